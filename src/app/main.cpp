@@ -1,0 +1,2 @@
+// Program entry of BillPrintZENLOR.
+int main() { return 0; }

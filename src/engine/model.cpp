@@ -1,0 +1,63 @@
+#include "engine/model.h"
+
+#include "engine/text.h"
+
+namespace bp::engine {
+
+void Element::setCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (!autoSize) return;
+  const double newWidth = textWidth(font, caption_);
+  switch (align) {
+    case Align::Left: break;
+    case Align::Right: left += width - newWidth; break;
+    case Align::Center: left += (width - newWidth) / 2; break;
+  }
+  width = newWidth;
+}
+
+void Element::setRichText(const std::string& text) {
+  paragraphs_.clear();
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      paragraphs_.push_back(current);
+      current.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) paragraphs_.push_back(current);
+}
+
+Element& Band::add(std::string name, ElementKind kind) {
+  elements_.push_back(std::make_unique<Element>(std::move(name), kind));
+  return *elements_.back();
+}
+
+Element* Band::element(const std::string& name) const {
+  for (const auto& e : elements_)
+    if (e->name() == name) return e.get();
+  return nullptr;
+}
+
+Band& Report::addBand(std::string name, BandKind kind, int height) {
+  bands_.push_back(std::make_unique<Band>(std::move(name), kind, height));
+  return *bands_.back();
+}
+
+Band* Report::band(const std::string& name) const {
+  for (const auto& b : bands_)
+    if (b->name() == name) return b.get();
+  return nullptr;
+}
+
+Element* Report::element(const std::string& name) const {
+  for (const auto& b : bands_)
+    if (Element* e = b->element(name)) return e;
+  return nullptr;
+}
+
+}  // namespace bp::engine

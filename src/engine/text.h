@@ -1,0 +1,41 @@
+// Fonts and text: the mapping of template faces onto installed fonts, GB2312 to
+// Unicode, measuring and wrapping. Everything that measures or draws text goes
+// through here, so measuring and drawing agree on every device.
+#pragma once
+#include <QFont>
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model.h"
+
+namespace bp::engine {
+
+// Maps "宋体"/"新宋体" onto AR PL UMing CN, "Times New Roman" onto Liberation Serif
+// (Chinese from UMing) and "MS Sans Serif" onto Wine's bitmap face (Chinese from
+// UMing). Needs a QGuiApplication; call once before any QFont is made. Throws
+// data::Failure when a font is missing or the mapping did not take effect.
+void installFonts();
+
+// GB2312/GB18030 bytes to Unicode; an invalid sequence becomes U+FFFD.
+QString toUnicode(std::string_view gb);
+// Unicode or UTF-8 to GB18030 bytes (for the templates' literals).
+std::string toGb(const QString& text);
+std::string toGb(std::string_view utf8);
+
+QFont qfont(const Font& font);
+
+// Width in px at 96 dpi of a GB2312 text in the font, with exact (unrounded) advances.
+double textWidth(const Font& font, std::string_view gb);
+// Line height and ascent used for laying out lines (the line height is the em).
+double lineHeight(const Font& font);
+double ascent(const Font& font);
+
+// Word wrap of a label or data text into lines that fit `width`: a line breaks
+// after a space, a hyphen or a carriage return; a word wider than the box is
+// broken at the box width. Returns every line (the caller keeps those that fit
+// the height).
+std::vector<std::string> wrapText(const Font& font, std::string_view gb, double width);
+
+}  // namespace bp::engine

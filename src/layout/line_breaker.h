@@ -1,0 +1,39 @@
+// A hidden fixed-width word-wrapping text box: breaks one text into display lines.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace bp::layout {
+
+class LineBreaker {
+ public:
+  explicit LineBreaker(int width) : width_(width) {}
+
+  void setWidth(int px);
+  int width() const { return width_; }
+  // The width text may take: the width less border, scroll bar and text margins.
+  double usableWidth() const;
+
+  void clear();
+  // After clear: the box holds the text followed by one line break.
+  void add(const std::string& text);
+  // Display lines of the added text; an empty text counts as 1.
+  int lineCount() const;
+  // Display line i (from 0), at most 4096 bytes; empty at or past lineCount().
+  std::string line(int i) const;
+
+ private:
+  void relayout();
+  int width_;
+  std::string text_;
+  std::vector<std::string> lines_;
+};
+
+// The three breakers of the main window.
+struct Breakers {
+  LineBreaker MemoText{252};      // address breaker
+  LineBreaker mmoBusinName{84};   // business-type breaker
+  LineBreaker mmoFundName{110};   // fund-name breaker (146 during a statement)
+};
+
+}  // namespace bp::layout

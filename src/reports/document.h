@@ -1,0 +1,35 @@
+// What every document carries: the inputs the print job sets, on top of the report.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/model.h"
+
+namespace bp::data {
+class LineList;
+}
+namespace bp::layout {
+struct Breakers;
+}
+
+namespace bp::reports {
+
+class Document : public engine::Report {
+ public:
+  using engine::Report::Report;
+
+  std::string FieldDelimiter = ",";
+  std::string QuoteMark = "\"";
+  std::string StartDateText;
+  std::string EndDateText;
+  const data::LineList* SourceLines = nullptr;
+  int FirstLineIndex = 4;
+  int LastLineIndex = -1;
+  int TotalPages = 0;
+};
+
+// The document of a kind ("0", "1", "2"), using the main window's breakers;
+// nullptr for any other kind.
+std::unique_ptr<Document> createDocument(const std::string& kind, layout::Breakers& breakers);
+
+}  // namespace bp::reports
