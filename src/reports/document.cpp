@@ -1,1 +1,16 @@
-// (being written)
+#include "reports/document.h"
+
+#include "reports/UBillPrintDZDZENLOR.h"
+#include "reports/UBillPrintKHZENLOR.h"
+#include "reports/UBillPrintZCZMZENLOR.h"
+
+namespace bp::reports {
+
+std::unique_ptr<Document> createDocument(const std::string& kind, layout::Breakers& breakers) {
+  if (kind == "0") return std::make_unique<TFrmBillPrintKHZENLOR>(breakers);
+  if (kind == "1") return std::make_unique<TFrmBillPrintDZDZENLOR>(breakers);
+  if (kind == "2") return std::make_unique<TFrmBillPrintZCZMZENLOR>(breakers);
+  return nullptr;
+}
+
+}  // namespace bp::reports
