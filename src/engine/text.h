@@ -38,4 +38,8 @@ double ascent(const Font& font);
 // the height).
 std::vector<std::string> wrapText(const Font& font, std::string_view gb, double width);
 
+// Wrap of one rich-text paragraph: Chinese text may break between any two
+// characters, English text at spaces.
+std::vector<std::string> wrapRichText(const Font& font, std::string_view gb, double width);
+
 }  // namespace bp::engine
