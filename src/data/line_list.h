@@ -1,6 +1,7 @@
 // The bill data file as an ordered list of lines (GB2312 bytes, never converted).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,10 @@ class LineList {
   std::string line(int i) const;
 
  private:
-  std::vector<std::string> lines_;
+  // The lines one after another without their line ends; line i is
+  // text_[starts_[i], starts_[i + 1]).
+  std::string text_;
+  std::vector<std::uint32_t> starts_{0};
 };
 
 }  // namespace bp::data

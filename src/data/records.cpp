@@ -1,0 +1,54 @@
+#include "data/records.h"
+
+#include "data/text_ops.h"
+
+namespace bp::data {
+
+namespace {
+
+// The cutting loop shared by both splits: cut L at `pattern`, handing each
+// value (n, value, last) to `take` until the last field has been handed over.
+template <typename Take>
+void cutFields(const std::string& line, const std::string& pattern, const std::string& quote, Take&& take) {
+  std::string rest = line;
+  int n = 1;
+  while (!rest.empty()) {
+    const long p = find(pattern, rest);
+    if (p >= 1) {
+      take(n, unquote(trim(head(rest, p - 2)), quote), false);
+      rest = trim(drop(rest, p + 1));
+      ++n;
+    } else {
+      // The last byte, normally the closing quote, goes; a quote inside stays.
+      take(n, trim(head(rest, static_cast<long>(rest.size()) - 1)), true);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool isRecordType(const std::string& line, char t) { return line.size() >= 2 && line[1] == t; }
+
+int findHeaderIndex(const LineList& lines, int first, int last, int current) {
+  for (int i = first; i <= last; ++i) {
+    if (isRecordType(lines.line(i), '1')) return i;
+  }
+  return current;
+}
+
+void splitHeader(const std::string& line, const std::string& delimiter, const std::string& quote,
+                 const std::function<void(const HeaderValue&)>& deliver) {
+  cutFields(line, delimiter + quote, quote,
+            [&](int n, std::string value, bool last) { deliver(HeaderValue{n, std::move(value), last}); });
+}
+
+void splitRow(const std::string& line, const std::string& delimiter, const std::string& quote,
+              RecordTable& table) {
+  table.appendRow();
+  cutFields(line, delimiter, quote, [&](int n, const std::string& value, bool) {
+    table.setField("c_col" + std::to_string(n), value);
+  });
+}
+
+}  // namespace bp::data
