@@ -1,13 +1,22 @@
 // A hidden fixed-width word-wrapping text box: breaks one text into display lines.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bp::layout {
 
+// Advance in px of one character: a single byte, or a lead byte (0x81..0xFE)
+// together with its trail byte.
+using Advance = std::function<double(std::string_view gbChar)>;
+
 class LineBreaker {
  public:
-  explicit LineBreaker(int width) : width_(width) {}
+  // Measures with breakerAdvance (breaker_metrics.h).
+  explicit LineBreaker(int width);
+  // Measures with the given advance (tests, other fonts).
+  LineBreaker(int width, Advance advance);
 
   void setWidth(int px);
   int width() const { return width_; }
@@ -25,6 +34,7 @@ class LineBreaker {
  private:
   void relayout();
   int width_;
+  Advance advance_;
   std::string text_;
   std::vector<std::string> lines_;
 };

@@ -20,6 +20,10 @@ struct MailingLabels {
   engine::Element* LabSJRName2;
 };
 
+// Empties all six captions: a header that does not deliver field 4, 5 or 6
+// leaves those labels empty rather than showing the template's placeholders.
+void resetMailingBlock(const MailingLabels& labels);
+
 void recipientStep(LineBreaker& memoText, const MailingLabels& labels, const std::string& field4);
 void addressStep(LineBreaker& memoText, const MailingLabels& labels, const std::string& field5);
 void postcodeStep(const MailingLabels& labels, const std::string& field6);
