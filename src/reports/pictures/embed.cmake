@@ -1,0 +1,21 @@
+# Writes a C++ source holding the bytes of the template pictures.
+#   cmake -DOUTPUT=<file.cpp> -DINPUTS="<symbol>=<file.jpg>;..." -P embed.cmake
+set(body "// Generated from src/reports/pictures by embed.cmake; do not edit.\n")
+string(APPEND body "#include \"reports/pictures_data.h\"\n\nnamespace bp::reports::pictures::data {\n")
+foreach(input IN LISTS INPUTS)
+  string(REPLACE "=" ";" pair "${input}")
+  list(GET pair 0 symbol)
+  list(GET pair 1 file)
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  # 16 bytes a line (CMake's regular expressions have no counted repeats).
+  string(REGEX REPLACE "([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f])" "\\1\n    " hex "${hex}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "\nstatic const char k_${symbol}[${size}] = {\n    ${bytes}};\n")
+  string(APPEND body "std::string_view ${symbol}() { return {k_${symbol}, sizeof k_${symbol}}; }\n")
+endforeach()
+string(APPEND body "\n}  // namespace bp::reports::pictures::data\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
