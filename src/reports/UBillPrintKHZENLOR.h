@@ -1,8 +1,19 @@
 // The account-opening confirmation (kind "0").
 #pragma once
+#include <memory>
+#include <string>
+
+#include "data/record_table.h"
+#include "engine/model.h"
 #include "reports/document.h"
 
 namespace bp::reports {
+
+// The identity document number as printed: its last six characters replaced by
+// "*" (a value of six characters or fewer becomes all "*"). Characters, not
+// bytes: a two-byte GB2312 character (or a four-byte GB18030 one) is one
+// character and becomes one "*".
+std::string maskIdNumber(const std::string& gb);
 
 class TFrmBillPrintKHZENLOR : public Document {
  public:
@@ -14,7 +25,78 @@ class TFrmBillPrintKHZENLOR : public Document {
   void beforePrint() override { QuickRepBeforePrint(); }
   void afterPrint() override { QuickRepAfterPrint(); }
 
+  // Print hooks of the two-row cells: business type (c_col9) ...
+  void QRDBText10Print(engine::Element& sender, std::string& value);
+  void QRDBText4Print(engine::Element& sender, std::string& value);
+  void QRDBText5Print(engine::Element& sender, std::string& value);
+  // ... and fund name (c_col11).
+  void QRDBText11Print(engine::Element& sender, std::string& value);
+  void QRDBText2Print(engine::Element& sender, std::string& value);
+  void QRDBText3Print(engine::Element& sender, std::string& value);
+
+  // Index of the header record line; 0 until a pass finds one.
+  int HeaderIndex = 0;
+  // The transaction rows of the current pass (null before the first pass and
+  // after a print pass).
+  std::unique_ptr<data::RecordTable> mdtTemp3;
+
+  // Bands.
+  engine::Band* QRBand1;  // page header
+  engine::Band* QRBand3;  // title
+  engine::Band* QRBand2;  // heading of the transactions table
+  engine::Band* QRBand7;  // one transaction row
+  engine::Band* QRBand8;  // notes
+  engine::Band* QRBand9;  // page footer
+
+  // Mailing block.
+  engine::Element* LabZipCode;
+  engine::Element* LabAddress1;
+  engine::Element* LabAddress2;
+  engine::Element* LabAddress3;
+  engine::Element* LabSJRName1;
+  engine::Element* LabSJRName2;
+
+  // Particulars grid.
+  engine::Element* LabFundAcco;
+  engine::Element* LabIdType;
+  engine::Element* LabCustName;
+  engine::Element* LabId;
+  engine::Element* LabCustType;
+  engine::Element* LabPhone;
+  engine::Element* LabOpenDate;
+  engine::Element* LabAgency;
+
+  // Transactions table.
+  engine::Element* LabDate;
+  engine::Element* QRDBText9;
+  engine::Element* QRDBText10;
+  engine::Element* QRDBText4;
+  engine::Element* QRDBText5;
+  engine::Element* QRDBText11;
+  engine::Element* QRDBText2;
+  engine::Element* QRDBText3;
+  engine::Element* QRDBText12;
+  engine::Element* QRDBText13;
+  engine::Element* QRDBText14;
+  engine::Element* QRDBText15;
+  engine::Element* QRDBText16;
+  engine::Element* QRDBText1;
+  engine::Element* line2;
+
+  // Page footer.
+  engine::Element* labPageCount;
+
  private:
+  void declareTitleBand();
+  void declareTransactionBands();
+  void declareNotesBand();
+  void declarePageFooter();
+  void clearHeaderLabels();
+  void takeHeaderValue(int field, const std::string& value);
+  void buildTransactionTable();
+  void bindTransactionTable(const data::RecordTable* table);
+  void applyHideTransactionsRule();
+
   layout::Breakers& breakers_;
 };
 
