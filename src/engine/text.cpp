@@ -1,0 +1,83 @@
+// Measuring and wrapping GB2312 text. Widths are sums of exact (unhinted,
+// unkerned) character advances, cached per font and character: the layout
+// measures every cell of every row.
+#include <QFontMetricsF>
+#include <QString>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/gb_chars.h"
+#include "engine/text.h"
+
+namespace bp::engine {
+
+namespace {
+
+class FontMetrics {
+ public:
+  explicit FontMetrics(const Font& font) : metrics_(qfont(font)), em_(font.px) {
+    ascii_.fill(-1);
+    const double a = metrics_.ascent(), d = metrics_.descent();
+    ascent_ = a + d > 0 ? em_ * a / (a + d) : em_;
+  }
+
+  double advance(std::string_view ch) {
+    const auto first = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1 && first < 0x80) {
+      double& cached = ascii_[first];
+      if (cached < 0) cached = measure(ch);
+      return cached;
+    }
+    std::uint32_t key = 0;
+    for (const char c : ch) key = key << 8 | static_cast<unsigned char>(c);
+    const auto found = other_.find(key);
+    if (found != other_.end()) return found->second;
+    const double width = measure(ch);
+    other_.emplace(key, width);
+    return width;
+  }
+
+  double ascent() const { return ascent_; }
+
+ private:
+  double measure(std::string_view ch) const {
+    if (ch.size() == 1 && (ch[0] == '\r' || ch[0] == '\n')) return 0;
+    return metrics_.horizontalAdvance(toUnicode(ch));
+  }
+
+  QFontMetricsF metrics_;
+  double em_;
+  double ascent_;
+  std::array<double, 128> ascii_;
+  std::unordered_map<std::uint32_t, double> other_;  // the character's bytes, big-endian
+};
+
+FontMetrics& metricsOf(const Font& font) {
+  static std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontMetrics>> cache;
+  auto& slot = cache[{font.family, font.px, font.bold}];
+  if (!slot) slot = std::make_unique<FontMetrics>(font);
+  return *slot;
+}
+
+}  // namespace
+
+double textWidth(const Font& font, std::string_view gb) {
+  FontMetrics& metrics = metricsOf(font);
+  double width = 0;
+  for (std::size_t i = 0; i < gb.size();) {
+    const std::size_t n = gbCharLength(gb, i);
+    width += metrics.advance(gb.substr(i, n));
+    i += n;
+  }
+  return width;
+}
+
+double lineHeight(const Font& font) { return font.px; }
+
+double ascent(const Font& font) { return metricsOf(font).ascent(); }
+
+}  // namespace bp::engine

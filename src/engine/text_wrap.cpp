@@ -1,0 +1,127 @@
+// Word wrap of labels, data texts and rich-text paragraphs. Texts stay GB bytes;
+// a line is always cut between characters, never inside a multi-byte code.
+#include <vector>
+
+#include "engine/gb_chars.h"
+#include "engine/text.h"
+
+namespace bp::engine {
+
+namespace {
+
+enum class Kind { Space, Hyphen, Break, Wide, Other };
+
+struct Unit {
+  std::size_t pos, len;
+  Kind kind;
+  double width;
+};
+
+constexpr double kSlack = 1e-6;  // advances are sums of fractions
+
+std::vector<Unit> unitsOf(const Font& font, std::string_view gb) {
+  std::vector<Unit> units;
+  for (std::size_t i = 0; i < gb.size();) {
+    std::size_t n = gbCharLength(gb, i);
+    Kind kind = Kind::Other;
+    if (gb[i] == '\r' || gb[i] == '\n') {
+      kind = Kind::Break;
+      if (gb[i] == '\r' && i + 1 < gb.size() && gb[i + 1] == '\n') n = 2;  // CR LF is one break
+    } else if (gb[i] == ' ') {
+      kind = Kind::Space;
+    } else if (gb[i] == '-') {
+      kind = Kind::Hyphen;
+    } else if (n > 1) {
+      kind = Kind::Wide;
+    }
+    const double width = kind == Kind::Break ? 0.0 : textWidth(font, gb.substr(i, n));
+    units.push_back({i, n, kind, width});
+    i += n;
+  }
+  return units;
+}
+
+// Greedy line filling. `breakBetween(a, b)` tells whether a line may end after
+// unit a when unit b follows; spaces at the end of a line never count against
+// the width and are not part of the line.
+template <typename BreakRule>
+std::vector<std::string> wrap(const Font& font, std::string_view gb, double width, BreakRule breakBetween) {
+  const std::vector<Unit> units = unitsOf(font, gb);
+  std::vector<std::string> lines;
+
+  bool open = false;            // a line has been started
+  std::size_t lineStart = 0;    // byte offset of the line
+  std::size_t inkEnd = 0;       // byte offset after the last non-space unit
+  std::size_t lineEnd = 0;      // byte offset after the last unit, spaces included
+  double inkWidth = 0;          // width up to inkEnd
+  double fullWidth = 0;         // width up to lineEnd
+
+  const auto endLine = [&](bool dropTrailingSpaces) {
+    const std::size_t end = dropTrailingSpaces ? inkEnd : lineEnd;
+    lines.emplace_back(gb.substr(lineStart, end - lineStart));
+    open = false;
+  };
+  const auto place = [&](const Unit& u) {
+    if (!open) {
+      open = true;
+      lineStart = inkEnd = lineEnd = u.pos;
+      inkWidth = fullWidth = 0;
+    }
+    lineEnd = u.pos + u.len;
+    fullWidth += u.width;
+    if (u.kind != Kind::Space) {
+      inkEnd = lineEnd;
+      inkWidth = fullWidth;
+    }
+  };
+
+  std::size_t i = 0;
+  while (i < units.size()) {
+    if (units[i].kind == Kind::Break) {
+      if (open) {
+        endLine(false);
+      } else {
+        lines.emplace_back();
+      }
+      ++i;
+      continue;
+    }
+    // The next word: units up to a break opportunity, then its trailing spaces.
+    std::size_t end = i + 1;
+    while (end < units.size() && units[end].kind != Kind::Break && units[end - 1].kind != Kind::Space &&
+           !breakBetween(units[end - 1], units[end]))
+      ++end;
+    std::size_t inkStop = end;
+    while (end < units.size() && units[end].kind == Kind::Space) ++end;
+    while (inkStop > i && units[inkStop - 1].kind == Kind::Space) --inkStop;
+    double wordInk = 0;
+    for (std::size_t k = i; k < inkStop; ++k) wordInk += units[k].width;
+
+    if (open && fullWidth + wordInk > width + kSlack) endLine(true);
+    if (wordInk > width + kSlack) {
+      // Too wide for any line: cut it at the box width between characters.
+      for (std::size_t k = i; k < inkStop; ++k) {
+        if (open && inkEnd > lineStart && fullWidth + units[k].width > width + kSlack) endLine(true);
+        place(units[k]);
+      }
+      for (std::size_t k = inkStop; k < end; ++k) place(units[k]);
+    } else {
+      for (std::size_t k = i; k < end; ++k) place(units[k]);
+    }
+    i = end;
+  }
+  if (open) endLine(false);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(const Font& font, std::string_view gb, double width) {
+  return wrap(font, gb, width, [](const Unit& a, const Unit&) { return a.kind == Kind::Hyphen; });
+}
+
+std::vector<std::string> wrapRichText(const Font& font, std::string_view gb, double width) {
+  return wrap(font, gb, width, [](const Unit& a, const Unit& b) { return a.kind == Kind::Wide || b.kind == Kind::Wide; });
+}
+
+}  // namespace bp::engine
