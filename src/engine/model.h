@@ -82,7 +82,7 @@ class Element {
 
 class Band {
  public:
-  Band(std::string name, BandKind kind, int height) : name_(std::move(name)), kind_(kind), height(height) {}
+  Band(std::string name, BandKind kind, int height) : height(height), name_(std::move(name)), kind_(kind) {}
 
   const std::string& name() const { return name_; }
   BandKind kind() const { return kind_; }
