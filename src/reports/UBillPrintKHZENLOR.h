@@ -5,6 +5,7 @@
 
 #include "data/record_table.h"
 #include "engine/model.h"
+#include "layout/mailing_block.h"
 #include "reports/document.h"
 
 namespace bp::reports {
@@ -87,10 +88,22 @@ class TFrmBillPrintKHZENLOR : public Document {
   engine::Element* labPageCount;
 
  private:
-  void declareTitleBand();
-  void declareTransactionBands();
-  void declareNotesBand();
-  void declarePageFooter();
+  // Template sizes the fill sets (the hide-transactions rule, the two-row cells).
+  static constexpr int kHeadingBandHeight = 84;
+  static constexpr int kRowBandHeight = 29;
+  static constexpr double kRuleWidth = 681;
+  static constexpr double kBusinNameWidth = 65;
+  static constexpr double kFundNameWidth = 92;
+  // Widths of the row breakers while a confirmation is filled.
+  static constexpr int kBusinBreakerWidth = 84;
+  static constexpr int kFundBreakerWidth = 110;
+
+  void declareBands();
+  void declareTitleBand(engine::Band& band);
+  void declareTransactionBands(engine::Band& heading, engine::Band& row);
+  void declareNotesBand(engine::Band& band);
+  void declarePageFooter(engine::Band& band);
+  layout::MailingLabels mailingLabels() const;
   void clearHeaderLabels();
   void takeHeaderValue(int field, const std::string& value);
   void buildTransactionTable();
