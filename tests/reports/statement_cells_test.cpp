@@ -1,0 +1,127 @@
+// The statement's table cells: two-row cells for the fund name and the business
+// type of a transaction, and the single-line fund name of a holding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/line_breaker.h"
+#include "statement_fixture.h"
+
+namespace bp::doctest {
+namespace {
+
+// Display lines of a value in a breaker of the given width, UTF-8.
+std::vector<std::string> displayLines(int width, const std::string& utf8Value) {
+  layout::LineBreaker breaker(width);
+  breaker.clear();
+  breaker.add(gb(utf8Value));
+  std::vector<std::string> lines;
+  for (int i = 0; i < breaker.lineCount(); ++i) lines.push_back(utf8(breaker.line(i)));
+  return lines;
+}
+
+struct CellCase {
+  const char* what;
+  bool fundName;      // else the business type
+  const char* value;
+  int lines;          // display lines the value takes in its breaker
+};
+
+struct Cell {
+  int breakerWidth;
+  double width;  // of each text when shown
+  const char* single;
+  const char* upper;
+  const char* lower;
+};
+
+constexpr Cell kFundName{146, 126, "QRDBText11", "QRDBText20", "QRDBText21"};
+constexpr Cell kBusiness{84, 65, "QRDBText10", "QRDBText18", "QRDBText19"};
+
+class StatementTwoRowCells : public StatementTest, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTheFirstTwo) {
+  const CellCase& c = GetParam();
+  const Cell& cell = c.fundName ? kFundName : kBusiness;
+  const std::vector<std::string> lines = displayLines(cell.breakerWidth, c.value);
+  ASSERT_EQ(static_cast<int>(lines.size()), c.lines) << "pick a value of " << c.lines << " display lines";
+
+  // The value sits between two one-line rows, so every row must set its own widths.
+  const std::string fund = c.fundName ? c.value : "";
+  const std::string business = c.fundName ? "申购" : c.value;
+  const engine::PageStore store =
+      prepare(withHeader({}, {transaction(1), transaction(2, fund, business), transaction(3)}));
+  EXPECT_EQ(job.breakers.mmoFundName.width(), 146);
+  EXPECT_EQ(job.breakers.mmoBusinName.width(), 84);
+
+  const std::vector<Placement> rows = placements(store, "QRBand7");
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<const engine::Item*> items = itemsOf(store.pages.at(rows[1].page - 1), rows[1].band);
+  if (c.lines == 1) {
+    EXPECT_EQ(shown(named(items, cell.single)), lines[0]);
+    EXPECT_NEAR(named(items, cell.single)->w, cell.width, 0.01);
+    EXPECT_EQ(shown(named(items, cell.upper)), "");
+    EXPECT_EQ(shown(named(items, cell.lower)), "");
+  } else {
+    EXPECT_EQ(shown(named(items, cell.single)), "");
+    EXPECT_EQ(shown(named(items, cell.upper)), lines[0]);
+    EXPECT_EQ(shown(named(items, cell.lower)), lines[1]);
+    EXPECT_NEAR(named(items, cell.upper)->w, cell.width, 0.01);
+    // The first two lines give the start of the value; a third line is shown nowhere.
+    EXPECT_EQ(std::string(c.value).rfind(lines[0] + lines[1], 0), 0u);
+  }
+  // The neighbouring one-line rows are back to a single centred line.
+  for (const Placement& row : {rows[0], rows[2]}) {
+    const std::vector<const engine::Item*> around = itemsOf(store.pages.at(row.page - 1), row.band);
+    EXPECT_NE(shown(named(around, cell.single)), "");
+    EXPECT_NEAR(named(around, cell.single)->w, cell.width, 0.01);
+    EXPECT_EQ(shown(named(around, cell.upper)), "");
+    EXPECT_EQ(shown(named(around, cell.lower)), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StatementTwoRowCells,
+    ::testing::Values(CellCase{"FundOneLine", true, "澄岳成长混合", 1},
+                      CellCase{"FundTwoLines", true, "澄岳稳健增利债券型证券投资基金", 2},
+                      CellCase{"FundThreeLines", true, "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额", 3},
+                      CellCase{"BusinessOneLine", false, "赎回", 1},
+                      CellCase{"BusinessTwoLines", false, "基金转换转入", 2},
+                      CellCase{"BusinessThreeLines", false, "定期定额投资申购确认", 3}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(StatementTest, EmptyTwoRowCellValuePrintsNothing) {
+  const engine::PageStore store = prepare(withHeader({}, {record('3', 29, {{7, "20080501"}})}));
+  const std::vector<Placement> rows = placements(store, "QRBand7");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::vector<const engine::Item*> items = itemsOf(store.pages.at(0), rows[0].band);
+  EXPECT_EQ(shown(named(items, "QRDBText9")), "20080501");
+  for (const char* e : {"QRDBText10", "QRDBText18", "QRDBText19", "QRDBText11", "QRDBText20", "QRDBText21"})
+    EXPECT_EQ(shown(named(items, e)), "") << e;
+}
+
+TEST_F(StatementTest, HoldingFundNameWiderThanItsCellPrintsWhatFitsInOneRow) {
+  const std::string name = "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额";
+  const engine::PageStore store = prepare(withHeader({holding(1, name), holding(2)}));
+  const std::vector<Placement> rows = placements(store, "QRBand4");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(rows[1].band.y - rows[0].band.y, 22, 0.2);
+
+  const std::vector<const engine::Item*> items = itemsOf(store.pages.at(0), rows[0].band);
+  int fundNames = 0;
+  for (const engine::Item* item : items) fundNames += item->name == "QRDBText2";
+  EXPECT_EQ(fundNames, 1);
+  const engine::Item* cell = named(items, "QRDBText2");
+  ASSERT_TRUE(cell);
+  EXPECT_NEAR(cell->w, 172, 0.01);
+  ASSERT_EQ(cell->lines.size(), 1u);  // the wrapped rest does not fit the 14-px height
+  const std::string printed = shown(cell);
+  EXPECT_FALSE(printed.empty());
+  EXPECT_LT(printed.size(), name.size());
+  EXPECT_EQ(name.rfind(printed, 0), 0u);
+  EXPECT_LE(engine::textWidth(cell->font, gb(printed)), 172 + 0.01);
+}
+
+}  // namespace
+}  // namespace bp::doctest
