@@ -8,13 +8,29 @@
 
 namespace bp::layout {
 
+namespace {
+
+const engine::Font kBreakerFont{"MS Sans Serif", 11};
+// The Song face at 11 px: the breakers' fallback for Chinese and the cells' font.
+const engine::Font kSongFont{"新宋体", 11};
+
+double measure(const std::string& ch) {
+  const double song = engine::textWidth(kSongFont, ch);
+  // Only single-byte characters are taken from the bitmap face itself. (Asking it
+  // for a Chinese character would measure the fallback at the bitmap's 13-px
+  // cell instead of at 11 px.)
+  if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80)
+    return std::max(engine::textWidth(kBreakerFont, ch), song);
+  return song;
+}
+
+}  // namespace
+
 double breakerAdvance(std::string_view gbChar) {
-  static const engine::Font breakerFont{"MS Sans Serif", 11};
-  static const engine::Font cellFont{"新宋体", 11};
   static std::unordered_map<std::string, double> cache;
   const std::string key(gbChar);
   if (const auto it = cache.find(key); it != cache.end()) return it->second;
-  const double advance = std::max(engine::textWidth(breakerFont, key), engine::textWidth(cellFont, key));
+  const double advance = measure(key);
   cache.emplace(key, advance);
   return advance;
 }
