@@ -43,7 +43,7 @@ std::vector<Unit> unitsOf(const Font& font, std::string_view gb) {
 
 // Greedy line filling. `breakBetween(a, b)` tells whether a line may end after
 // unit a when unit b follows; spaces at the end of a line never count against
-// the width and are not part of the line.
+// the width and are not part of the line (they would shift right-aligned text).
 template <typename BreakRule>
 std::vector<std::string> wrap(const Font& font, std::string_view gb, double width, BreakRule breakBetween) {
   const std::vector<Unit> units = unitsOf(font, gb);
@@ -52,34 +52,27 @@ std::vector<std::string> wrap(const Font& font, std::string_view gb, double widt
   bool open = false;            // a line has been started
   std::size_t lineStart = 0;    // byte offset of the line
   std::size_t inkEnd = 0;       // byte offset after the last non-space unit
-  std::size_t lineEnd = 0;      // byte offset after the last unit, spaces included
-  double inkWidth = 0;          // width up to inkEnd
-  double fullWidth = 0;         // width up to lineEnd
+  double fullWidth = 0;         // width of the line, spaces at its end included
 
-  const auto endLine = [&](bool dropTrailingSpaces) {
-    const std::size_t end = dropTrailingSpaces ? inkEnd : lineEnd;
-    lines.emplace_back(gb.substr(lineStart, end - lineStart));
+  const auto endLine = [&] {
+    lines.emplace_back(gb.substr(lineStart, inkEnd - lineStart));
     open = false;
   };
   const auto place = [&](const Unit& u) {
     if (!open) {
       open = true;
-      lineStart = inkEnd = lineEnd = u.pos;
-      inkWidth = fullWidth = 0;
+      lineStart = inkEnd = u.pos;
+      fullWidth = 0;
     }
-    lineEnd = u.pos + u.len;
     fullWidth += u.width;
-    if (u.kind != Kind::Space) {
-      inkEnd = lineEnd;
-      inkWidth = fullWidth;
-    }
+    if (u.kind != Kind::Space) inkEnd = u.pos + u.len;
   };
 
   std::size_t i = 0;
   while (i < units.size()) {
     if (units[i].kind == Kind::Break) {
       if (open) {
-        endLine(false);
+        endLine();
       } else {
         lines.emplace_back();
       }
@@ -97,11 +90,11 @@ std::vector<std::string> wrap(const Font& font, std::string_view gb, double widt
     double wordInk = 0;
     for (std::size_t k = i; k < inkStop; ++k) wordInk += units[k].width;
 
-    if (open && fullWidth + wordInk > width + kSlack) endLine(true);
+    if (open && fullWidth + wordInk > width + kSlack) endLine();
     if (wordInk > width + kSlack) {
       // Too wide for any line: cut it at the box width between characters.
       for (std::size_t k = i; k < inkStop; ++k) {
-        if (open && inkEnd > lineStart && fullWidth + units[k].width > width + kSlack) endLine(true);
+        if (open && inkEnd > lineStart && fullWidth + units[k].width > width + kSlack) endLine();
         place(units[k]);
       }
       for (std::size_t k = inkStop; k < end; ++k) place(units[k]);
@@ -110,7 +103,7 @@ std::vector<std::string> wrap(const Font& font, std::string_view gb, double widt
     }
     i = end;
   }
-  if (open) endLine(false);
+  if (open) endLine();
   return lines;
 }
 
