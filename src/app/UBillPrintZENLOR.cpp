@@ -1,1 +1,120 @@
-// (being written)
+#include "app/UBillPrintZENLOR.h"
+
+#include <QCoreApplication>
+#include <fstream>
+
+#include "app/data_file.h"
+#include "app/failure_report.h"
+#include "app/printer_output.h"
+#include "data/failure.h"
+#include "data/text_ops.h"
+#include "engine/passes.h"
+#include "engine/preview_window.h"
+#include "reports/document.h"
+
+namespace bp::app {
+
+TFrmBillPrintZENLOR* FrmBillPrintZENLOR = nullptr;
+
+TFrmBillPrintZENLOR::TFrmBillPrintZENLOR(Invocation invocation, QWidget* parent)
+    : QWidget(parent), tmrAutoPrint(new QTimer(this)), invocation_(std::move(invocation)) {
+  setObjectName(QStringLiteral("FrmBillPrintZENLOR"));
+  setWindowTitle(QStringLiteral("澄岳打印"));
+  tmrAutoPrint->setObjectName(QStringLiteral("tmrAutoPrint"));
+  tmrAutoPrint->setInterval(kAutoPrintIntervalMs);
+  tmrAutoPrint->setSingleShot(true);
+  connect(tmrAutoPrint, &QTimer::timeout, this, &TFrmBillPrintZENLOR::tmrAutoPrintTimer);
+  tmrAutoPrint->start();
+  FrmBillPrintZENLOR = this;
+}
+
+TFrmBillPrintZENLOR::~TFrmBillPrintZENLOR() {
+  if (FrmBillPrintZENLOR == this) FrmBillPrintZENLOR = nullptr;
+}
+
+void TFrmBillPrintZENLOR::tmrAutoPrintTimer() {
+  // Disabled first, so that the nested message loops of printing and preview
+  // can never start a second job. The main window is never shown, so there is
+  // no window of ours to hide.
+  tmrAutoPrint->stop();
+  bool failed = true;
+  std::string failure;
+  try {
+    runJob();
+    failed = false;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "Unknown failure";
+  }
+  if (failed) {
+    // The data file stays; the program ends once the message is confirmed.
+    exitCode_ = 1;
+    reportFailure(failure);
+    QCoreApplication::exit(exitCode_);
+    return;
+  }
+  close();
+  QCoreApplication::exit(exitCode_);
+}
+
+void TFrmBillPrintZENLOR::runJob() {
+  const std::string path = dataFilePath(invocation_.argument1);
+  MemoContent.loadFromFile(path);
+  FieldDelimiter = fieldDelimiterFrom(invocation_.argument2);
+  QuoteMark = quoteMarkFrom(invocation_.argument3);
+
+  const std::string kind = data::trim(MemoContent.line(0));
+  if (kind == "0" || kind == "1" || kind == "2") {
+    // Freed when this block ends, also when a pass fails.
+    std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers);
+    if (!document) throw data::Failure("No document of kind " + kind);
+    document->FieldDelimiter = FieldDelimiter;
+    document->QuoteMark = QuoteMark;
+    document->StartDateText = MemoContent.line(2);
+    document->EndDateText = MemoContent.line(3);
+    document->SourceLines = &MemoContent;
+    document->FirstLineIndex = 4;
+    document->LastLineIndex = MemoContent.count() - 1;
+
+    const engine::PageStore prepared = engine::preparePass(*document);
+    document->TotalPages = static_cast<int>(prepared.pages.size());
+
+    const bool preview = data::trim(MemoContent.line(1)) == "1";
+    runOutputPass(*document, preview);
+  }
+
+  if (!invocation_.keep) deleteDataFile(path);
+}
+
+engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document, bool preview) {
+  if (preview) {
+    if (!hasDisplay()) throw data::Failure("Cannot show the preview without a display (DISPLAY is not set)");
+    engine::PageStore pages = engine::previewPass(document);
+    dumpPages(pages);
+    const std::string printerName = invocation_.printerName;
+    engine::PreviewWindow window(pages, [&document, printerName] {
+      try {
+        printOnPrinter(document, printerName);
+      } catch (const std::exception& e) {
+        reportFailure(e.what());
+      }
+    });
+    window.exec();
+    return pages;
+  }
+  engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
+                                                        : engine::pdfPass(document, invocation_.pdfPath);
+  dumpPages(pages);
+  return pages;
+}
+
+void TFrmBillPrintZENLOR::dumpPages(const engine::PageStore& pages) const {
+  if (invocation_.dumpPath.empty()) return;
+  std::ofstream out(invocation_.dumpPath, std::ios::binary | std::ios::trunc);
+  out << pages.toJson();
+  out.close();
+  if (!out) throw data::Failure("Cannot create file " + invocation_.dumpPath);
+}
+
+}  // namespace bp::app

@@ -1,2 +1,58 @@
-// Program entry of BillPrintZENLOR.
-int main() { return 0; }
+// Program entry of BillPrintZENLOR: reads the command line, starts the
+// application hidden and lets the main window's timer run the print job.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "app/UBillPrintZENLOR.h"
+#include "app/command_line.h"
+#include "app/failure_report.h"
+#include "engine/text.h"
+
+namespace {
+
+bool displayGiven() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bp::app::ParsedCommandLine parsed = bp::app::parseCommandLine(argc, argv);
+  if (!parsed.usageError.empty()) {
+    std::fprintf(stderr, "BillPrintZENLOR: %s\nTry 'BillPrintZENLOR --help' for more information.\n",
+                 parsed.usageError.c_str());
+    return 2;
+  }
+  if (parsed.invocation.help) {
+    std::fputs(bp::app::usageText("BillPrintZENLOR").c_str(), stdout);
+    return 0;
+  }
+  if (parsed.invocation.version) {
+    std::fputs(bp::app::versionText().c_str(), stdout);
+    return 0;
+  }
+
+  // Unattended use: without a display, run on the offscreen platform (an
+  // explicit choice of platform is kept).
+  if (!displayGiven()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("BillPrintZENLOR"));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(bp::app::kApplicationTitle));
+  // Only the print job ends the program, never the closing of a preview.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  try {
+    bp::engine::installFonts();
+  } catch (const std::exception& e) {
+    bp::app::reportFailure(e.what());
+    return 1;
+  }
+
+  bp::app::TFrmBillPrintZENLOR window(parsed.invocation);
+  return application.exec();
+}

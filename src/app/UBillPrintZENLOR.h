@@ -1,0 +1,53 @@
+// The hidden main window: owns the line list and the line breakers and runs the
+// whole print job from its one-shot timer.
+#pragma once
+#include <QTimer>
+#include <QWidget>
+#include <string>
+
+#include "app/command_line.h"
+#include "data/line_list.h"
+#include "engine/page_store.h"
+#include "layout/line_breaker.h"
+
+namespace bp::reports {
+class Document;
+}
+
+namespace bp::app {
+
+class TFrmBillPrintZENLOR : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kAutoPrintIntervalMs = 100;
+
+  // Created hidden; the timer starts counting at once.
+  explicit TFrmBillPrintZENLOR(Invocation invocation, QWidget* parent = nullptr);
+  ~TFrmBillPrintZENLOR() override;
+
+  QTimer* tmrAutoPrint;
+  data::LineList MemoContent;  // the loaded bill data file
+  layout::Breakers breakers;   // MemoText, mmoBusinName, mmoFundName
+  std::string FieldDelimiter;
+  std::string QuoteMark;
+
+  // 0 after a job that ran to its end, 1 after a failed one.
+  int exitCode() const { return exitCode_; }
+
+ public slots:
+  // The print job.
+  void tmrAutoPrintTimer();
+
+ private:
+  void runJob();
+  engine::PageStore runOutputPass(reports::Document& document, bool preview);
+  void dumpPages(const engine::PageStore& pages) const;
+
+  Invocation invocation_;
+  int exitCode_ = 0;
+};
+
+// The single main window, while it exists.
+extern TFrmBillPrintZENLOR* FrmBillPrintZENLOR;
+
+}  // namespace bp::app

@@ -1,0 +1,45 @@
+// The program's command line: the three positional arguments the calling
+// program passes, and the options for unattended and test use.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace bp::app {
+
+struct Invocation {
+  // Positional arguments 1 to 3 exactly as given; a missing one is empty.
+  std::string argument1, argument2, argument3;
+  std::string pdfPath;      // --pdf PATH: the output pass writes a PDF instead of printing
+  std::string printerName;  // --printer NAME: a named queue instead of the default one
+  std::string dumpPath;     // --dump-pages PATH: the output pass's pages as JSON
+  bool keep = false;        // --keep: the data file is not deleted
+  bool help = false;
+  bool version = false;
+};
+
+// Outcome of reading argv: either an invocation or a usage error text.
+struct ParsedCommandLine {
+  Invocation invocation;
+  std::string usageError;  // empty when the command line is usable
+};
+
+// Options may stand anywhere; "--" ends them. Only arguments that begin with
+// "--" are taken as options; a fourth and further positional argument is ignored.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+ParsedCommandLine parseCommandLine(int argc, char** argv);
+
+// The path of the data file: argument 1 trimmed.
+std::string dataFilePath(const std::string& argument1);
+// The byte at position 16 of argument 2, trimmed; "," when that leaves nothing.
+std::string fieldDelimiterFrom(const std::string& argument2);
+// The byte at position 15 of argument 3, trimmed; the double quote when that
+// leaves nothing or "@".
+std::string quoteMarkFrom(const std::string& argument3);
+
+// The text of --version.
+std::string versionText();
+
+// The text of --help.
+std::string usageText(const std::string& program);
+
+}  // namespace bp::app

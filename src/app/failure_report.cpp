@@ -1,0 +1,40 @@
+#include "app/failure_report.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <cstdio>
+
+#include "engine/text.h"
+
+namespace bp::app {
+
+std::string failureMessageText(const std::string& what) {
+  if (!what.empty() && static_cast<unsigned char>(what.back()) > static_cast<unsigned char>('.')) return what + ".";
+  return what;
+}
+
+QString displayText(const std::string& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!utf8.hasError()) return text;
+  return engine::toUnicode(bytes);
+}
+
+bool hasDisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return !platform.isEmpty() && platform != "offscreen" && platform != "minimal";
+}
+
+void reportFailure(const std::string& what) {
+  const QString text = displayText(failureMessageText(what));
+  QString oneLine = text;
+  oneLine.replace('\r', ' ').replace('\n', ' ');
+  std::fprintf(stderr, "BillPrintZENLOR: %s\n", oneLine.toUtf8().constData());
+  std::fflush(stderr);
+  if (!hasDisplay()) return;
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace bp::app

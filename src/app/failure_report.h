@@ -1,0 +1,27 @@
+// How a failed job reaches the user: one line on standard error, and a message
+// box titled with the application title when there is a display.
+#pragma once
+#include <QString>
+#include <string>
+
+namespace bp::app {
+
+// The application title, also the title of every failure message box.
+inline constexpr const char* kApplicationTitle = "自助打印";
+
+// The failure's text as shown: a "." is appended when the code of its last
+// byte is above that of ".".
+std::string failureMessageText(const std::string& what);
+
+// Message bytes for display: taken as UTF-8 when they are valid UTF-8 (paths
+// on Linux), otherwise as GB2312/GB18030 (text from the bill data file).
+QString displayText(const std::string& bytes);
+
+// True when the running platform shows windows (not offscreen or minimal).
+bool hasDisplay();
+
+// Writes "BillPrintZENLOR: <text>" to standard error and, with a display, shows
+// the critical message box (OK button) and waits until it is confirmed.
+void reportFailure(const std::string& what);
+
+}  // namespace bp::app

@@ -1,0 +1,112 @@
+#include "app/printer_output.h"
+
+#include <cups/cups.h>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdlib>
+#include <memory>
+
+#include "app/failure_report.h"
+#include "data/failure.h"
+#include "engine/passes.h"
+#include "engine/progress_window.h"
+
+namespace bp::app {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+
+// The queue the environment names as the user's default, as libcups reads it.
+std::string environmentDefault(std::string* variable) {
+  if (const char* lpdest = std::getenv("LPDEST"); lpdest && *lpdest) {
+    *variable = "LPDEST";
+    return lpdest;
+  }
+  if (const char* printer = std::getenv("PRINTER"); printer && *printer && std::string(printer) != "lp") {
+    *variable = "PRINTER";
+    return printer;
+  }
+  return {};
+}
+
+// Asks the scheduler about the queue. Besides telling whether the queue is
+// there, a successful request leaves libcups' last error at "ok", so that the
+// check after printing sees only the outcome of the submission.
+bool queueAnswers(const std::string& queue) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                   queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+}
+
+}  // namespace
+
+bool printServiceReachable() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  if (!http) return false;
+  httpClose(http);
+  return true;
+}
+
+std::string choosePrinter(const std::string& name) {
+  const QPrinterInfo info =
+      name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromUtf8(name));
+  if (!info.isNull()) return info.printerName().toStdString();
+  if (!printServiceReachable())
+    throw data::Failure(std::string("Cannot reach the print service (CUPS at ") + cupsServer() + ")");
+  if (!name.empty()) throw data::Failure("There is no printer named " + name);
+  std::string variable;
+  if (const std::string queue = environmentDefault(&variable); !queue.empty())
+    throw data::Failure("There is no printer named " + queue + " (the default printer set by " + variable + ")");
+  throw data::Failure("No default printer is set (choose one with lpadmin -d or use --printer)");
+}
+
+void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string& title) {
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  printer.setPrinterName(QString::fromStdString(queue));
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                    QPageLayout::Millimeter));
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  printer.setCopyCount(1);
+  printer.setDuplex(QPrinter::DuplexNone);
+  printer.setDocName(QString::fromUtf8(title));
+  printer.setCreator(QStringLiteral("BillPrintZENLOR"));
+}
+
+engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName) {
+  const std::string queue = choosePrinter(printerName);
+  if (!queueAnswers(queue))
+    throw data::Failure("The print service cannot use printer " + queue + ": " + cupsLastErrorString());
+
+  QPrinter printer(QPrinter::HighResolution);
+  setUpPrinter(printer, queue, report.title());
+
+  std::unique_ptr<engine::ProgressWindow> progress;
+  if (hasDisplay()) {
+    progress = std::make_unique<engine::ProgressWindow>(QString::fromUtf8(report.title()));
+    progress->show();
+    progress->setProgress(0, 0);
+  }
+  engine::PageStore pages = engine::printPass(report, printer, [&](int done, int total) {
+    if (progress) progress->setProgress(done, total);
+  });
+  progress.reset();
+
+  // The printer's painter reports success whatever the scheduler answered to
+  // the submission; libcups keeps that answer.
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
+    throw data::Failure("The print service refused the job: " + std::string(cupsLastErrorString()));
+  return pages;
+}
+
+}  // namespace bp::app
