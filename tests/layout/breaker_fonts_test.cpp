@@ -154,8 +154,12 @@ TEST_P(BreakingInvariants, HoldForEveryValue) {
       const std::string_view line = lines[i];
       const std::string_view content = withoutTrailingSpaces(line);
       EXPECT_LE(breakerWidth(content), usable) << value << " line " << i;
-      if (s.cell > 0)
+      if (s.cell > 0) {
         EXPECT_LE(engine::textWidth(kCellFont, content), s.cell) << "cell fit: " << value << " line " << i;
+        // The cell's own word wrap keeps the line whole.
+        EXPECT_EQ(engine::wrapText(kCellFont, line, s.cell), std::vector<std::string>{std::string(content)})
+            << "cell wrap: " << value << " line " << i;
+      }
       at += line.size();
       if (i + 1 == lines.size()) break;
 
