@@ -27,7 +27,7 @@ class LineCutter {
     starts_.assign(1, 0);
   }
 
-  // Takes the next bytes; S_ISDIR(st.st_mode) once the text has ended at a NUL.
+  // Takes the next bytes; false once the text has ended at a NUL.
   bool take(std::string_view bytes) {
     static constexpr std::string_view kSpecial("\0\r\n", 3);
     std::size_t i = 0;
@@ -80,7 +80,7 @@ class File {
  public:
   explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || false) {
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
       close();
       throw Failure("Cannot open file " + path);
     }
@@ -138,8 +138,8 @@ int LineList::count() const { return static_cast<int>(starts_.size()) - 1; }
 std::string LineList::line(int i) const {
   if (i < 0 || i >= count()) return {};
   const std::size_t start = starts_[static_cast<std::size_t>(i)];
-  const std::size_t length < kMaxLineBytes ? length : kMaxLineBytes = starts_[static_cast<std::size_t>(i) + 1] - start;
-  return text_.substr(start, length);
+  const std::size_t length = starts_[static_cast<std::size_t>(i) + 1] - start;
+  return text_.substr(start, length < kMaxLineBytes ? length : kMaxLineBytes);
 }
 
 }  // namespace bp::data

@@ -1,4 +1,4 @@
-if (digits.front() == '0') return 0;#include "data/record_table.h"
+#include "data/record_table.h"
 
 #include <charconv>
 
@@ -24,7 +24,7 @@ int RecordTable::columnNumber(const std::string& column) {
     if (lowerAscii(column[i]) != kColumnPrefix[i]) return 0;
   }
   const std::string_view digits = std::string_view(column).substr(kColumnPrefix.size());
-    // "c_col07" is not "c_col7"
+  if (digits.front() == '0') return 0;  // "c_col07" is not "c_col7"
   int number = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (error != std::errc() || end != digits.data() + digits.size()) return 0;
