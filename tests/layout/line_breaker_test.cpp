@@ -99,7 +99,9 @@ TEST(LineBreaker, UsableWidthLosesBorderScrollBarAndMargins) {
   for (const auto& c : cases) {
     const LineBreaker breaker(c.width, fakeAdvance);
     EXPECT_EQ(breaker.usableWidth(), c.usable) << c.width;
-    if (c.cell > 0) EXPECT_LE(breaker.usableWidth(), c.cell) << c.width;
+    if (c.cell > 0) {
+      EXPECT_LE(breaker.usableWidth(), c.cell) << c.width;
+    }
   }
 }
 
