@@ -1,0 +1,59 @@
+// JPEG pictures decoded with libjpeg.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "data/failure.h"
+#include "engine/picture.h"
+
+namespace bp::engine {
+namespace {
+
+std::string jpegOf(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "JPG", 95));
+  return bytes.toStdString();
+}
+
+// Left half red, right half blue.
+QImage twoColours(int width, int height, QImage::Format format) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+  return image.convertToFormat(format);
+}
+
+bool near(QRgb got, QRgb want) {
+  return std::abs(qRed(got) - qRed(want)) < 24 && std::abs(qGreen(got) - qGreen(want)) < 24 &&
+         std::abs(qBlue(got) - qBlue(want)) < 24;
+}
+
+TEST(PictureJpeg, DecodesSizeAndColours) {
+  const auto picture = Picture::fromJpeg(jpegOf(twoColours(64, 40, QImage::Format_RGB32)));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 64);
+  EXPECT_EQ(picture->height(), 40);
+  EXPECT_TRUE(near(picture->image().pixel(4, 20), qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(picture->image().pixel(60, 20), qRgb(0, 0, 255)));
+}
+
+TEST(PictureJpeg, DecodesGreyPictures) {
+  QImage grey(30, 20, QImage::Format_Grayscale8);
+  grey.fill(QColor(200, 200, 200));
+  const auto picture = Picture::fromJpeg(jpegOf(grey));
+  EXPECT_EQ(picture->width(), 30);
+  EXPECT_TRUE(near(picture->image().pixel(15, 10), qRgb(200, 200, 200)));
+}
+
+TEST(PictureJpeg, BytesThatAreNoJpegThrow) {
+  const std::string good = jpegOf(twoColours(16, 16, QImage::Format_RGB32));
+  const std::string cases[] = {"", "not a picture at all", std::string("\xFF\xD8\xFF", 3), good.substr(0, 20)};
+  for (const std::string& bytes : cases) EXPECT_THROW(Picture::fromJpeg(bytes), data::Failure) << bytes.size();
+}
+
+}  // namespace
+}  // namespace bp::engine
