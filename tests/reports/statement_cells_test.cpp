@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"FundThreeLines", true, "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额", 3},
                       CellCase{"BusinessOneLine", false, "赎回", 1},
                       CellCase{"BusinessTwoLines", false, "基金转换转入", 2},
-                      CellCase{"BusinessThreeLines", false, "定期定额投资申购确认", 3}),
+                      CellCase{"BusinessThreeLines", false, "定期定额投资申购确认业务", 3}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StatementTest, EmptyTwoRowCellValuePrintsNothing) {

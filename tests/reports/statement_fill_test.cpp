@@ -120,8 +120,8 @@ TEST_F(StatementTest, ShortHeaderFillsWhatItDelivers) {
 
 TEST_F(StatementTest, SecondHeaderAndUnknownRecordTypesPrintNothing) {
   const engine::PageStore store = prepare({statementHeader("王五"), holding(1), statementHeader("赵六"),
-                                           record('4', 30, {{3, "类型四"}, {11, "类型四"}}), transaction(1),
-                                           record('9', 30, {{3, "类型九"}}), " " + holding(7), "", holding(2)});
+                                           record('4', 30, {{3, "记录四"}, {11, "记录四"}}), transaction(1),
+                                           record('9', 30, {{3, "记录九"}}), " " + holding(7), "", holding(2)});
   EXPECT_EQ(shown(named(store.pages.at(0), "LabCustName")), "王五");
   ASSERT_EQ(doc.mdtTemp2->rowCount(), 2);
   ASSERT_EQ(doc.mdtTemp3->rowCount(), 1);
@@ -130,7 +130,7 @@ TEST_F(StatementTest, SecondHeaderAndUnknownRecordTypesPrintNothing) {
     for (const engine::Item& item : page.items) {
       const std::string text = utf8(item.text);
       EXPECT_EQ(text.find("赵六"), std::string::npos);
-      EXPECT_EQ(text.find("类型"), std::string::npos);
+      EXPECT_EQ(text.find("记录"), std::string::npos);
       EXPECT_EQ(text.find("澄岳基金7"), std::string::npos);
     }
 }
