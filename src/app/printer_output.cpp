@@ -62,12 +62,12 @@ std::string choosePrinter(const std::string& name) {
       name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromUtf8(name));
   if (!info.isNull()) return info.printerName().toStdString();
   if (!printServiceReachable())
-    throw data::Failure(std::string("Cannot reach the print service (CUPS at ") + cupsServer() + ")");
+    throw data::Failure(std::string("Cannot reach the print service at ") + cupsServer());
   if (!name.empty()) throw data::Failure("There is no printer named " + name);
   std::string variable;
   if (const std::string queue = environmentDefault(&variable); !queue.empty())
-    throw data::Failure("There is no printer named " + queue + " (the default printer set by " + variable + ")");
-  throw data::Failure("No default printer is set (choose one with lpadmin -d or use --printer)");
+    throw data::Failure("The default printer " + queue + " named by " + variable + " does not exist");
+  throw data::Failure("No default printer is set; choose one with lpadmin -d or name one with --printer");
 }
 
 void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string& title) {
