@@ -57,8 +57,7 @@ TEST_F(PainterPdf, A4PagesWithTitleAndEmbeddedSongFont) {
   writePdf(twoPages(), file);
   const QString info = run("pdfinfo", {QString::fromStdString(file)});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
-  // Qt keeps page sizes in whole points: A4 is 595 x 842.
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595.276 x 841.89 pts \\(A4\\)"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+开放式基金 对账单\\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+BillPrintZENLOR\\n"))) << info.toStdString();
   const QString fonts = run("pdffonts", {QString::fromStdString(file)});
