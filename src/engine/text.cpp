@@ -10,7 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/gb_chars.h"
+#include "engine/text_chars.h"
 #include "engine/text.h"
 
 namespace bp::engine {
@@ -45,7 +45,9 @@ class FontMetrics {
 
  private:
   double measure(std::string_view ch) const {
-    if (ch.size() == 1 && (ch[0] == '\r' || ch[0] == '\n')) return 0;
+    // Line ends take no room; neither does a tab, which labels do not expand
+    // to a tab stop (the text follows it directly).
+    if (ch.size() == 1 && (ch[0] == '\r' || ch[0] == '\n' || ch[0] == '\t')) return 0;
     return metrics_.horizontalAdvance(toUnicode(ch));
   }
 
@@ -58,8 +60,14 @@ class FontMetrics {
 
 FontMetrics& metricsOf(const Font& font) {
   static std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontMetrics>> cache;
+  // Rows measure cell after cell in the same few fonts: remember the last one.
+  static Font last;
+  static FontMetrics* lastMetrics = nullptr;
+  if (lastMetrics && font.px == last.px && font.bold == last.bold && font.family == last.family) return *lastMetrics;
   auto& slot = cache[{font.family, font.px, font.bold}];
   if (!slot) slot = std::make_unique<FontMetrics>(font);
+  last = font;
+  lastMetrics = slot.get();
   return *slot;
 }
 

@@ -2,7 +2,7 @@
 // a line is always cut between characters, never inside a multi-byte code.
 #include <vector>
 
-#include "engine/gb_chars.h"
+#include "engine/text_chars.h"
 #include "engine/text.h"
 
 namespace bp::engine {
