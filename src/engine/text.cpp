@@ -45,9 +45,10 @@ class FontMetrics {
 
  private:
   double measure(std::string_view ch) const {
-    // Line ends take no room; neither does a tab, which labels do not expand
-    // to a tab stop (the text follows it directly).
-    if (ch.size() == 1 && (ch[0] == '\r' || ch[0] == '\n' || ch[0] == '\t')) return 0;
+    // Control characters (line ends, tabs) take no room and are not drawn: a
+    // label does not expand a tab to a tab stop, the text follows it directly.
+    const auto first = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1 && (first < 0x20 || first == 0x7F)) return 0;
     return metrics_.horizontalAdvance(toUnicode(ch));
   }
 

@@ -146,6 +146,13 @@ TEST(PainterRender, GlyphsDoNotDriftAlongALongLine) {
   EXPECT_EQ(ink(image, 391, 90, 794, 120), 0);
 }
 
+TEST(PainterRender, ControlCharactersAreNotDrawn) {
+  Page plain, controls;
+  plain.items = {label(100, 100, 200, 13, "ab cd")};
+  controls.items = {label(100, 100, 200, 13, "ab\t \x01" "cd")};
+  EXPECT_EQ(renderPage(controls), renderPage(plain));
+}
+
 TEST(PainterRender, PictureAtNaturalSizeClippedToItsBox) {
   QImage red(40, 30, QImage::Format_RGB32);
   red.fill(Qt::black);

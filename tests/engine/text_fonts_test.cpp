@@ -70,6 +70,8 @@ TEST(TextFonts, WidthIsTheWidthQtDrawsWithoutKerningOrLigatures) {
         << font.family << font.px;
   }
   EXPECT_DOUBLE_EQ(textWidth({"宋体", 12, false}, ""), 0.0);
+  // Control characters are not drawn and take no room.
+  EXPECT_DOUBLE_EQ(textWidth({"宋体", 12, false}, "a\tb\r\n\x01\x7F"), 12.0);
 }
 
 TEST(TextFonts, LineHeightIsTheEmAndAscentSplitsItLikeTheFace) {
