@@ -26,7 +26,11 @@ void paintText(QPainter& painter, const Item& item) {
   for (const TextLine& line : item.lines) {
     if (line.text.empty()) continue;
     painter.setFont(qfont(line.font));
-    painter.drawText(QPointF(line.x, line.baseline), toUnicode(line.text));
+    // Control characters take no room (textWidth) and are not drawn: left in,
+    // a tab makes the PDF engine drop the rest of the line.
+    QString text = toUnicode(line.text);
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    painter.drawText(QPointF(line.x, line.baseline), text);
   }
   painter.restore();
 }
