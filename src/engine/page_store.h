@@ -48,7 +48,8 @@ struct PageStore {
   std::string title;  // UTF-8
   std::vector<Page> pages;
 
-  // {"title": ..., "pages": [{"page": 1, "bands": [...], "items": [...]}]}
+  // {"title": ..., "pages": [{"page": 1, "bands": [...], "items": [...]}]}; the
+  // form of each key is given in page_store.cpp (align is left, right or center).
   std::string toJson() const;
 };
 

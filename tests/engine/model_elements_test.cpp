@@ -34,8 +34,11 @@ TEST(ModelAutoSize, KeepsTheAlignedEdge) {
     }
     // A second caption moves from the new box, keeping the same edge.
     e.setCaption("AB");
-    if (c.align == Align::Right) EXPECT_DOUBLE_EQ(e.left + e.width, 773);
-    if (c.align == Align::Left) EXPECT_DOUBLE_EQ(e.left, 664);
+    if (c.align == Align::Right) {
+      EXPECT_DOUBLE_EQ(e.left + e.width, 773);
+    } else if (c.align == Align::Left) {
+      EXPECT_DOUBLE_EQ(e.left, 664);
+    }
   }
 }
 
