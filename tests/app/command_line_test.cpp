@@ -15,6 +15,8 @@ struct ParseCase {
   bool keep;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, TakesPositionalArgumentsAndOptions) {
@@ -32,7 +34,7 @@ TEST_P(ParseTest, TakesPositionalArgumentsAndOptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseTest,
+    App, ParseTest,
     ::testing::Values(
         ParseCase{"plain_three", {"/d/a.txt", "FieldDelimiter=,", "TextQualifier=@"},
                   "/d/a.txt", "FieldDelimiter=,", "TextQualifier=@", "", "", "", false},
@@ -54,6 +56,8 @@ struct UsageCase {
   std::string error;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageTest, RejectsBadUsage) {
@@ -61,7 +65,7 @@ TEST_P(UsageTest, RejectsBadUsage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UsageTest,
+    App, UsageTest,
     ::testing::Values(UsageCase{"unknown", {"a", "--colour"}, "unknown option --colour"},
                       UsageCase{"flag_with_value", {"--keep=yes", "a"}, "unknown option --keep=yes"},
                       UsageCase{"pdf_without_value", {"a", "--pdf"}, "option --pdf needs a value"},
@@ -83,11 +87,13 @@ struct ByteRuleCase {
   std::string expected;
 };
 
+void PrintTo(const ByteRuleCase& c, std::ostream* os) { *os << c.name; }
+
 class DelimiterTest : public ::testing::TestWithParam<ByteRuleCase> {};
 TEST_P(DelimiterTest, IsByte16Trimmed) { EXPECT_EQ(fieldDelimiterFrom(GetParam().argument), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DelimiterTest,
+    App, DelimiterTest,
     ::testing::Values(ByteRuleCase{"comma", "FieldDelimiter=,", ","},
                       ByteRuleCase{"bar", "FieldDelimiter=|", "|"},
                       ByteRuleCase{"only_byte_16", "FieldDelimiter=;tail", ";"},
@@ -104,7 +110,7 @@ TEST_P(QuoteTest, IsByte15TrimmedWithAtForDoubleQuote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, QuoteTest,
+    App, QuoteTest,
     ::testing::Values(ByteRuleCase{"at", "TextQualifier=@", "\""},
                       ByteRuleCase{"apostrophe", "TextQualifier='", "'"},
                       ByteRuleCase{"only_byte_15", "TextQualifier=~x", "~"},

@@ -15,6 +15,8 @@ struct TextCase {
   std::string shown;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class FailureTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(FailureTextTest, AppendsPeriodAfterCharactersAbovePeriod) {
@@ -22,7 +24,7 @@ TEST_P(FailureTextTest, AppendsPeriodAfterCharactersAbovePeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FailureTextTest,
+    App, FailureTextTest,
     ::testing::Values(TextCase{"letter", "Cannot open file /x.txt", "Cannot open file /x.txt."},
                       TextCase{"period", "Done.", "Done."},
                       TextCase{"slash_above_period", "Cannot open file /", "Cannot open file /."},

@@ -19,6 +19,8 @@ struct JobCase {
   std::string message;           // part of the failure message
 };
 
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
+
 BillFile with(std::string kind, std::string mode = "0") {
   BillFile file;
   file.kind = std::move(kind);
@@ -166,6 +168,8 @@ struct UsageCase {
   std::string err;  // part of standard error
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class ProgramUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ProgramUsageTest, ExitsWithItsCode) {
@@ -177,7 +181,7 @@ TEST_P(ProgramUsageTest, ExitsWithItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgramUsageTest,
+    App, ProgramUsageTest,
     ::testing::Values(UsageCase{"help", {"--help"}, 0, "--dump-pages PATH", ""},
                       UsageCase{"version", {"--version"}, 0, "BillPrintZENLOR 1.", ""},
                       UsageCase{"unknown_option", {"/x.txt", "--fast"}, 2, "", "unknown option --fast"},

@@ -39,6 +39,8 @@ struct NavigationCase {
   std::string text;
 };
 
+void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+
 class NavigationTest : public ::testing::TestWithParam<NavigationCase> {};
 
 TEST_P(NavigationTest, StaysWithinThePages) {
@@ -56,7 +58,7 @@ TEST_P(NavigationTest, StaysWithinThePages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NavigationTest,
+    App, NavigationTest,
     ::testing::Values(NavigationCase{"starts_on_page_1", 3, {}, 0, "第 1 页,共 3 页"},
                       NavigationCase{"next_twice", 3, {"next", "next"}, 2, "第 3 页,共 3 页"},
                       NavigationCase{"next_past_end", 2, {"next", "next", "next"}, 1, "第 2 页,共 2 页"},

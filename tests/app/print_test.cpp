@@ -65,6 +65,8 @@ struct DestinationCase {
   std::string queue;  // where the job must go
 };
 
+void PrintTo(const DestinationCase& c, std::ostream* os) { *os << c.name; }
+
 class DestinationTest : public ::testing::TestWithParam<DestinationCase> {};
 
 TEST_P(DestinationTest, PrintsOnTheChosenQueue) {
@@ -85,7 +87,7 @@ TEST_P(DestinationTest, PrintsOnTheChosenQueue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DestinationTest,
+    App, DestinationTest,
     ::testing::Values(DestinationCase{"default_queue", {}, {}, "keep"},
                       DestinationCase{"named_queue", {}, {"--printer", "spare"}, "spare"},
                       DestinationCase{"printer_variable", {{"PRINTER", "spare"}}, {}, "spare"},
@@ -102,6 +104,8 @@ struct PrintFailureCase {
   std::vector<std::string> options;
   std::string message;  // "%s" stands for the scheduler's socket
 };
+
+void PrintTo(const PrintFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintFailureTest : public ::testing::TestWithParam<PrintFailureCase> {};
 
@@ -128,7 +132,7 @@ TEST_P(PrintFailureTest, FailsWithItsMessageAndKeepsTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintFailureTest,
+    App, PrintFailureTest,
     ::testing::Values(
         PrintFailureCase{"no_default_printer", false, false, false, {}, {},
                          "No default printer is set; choose one with lpadmin -d or name one with --printer."},
