@@ -150,7 +150,7 @@ TEST(PainterRender, ControlCharactersAreNotDrawn) {
   Page plain, controls;
   plain.items = {label(100, 100, 200, 13, "ab cd")};
   controls.items = {label(100, 100, 200, 13, "ab\t \x01" "cd")};
-  EXPECT_EQ(renderPage(controls), renderPage(plain));
+  EXPECT_TRUE(renderPage(controls) == renderPage(plain));
 }
 
 TEST(PainterRender, PictureAtNaturalSizeClippedToItsBox) {

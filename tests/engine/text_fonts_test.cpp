@@ -3,6 +3,9 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include "engine/text.h"
 
@@ -25,6 +28,18 @@ TEST(TextFonts, EachTemplateFaceMapsOntoItsFont) {
     for (const bool bold : {false, true}) {
       EXPECT_EQ(QFontInfo(qfont({c.face, 12, bold})).family().toStdString(), c.family) << c.face << " bold " << bold;
     }
+  }
+}
+
+TEST(TextFonts, ChineseInLatinFacesComesFromTheSongFont) {
+  for (const char* face : {"Times New Roman", "MS Sans Serif", "宋体"}) {
+    QTextLayout layout(QString::fromUtf8("基金"), qfont({face, 14, false}));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) families << run.rawFont().familyName().toLower();
+    EXPECT_EQ(families, QStringList{"ar pl uming cn"}) << face;
   }
 }
 
