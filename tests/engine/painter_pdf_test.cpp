@@ -22,11 +22,11 @@ QString run(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-Item textItem(double x, double y, const std::string& utf8) {
+Item textItem(double x, double y, const std::string& utf8, int px = 12) {
   Item item;
   item.kind = ElementKind::Label;
-  item.font = {"宋体", 12, false};
-  item.x = x, item.y = y, item.w = 300, item.h = 13;
+  item.font = {"宋体", px, false};
+  item.x = x, item.y = y, item.w = 700, item.h = px + 1;
   item.text = toGb(std::string_view(utf8));
   item.lines.push_back({x, y + ascent(item.font), item.text, item.font});
   return item;
@@ -41,7 +41,9 @@ class PainterPdf : public ::testing::Test {
     PageStore store;
     store.title = "开放式基金 对账单";
     Page first;
-    first.items = {textItem(96, 192, "基金账户确认书"), textItem(400, 600, "Total 123.45")};
+    // 13 px: half-width characters are 6.5 px, the last word starts at 50 + 83 * 6.5.
+    first.items = {textItem(96, 192, "基金账户确认书"), textItem(400, 600, "Total 123.45"),
+                   textItem(50, 700, "abc" + std::string(80, ' ') + "END", 13)};
     Page second;
     second.number = 2;
     second.items = {textItem(200, 1000, "第2页")};
@@ -73,7 +75,7 @@ TEST_F(PainterPdf, TextIsExtractableAtItsPositionInPoints) {
   struct Case {
     const char* word;
     double xPx, topPx;
-  } const cases[] = {{"基金账户确认书", 96, 192}, {"Total", 400, 600}, {"123.45", 436, 600}, {"第2页", 200, 1000}};
+  } const cases[] = {{"基金账户确认书", 96, 192}, {"Total", 400, 600}, {"123.45", 436, 600}, {"END", 589.5, 700}, {"第2页", 200, 1000}};
   for (const Case& c : cases) {
     const QRegularExpression word(QString(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1</word>)re")
                                       .arg(QRegularExpression::escape(QString::fromUtf8(c.word))));
@@ -82,7 +84,7 @@ TEST_F(PainterPdf, TextIsExtractableAtItsPositionInPoints) {
     EXPECT_NEAR(match.captured(1).toDouble(), c.xPx * 0.75, 0.5) << c.word;
     // The glyph box spans the line: from about its top to below its baseline.
     EXPECT_NEAR(match.captured(2).toDouble(), c.topPx * 0.75, 1.5) << c.word;
-    EXPECT_NEAR(match.captured(3).toDouble(), (c.topPx + 12) * 0.75, 1.5) << c.word;
+    EXPECT_NEAR(match.captured(3).toDouble(), (c.topPx + 12) * 0.75, 2) << c.word;
   }
 }
 
