@@ -1,10 +1,10 @@
 #include "app/UBillPrintZENLOR.h"
 
 #include <QCoreApplication>
-#include <fstream>
 
 #include "app/data_file.h"
 #include "app/failure_report.h"
+#include "app/output_file.h"
 #include "app/printer_output.h"
 #include "data/failure.h"
 #include "data/text_ops.h"
@@ -103,6 +103,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     window.exec();
     return pages;
   }
+  if (!invocation_.pdfPath.empty()) makeParentFolders(invocation_.pdfPath);
   engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
                                                         : engine::pdfPass(document, invocation_.pdfPath);
   dumpPages(pages);
@@ -110,11 +111,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
 }
 
 void TFrmBillPrintZENLOR::dumpPages(const engine::PageStore& pages) const {
-  if (invocation_.dumpPath.empty()) return;
-  std::ofstream out(invocation_.dumpPath, std::ios::binary | std::ios::trunc);
-  out << pages.toJson();
-  out.close();
-  if (!out) throw data::Failure("Cannot create file " + invocation_.dumpPath);
+  if (!invocation_.dumpPath.empty()) writeOutputFile(invocation_.dumpPath, pages.toJson());
 }
 
 }  // namespace bp::app

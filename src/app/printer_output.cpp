@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -95,7 +96,7 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
   if (hasDisplay()) {
     progress = std::make_unique<engine::ProgressWindow>(QString::fromUtf8(report.title()));
     progress->show();
-    progress->setProgress(0, 0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   engine::PageStore pages = engine::printPass(report, printer, [&](int done, int total) {
     if (progress) progress->setProgress(done, total);

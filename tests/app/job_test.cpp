@@ -134,18 +134,32 @@ TEST(JobRun, KeepLeavesTheDataFile) {
   EXPECT_NE(pdfInfo(dir / "out.pdf").pageSize.find("(A4)"), std::string::npos);
 }
 
-// An output that cannot be written is a failed job: the data file stays.
+// Missing folders above an output are made; an output that still cannot be
+// written is a failed job and the data file stays.
+TEST(JobRun, OutputsGoIntoNewFolders) {
+  TempDir dir;
+  const std::string data = dir / "bill.txt";
+  writeFile(data, with("2").bytes());
+  const RunResult run = runApp({data, "--pdf", dir / "out/a/b.pdf", "--dump-pages", dir / "dump/p.json"},
+                               headlessEnvironment(dir));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfInfo(dir / "out/a/b.pdf").pages, readDump(dir / "dump/p.json").pages);
+}
+
 TEST(JobRun, UnwritableOutputsFail) {
   TempDir dir;
+  const std::string blocker = dir / "plain-file";  // a file where a folder would have to be
+  writeFile(blocker, "");
   for (const std::string option : {"--pdf", "--dump-pages"}) {
     SCOPED_TRACE(option);
     const std::string data = dir / "bill.txt";
     writeFile(data, with("2").bytes());
-    std::vector<std::string> args{data, option, dir / "no-such-folder/out"};
+    std::vector<std::string> args{data, option, blocker + "/out"};
     if (option != "--pdf") args.insert(args.end(), {"--pdf", dir / "out.pdf"});
     const RunResult run = runApp(args, headlessEnvironment(dir));
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("BillPrintZENLOR: "), std::string::npos);
+    EXPECT_NE(run.err.find("BillPrintZENLOR: Cannot "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(blocker + "/out."), std::string::npos) << run.err;
     EXPECT_TRUE(fileExists(data));
   }
 }
