@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QProcess>
 
 #include "data/failure.h"
 #include "engine/picture.h"
@@ -47,6 +48,18 @@ TEST(PictureJpeg, DecodesGreyPictures) {
   const auto picture = Picture::fromJpeg(jpegOf(grey));
   EXPECT_EQ(picture->width(), 30);
   EXPECT_TRUE(near(picture->image().pixel(15, 10), qRgb(200, 200, 200)));
+}
+
+TEST(PictureJpeg, DecodesCmykPictures) {
+  // Qt cannot write CMYK JPEG pictures; ImageMagick writes them the Adobe way.
+  QProcess convert;
+  convert.start("convert", {"-size", "20x10", "xc:rgb(255,0,0)", "-colorspace", "CMYK", "jpg:-"});
+  ASSERT_TRUE(convert.waitForFinished(30000));
+  const QByteArray bytes = convert.readAllStandardOutput();
+  ASSERT_FALSE(bytes.isEmpty()) << convert.readAllStandardError().toStdString();
+  const auto picture = Picture::fromJpeg(bytes.toStdString());
+  EXPECT_EQ(picture->width(), 20);
+  EXPECT_TRUE(near(picture->image().pixel(10, 5), qRgb(255, 0, 0)));
 }
 
 TEST(PictureJpeg, BytesThatAreNoJpegThrow) {
