@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <array>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <tuple>
