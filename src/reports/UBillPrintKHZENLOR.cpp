@@ -1,5 +1,6 @@
 #include "reports/UBillPrintKHZENLOR.h"
 
+#include <string_view>
 #include <vector>
 
 #include "data/date_forms.h"
@@ -122,7 +123,8 @@ void TFrmBillPrintKHZENLOR::takeHeaderValue(int field, const std::string& value)
 }
 
 void TFrmBillPrintKHZENLOR::buildTransactionTable() {
-  // The previous pass's table is released here.
+  // Replacing the table releases the previous pass's; nothing stays bound to
+  // it, even when a record line below fails to split.
   bindTransactionTable(nullptr);
   mdtTemp3 = std::make_unique<data::RecordTable>("mdtTemp3");
   for (int i = FirstLineIndex; i <= LastLineIndex; ++i) {
@@ -161,7 +163,8 @@ void TFrmBillPrintKHZENLOR::QuickRepBeforePrint() {
   breakers_.mmoBusinName.setWidth(kBusinBreakerWidth);
   breakers_.mmoFundName.setWidth(kFundBreakerWidth);
 
-  LabDate->setCaption(engine::toGb(std::string_view("起止日期：")) + data::dateText(StartDateText, data::kDashed) + engine::toGb(std::string_view("至")) +
+  const auto gb = [](std::string_view utf8) { return engine::toGb(utf8); };
+  LabDate->setCaption(gb("起止日期：") + data::dateText(StartDateText, data::kDashed) + gb("至") +
                       data::dateText(EndDateText, data::kDashed));
 
   clearHeaderLabels();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "confirmation_fixture.h"
+#include "data/failure.h"
 
 namespace bp::doctest {
 namespace {
@@ -168,6 +169,21 @@ TEST_F(ConfirmationTest, TransactionRowsFillTheTableInFileOrder) {
   for (int row = 0; row < 3; ++row) EXPECT_EQ(doc.mdtTemp3->cell(row, 7), dates[row]);
   EXPECT_EQ(utf8(doc.mdtTemp3->cell(0, 11)), "成长3");
   EXPECT_EQ(utf8(doc.mdtTemp3->cell(2, 29)), "人民币");
+}
+
+TEST_F(ConfirmationTest, FortyFirstFieldFailsThePassWithoutStaleBindings) {
+  fill(afterHeader({confirmationRow(1)}));
+  ASSERT_EQ(doc.QRBand7->table, doc.mdtTemp3.get());
+  job.prepare(doc, billFile("0", "20080401", "20080630", afterHeader({record('3', 40, {}), record('3', 41, {})})));
+  try {
+    doc.QuickRepBeforePrint();
+    ADD_FAILURE() << "a transaction record of 41 fields was accepted";
+  } catch (const data::Failure& failure) {
+    EXPECT_STREQ(failure.what(), "mdtTemp3: Field 'c_col41' not found");
+  }
+  // The earlier table is gone and nothing points at it.
+  EXPECT_EQ(doc.QRBand7->table, nullptr);
+  for (const char* name : {"QRDBText9", "QRDBText11", "QRDBText1"}) EXPECT_EQ(doc.element(name)->table, nullptr);
 }
 
 TEST_F(ConfirmationTest, DataTextsAreBoundToTheirColumns) {
