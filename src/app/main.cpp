@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
   // explicit choice of platform is kept).
   if (!displayGiven()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-  QApplication application(argc, argv);
+  // The arguments belong to the calling program's contract: Qt gets none of
+  // them, so that no argument is taken as one of Qt's own options.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication application(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("BillPrintZENLOR"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(bp::app::kApplicationTitle));
   // Only the print job ends the program, never the closing of a preview.

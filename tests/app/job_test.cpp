@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{.name = "apostrophe_quote", .file = writtenWith(",", "'"), .argument3 = "TextQualifier='", .document = "certificate"},
         JobCase{.name = "short_arguments_give_defaults", .file = writtenWith(",", "\""), .argument2 = "Delim=|", .argument3 = "Quote='", .document = "certificate"},
         JobCase{.name = "blank_at_16_gives_comma", .file = writtenWith(",", "\""), .argument2 = "FieldDelimiter= |", .argument3 = "", .document = "certificate"},
+        JobCase{.name = "qt_option_lookalikes", .file = with("2"), .argument2 = "-platform", .argument3 = "xcb",
+                .document = "certificate"},
         JobCase{.name = "path_with_blanks_around", .file = with("2"), .pathPadding = "  ", .document = "certificate"},
         JobCase{.name = "bad_end_date_fails", .file = [] { auto f = with("2"); f.endDate = "2008xx30"; return f; }(),
                 .failed = true, .message = "BillPrintZENLOR: 'xx' is not a valid integer value."}),
