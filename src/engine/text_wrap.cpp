@@ -11,11 +11,31 @@ namespace {
 
 enum class Kind { Space, Hyphen, Break, Wide, Other };
 
+// Punctuation that does not start a line (closing) or end one (opening).
+enum class Stick { None, Closing, Opening };
+
 struct Unit {
   std::size_t pos, len;
   Kind kind;
   double width;
+  Stick stick;
 };
+
+Stick stickOf(std::string_view ch) {
+  static constexpr std::string_view kClosing[] = {
+      ",", ".", ";", ":", "!", "?", ")", "]", "}",
+      "\xA3\xAC", "\xA1\xA3", "\xA1\xA2", "\xA3\xBB", "\xA3\xBA", "\xA3\xBF", "\xA3\xA1",  // ，。、；：？！
+      "\xA3\xA9", "\xA1\xB1", "\xA1\xAF", "\xA1\xB7", "\xA1\xB9", "\xA1\xBB", "\xA3\xAE",  // ）”’》」』．
+  };
+  static constexpr std::string_view kOpening[] = {
+      "(", "[", "{", "\xA3\xA8", "\xA1\xB0", "\xA1\xAE", "\xA1\xB6", "\xA1\xB8", "\xA1\xBA",  // （“‘《「『
+  };
+  for (const std::string_view c : kClosing)
+    if (ch == c) return Stick::Closing;
+  for (const std::string_view c : kOpening)
+    if (ch == c) return Stick::Opening;
+  return Stick::None;
+}
 
 constexpr double kSlack = 1e-6;  // advances are sums of fractions
 
@@ -35,7 +55,7 @@ std::vector<Unit> unitsOf(const Font& font, std::string_view gb) {
       kind = Kind::Wide;
     }
     const double width = kind == Kind::Break ? 0.0 : textWidth(font, gb.substr(i, n));
-    units.push_back({i, n, kind, width});
+    units.push_back({i, n, kind, width, stickOf(gb.substr(i, n))});
     i += n;
   }
   return units;
@@ -113,8 +133,13 @@ std::vector<std::string> wrapText(const Font& font, std::string_view gb, double 
   return wrap(font, gb, width, [](const Unit& a, const Unit&) { return a.kind == Kind::Hyphen; });
 }
 
+// Chinese breaks between any two characters, except before closing and after
+// opening punctuation (no line starts with "，" or ends with "（").
 std::vector<std::string> wrapRichText(const Font& font, std::string_view gb, double width) {
-  return wrap(font, gb, width, [](const Unit& a, const Unit& b) { return a.kind == Kind::Wide || b.kind == Kind::Wide; });
+  return wrap(font, gb, width, [](const Unit& a, const Unit& b) {
+    if (b.stick == Stick::Closing || a.stick == Stick::Opening) return false;
+    return a.kind == Kind::Wide || b.kind == Kind::Wide;
+  });
 }
 
 }  // namespace bp::engine

@@ -11,6 +11,7 @@ using Lines = std::vector<std::string>;
 
 const Font kSong{"宋体", 12, false};
 const std::string kZhong = "\xD6\xD0", kWen = "\xCE\xC4", kZi = "\xD7\xD6";  // 中 文 字
+const std::string kComma = "\xA3\xAC", kOpen = "\xA3\xA8";               // ，（
 const std::string kFour = "\x81\x30\x86\x38";                               // À, a four-byte code
 
 struct WrapCase {
@@ -57,6 +58,10 @@ TEST(TextWrap, RichTextBreaksChineseAnywhereAndEnglishAtSpaces) {
       {"after a hanzi", "ab" + kZhong + "cd", 26, {"ab" + kZhong, "cd"}},
       {"no break at a hyphen", "a-bcd", 20, {"a-b", "cd"}},
       {"long english word cut", "abcdefgh", 20, {"abc", "def", "gh"}},
+      {"comma stays with its hanzi", kZhong + kWen + kComma + kZi, 30, {kZhong, kWen + kComma, kZi}},
+      {"ascii comma stays with its hanzi", kZhong + kWen + kZi + ",", 36, {kZhong + kWen, kZi + ","}},
+      {"opening bracket goes with what follows", kZhong + kWen + kOpen + kZi, 30, {kZhong + kWen, kOpen + kZi}},
+      {"english in chinese", kZhong + "(ID: 12)" + kZi, 50, {kZhong + "(ID:", "12)" + kZi}},
   };
   for (const WrapCase& c : cases) EXPECT_EQ(wrapRichText(kSong, c.text, c.width), c.lines) << c.what;
   EXPECT_EQ(wrapText(kSong, "a-bcd", 20), (Lines{"a-", "bcd"}));
