@@ -64,11 +64,11 @@ void TFrmBillPrintZENLOR::runJob() {
   FieldDelimiter = fieldDelimiterFrom(invocation_.argument2);
   QuoteMark = quoteMarkFrom(invocation_.argument3);
 
+  // The kind is compared byte for byte with "0", "1" and "2"; any other kind
+  // makes no document and prints nothing. The document is freed when this
+  // block ends, also when a pass fails.
   const std::string kind = data::trim(MemoContent.line(0));
-  if (kind == "0" || kind == "1" || kind == "2") {
-    // Freed when this block ends, also when a pass fails.
-    std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers);
-    if (!document) throw data::Failure("No document of kind " + kind);
+  if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
     document->FieldDelimiter = FieldDelimiter;
     document->QuoteMark = QuoteMark;
     document->StartDateText = MemoContent.line(2);
@@ -89,7 +89,7 @@ void TFrmBillPrintZENLOR::runJob() {
 
 engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document, bool preview) {
   if (preview) {
-    if (!hasDisplay()) throw data::Failure("Cannot show the preview without a display (DISPLAY is not set)");
+    if (!hasDisplay()) throw data::Failure("Cannot show the preview without a display");
     engine::PageStore pages = engine::previewPass(document);
     dumpPages(pages);
     const std::string printerName = invocation_.printerName;
