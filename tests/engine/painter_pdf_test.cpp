@@ -102,8 +102,13 @@ TEST_F(PainterPdf, ReplacesAnExistingFileWhole) {
   EXPECT_FALSE(written.readAll().contains("xxxxxxxxxx"));
 }
 
-TEST_F(PainterPdf, MissingFolderThrowsAndLeavesNoFile) {
-  for (const std::string& file : {path("missing/out.pdf"), path("")}) {
+TEST_F(PainterPdf, UnwritablePlaceThrowsAndLeavesNoFile) {
+  {
+    QFile plain(folder_.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  // A missing folder, a folder that is a file, the folder itself.
+  for (const std::string& file : {path("missing/out.pdf"), path("plain/out.pdf"), path("")}) {
     try {
       writePdf(twoPages(), file);
       ADD_FAILURE() << "no failure for " << file;
@@ -111,7 +116,7 @@ TEST_F(PainterPdf, MissingFolderThrowsAndLeavesNoFile) {
       EXPECT_EQ(std::string(failure.what()), "Cannot write PDF file " + file);
     }
   }
-  EXPECT_TRUE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plain"});
 }
 
 }  // namespace
