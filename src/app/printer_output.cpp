@@ -38,9 +38,10 @@ std::string environmentDefault(std::string* variable) {
 // there, a successful request leaves libcups' last error at "ok", so that the
 // check after printing sees only the outcome of the submission.
 bool queueAnswers(const std::string& queue) {
+  const std::string printer = queue.substr(0, queue.find('/'));  // without an lpoptions instance
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                   queue.c_str());
+                   printer.c_str());
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
