@@ -59,8 +59,9 @@ void TFrmBillPrintZENLOR::tmrAutoPrintTimer() {
 }
 
 void TFrmBillPrintZENLOR::runJob() {
+  checkOutputs();
   const std::string path = dataFilePath(invocation_.argument1);
-  MemoContent.loadFromFile(path);
+  loadDataFile(path);
   FieldDelimiter = fieldDelimiterFrom(invocation_.argument2);
   QuoteMark = quoteMarkFrom(invocation_.argument3);
 
@@ -84,7 +85,40 @@ void TFrmBillPrintZENLOR::runJob() {
     runOutputPass(*document, preview);
   }
 
-  if (!invocation_.keep) deleteDataFile(path);
+  if (!invocation_.keep) deleteDataFileIfUnchanged(path);
+}
+
+// Output files the options ask for must be possible before anything is
+// printed: a job that fails after printing would be printed again.
+void TFrmBillPrintZENLOR::checkOutputs() const {
+  if (!invocation_.pdfPath.empty()) checkOutputPath(invocation_.pdfPath, "Cannot write PDF file");
+  if (!invocation_.dumpPath.empty()) checkOutputPath(invocation_.dumpPath, "Cannot create file");
+}
+
+// The file's identity is taken before and after reading it; when the two
+// differ the file changed while it was read, and no identity is kept, so that
+// nothing is deleted after the job.
+void TFrmBillPrintZENLOR::loadDataFile(const std::string& path) {
+  const std::optional<FileIdentity> before = identityOf(path);
+  MemoContent.loadFromFile(path);
+  const std::optional<FileIdentity> after = identityOf(path);
+  loadedFile_ = (before && after && *before == *after) ? after : std::nullopt;
+}
+
+// Only the file that was printed is deleted: one the calling program put in
+// its place meanwhile is another job's, and stays.
+void TFrmBillPrintZENLOR::deleteDataFileIfUnchanged(const std::string& path) const {
+  switch (deleteLoadedDataFile(path, loadedFile_)) {
+    case Deletion::Changed:
+      reportNote("The data file " + path + " changed after it was loaded; it is kept");
+      break;
+    case Deletion::Failed:
+      reportNote("Cannot delete the data file " + path);
+      break;
+    case Deletion::Deleted:
+    case Deletion::Missing:
+      break;
+  }
 }
 
 engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document, bool preview) {
@@ -103,7 +137,6 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     window.exec();
     return pages;
   }
-  if (!invocation_.pdfPath.empty()) makeParentFolders(invocation_.pdfPath);
   engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
                                                         : engine::pdfPass(document, invocation_.pdfPath);
   dumpPages(pages);

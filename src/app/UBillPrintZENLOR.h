@@ -3,9 +3,11 @@
 #pragma once
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/data_file.h"
 #include "data/line_list.h"
 #include "engine/page_store.h"
 #include "layout/line_breaker.h"
@@ -40,10 +42,14 @@ class TFrmBillPrintZENLOR : public QWidget {
 
  private:
   void runJob();
+  void checkOutputs() const;
+  void loadDataFile(const std::string& path);
+  void deleteDataFileIfUnchanged(const std::string& path) const;
   engine::PageStore runOutputPass(reports::Document& document, bool preview);
   void dumpPages(const engine::PageStore& pages) const;
 
   Invocation invocation_;
+  std::optional<FileIdentity> loadedFile_;  // the data file as it was when loaded
   int exitCode_ = 0;
 };
 

@@ -5,11 +5,30 @@
 
 namespace bp::app {
 
+bool FileIdentity::operator==(const FileIdentity& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat status {};
+  if (path.empty() || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
 bool deleteDataFile(const std::string& path) {
   struct stat status {};
   if (path.empty() || ::lstat(path.c_str(), &status) != 0) return false;
   if (S_ISDIR(status.st_mode)) return false;
   return ::unlink(path.c_str()) == 0;
+}
+
+Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded) {
+  struct stat status {};
+  if (path.empty() || ::lstat(path.c_str(), &status) != 0) return Deletion::Missing;
+  const std::optional<FileIdentity> now = identityOf(path);
+  if (!loaded || !now || !(*now == *loaded)) return Deletion::Changed;
+  return deleteDataFile(path) ? Deletion::Deleted : Deletion::Failed;
 }
 
 }  // namespace bp::app

@@ -1,11 +1,43 @@
-// Removing the bill data file after a job that ran to its end.
+// The bill data file on disk: which file was loaded, and removing it after a
+// job that ran to its end.
 #pragma once
+#include <sys/types.h>
+
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace bp::app {
 
+// What tells one file at a path from another: device, inode, size and
+// modification time.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const FileIdentity& other) const;
+};
+
+// The identity of the file at `path` (links followed); nullopt when there is
+// none or it cannot be read.
+std::optional<FileIdentity> identityOf(const std::string& path);
+
 // Deletes the file at `path` if one exists there. A directory is never removed
 // and a failed deletion is ignored. Returns true when something was deleted.
 bool deleteDataFile(const std::string& path);
+
+enum class Deletion {
+  Deleted,  // the loaded file was removed
+  Missing,  // no file is there any more: nothing to do
+  Changed,  // another file, or the same one changed: kept
+  Failed,   // it is the loaded file, but it could not be removed
+};
+
+// Deletes the file at `path` only while it is still the file that was loaded,
+// `loaded` being its identity at loading (nullopt: not known for sure, so
+// nothing is deleted).
+Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded);
 
 }  // namespace bp::app

@@ -26,12 +26,24 @@ bool hasDisplay() {
   return !platform.isEmpty() && platform != "offscreen" && platform != "minimal";
 }
 
-void reportFailure(const std::string& what) {
+namespace {
+
+// One line on standard error; returns the text as shown.
+QString writeLine(const std::string& what) {
   const QString text = displayText(failureMessageText(what));
   QString oneLine = text;
   oneLine.replace('\r', ' ').replace('\n', ' ');
   std::fprintf(stderr, "BillPrintZENLOR: %s\n", oneLine.toUtf8().constData());
   std::fflush(stderr);
+  return text;
+}
+
+}  // namespace
+
+void reportNote(const std::string& what) { writeLine(what); }
+
+void reportFailure(const std::string& what) {
+  const QString text = writeLine(what);
   if (!hasDisplay()) return;
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
   box.exec();

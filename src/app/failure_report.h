@@ -24,4 +24,8 @@ bool hasDisplay();
 // the critical message box (OK button) and waits until it is confirmed.
 void reportFailure(const std::string& what);
 
+// Writes "BillPrintZENLOR: <text>" to standard error only (the "." rule as
+// above): something the caller should know about a job that still ran to its end.
+void reportNote(const std::string& what);
+
 }  // namespace bp::app

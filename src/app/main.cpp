@@ -8,6 +8,7 @@
 #include "app/UBillPrintZENLOR.h"
 #include "app/command_line.h"
 #include "app/failure_report.h"
+#include "app/runtime_folder.h"
 #include "engine/text.h"
 
 namespace {
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   // Unattended use: without a display, run on the offscreen platform (an
   // explicit choice of platform is kept).
   if (!displayGiven()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Standard error carries the program's own messages only.
+  bp::app::provideRuntimeFolder();
 
   // The arguments belong to the calling program's contract: Qt gets none of
   // them, so that no argument is taken as one of Qt's own options.

@@ -1,25 +1,38 @@
 #include "app/output_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSaveFile>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 #include "data/failure.h"
 
 namespace bp::app {
 
-void makeParentFolders(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (parent.empty()) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(parent, ignored);
+void checkOutputPath(const std::string& path, const std::string& cannot) {
+  const auto fail = [&](const std::string& reason) { throw data::Failure(cannot + " " + path + ": " + reason); };
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) fail("it is a folder");
+
+  const std::string parent = std::filesystem::path(path).parent_path().string();
+  const std::string folder = parent.empty() ? "." : parent;
+  if (::stat(folder.c_str(), &status) != 0) {
+    if (errno == ENOENT) fail("the folder " + folder + " does not exist");
+    if (errno == ENOTDIR) fail(folder + " is not a folder");
+    fail("no permission to reach the folder " + folder);
+  }
+  if (!S_ISDIR(status.st_mode)) fail(folder + " is not a folder");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) fail("no permission to write in the folder " + folder);
 }
 
 void writeOutputFile(const std::string& path, const std::string& bytes) {
-  makeParentFolders(path);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) throw data::Failure("Cannot create file " + path);
+  // Written beside the target and put in its place only when complete.
+  QSaveFile file(QString::fromStdString(path));
+  const qint64 size = static_cast<qint64>(bytes.size());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.commit())
+    throw data::Failure("Cannot create file " + path);
 }
 
 }  // namespace bp::app

@@ -4,9 +4,11 @@
 
 namespace bp::app {
 
-// Creates the missing folders above `path`, so that "--pdf out/a.pdf" works in
-// a fresh checkout. A folder that cannot be made is left to the write to report.
-void makeParentFolders(const std::string& path);
+// Makes sure a file can be written at `path` before the job prints anything:
+// its folder must exist and be writable, and `path` must not be a folder. No
+// folder is made. Throws data::Failure "<cannot> <path>: <reason>" otherwise,
+// `cannot` being the output's own failure text ("Cannot write PDF file").
+void checkOutputPath(const std::string& path, const std::string& cannot);
 
 // Writes the bytes to `path`; throws data::Failure "Cannot create file <path>".
 void writeOutputFile(const std::string& path, const std::string& bytes);

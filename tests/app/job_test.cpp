@@ -136,18 +136,8 @@ TEST(JobRun, KeepLeavesTheDataFile) {
   EXPECT_NE(pdfInfo(dir / "out.pdf").pageSize.find("(A4)"), std::string::npos);
 }
 
-// Missing folders above an output are made; an output that still cannot be
-// written is a failed job and the data file stays.
-TEST(JobRun, OutputsGoIntoNewFolders) {
-  TempDir dir;
-  const std::string data = dir / "bill.txt";
-  writeFile(data, with("2").bytes());
-  const RunResult run = runApp({data, "--pdf", dir / "out/a/b.pdf", "--dump-pages", dir / "dump/p.json"},
-                               headlessEnvironment(dir));
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(pdfInfo(dir / "out/a/b.pdf").pages, readDump(dir / "dump/p.json").pages);
-}
-
+// An output that cannot be written is a failed job and the data file stays
+// (tests/app/fault_output_test.cpp has the other cases).
 TEST(JobRun, UnwritableOutputsFail) {
   TempDir dir;
   const std::string blocker = dir / "plain-file";  // a file where a folder would have to be
@@ -161,7 +151,7 @@ TEST(JobRun, UnwritableOutputsFail) {
     const RunResult run = runApp(args, headlessEnvironment(dir));
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("BillPrintZENLOR: Cannot "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(blocker + "/out."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(blocker + "/out: " + blocker + " is not a folder."), std::string::npos) << run.err;
     EXPECT_TRUE(fileExists(data));
   }
 }
