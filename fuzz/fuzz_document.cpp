@@ -1,6 +1,10 @@
-// A whole fill and layout of a document from arbitrary file contents: the
-// document kind comes from the file's own line 0, as in a real job; files
-// whose line 0 selects nothing are laid out as each of the three kinds.
+// A whole fill and layout of a document from arbitrary file contents, run as a
+// print job runs it: the preparation pass, then, by line 1, a preview pass or
+// a second pass followed by after-print (what printing does, without the
+// printer). The document kind comes from the file's own line 0; files whose
+// line 0 selects nothing are laid out as each of the three kinds. Both passes
+// must give the same number of pages; the pages are then painted small and
+// written as JSON, so the drawing of arbitrary texts is covered too.
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +14,8 @@
 #include "data/failure.h"
 #include "data/line_list.h"
 #include "data/text_ops.h"
+#include "engine/page_store.h"
+#include "engine/painter.h"
 #include "engine/passes.h"
 #include "engine/text.h"
 #include "layout/line_breaker.h"
@@ -18,9 +24,9 @@
 namespace {
 
 void runJob(const bp::data::LineList& lines, const char* kind) {
-  static bp::layout::Breakers breakers;
+  bp::layout::Breakers breakers;
   auto doc = bp::reports::createDocument(kind, breakers);
-  if (!doc) return;
+  if (!doc) __builtin_trap();
   doc->FieldDelimiter = ",";
   doc->QuoteMark = "\"";
   doc->StartDateText = lines.line(2);
@@ -28,11 +34,18 @@ void runJob(const bp::data::LineList& lines, const char* kind) {
   doc->SourceLines = &lines;
   doc->FirstLineIndex = 4;
   doc->LastLineIndex = lines.count() - 1;
+  bp::engine::PageStore pages;
   try {
-    doc->TotalPages = static_cast<int>(bp::engine::preparePass(*doc).pages.size());
-    bp::engine::previewPass(*doc);
+    const bp::engine::PageStore prepared = bp::engine::preparePass(*doc);
+    doc->TotalPages = static_cast<int>(prepared.pages.size());
+    pages = bp::engine::previewPass(*doc);
+    if (bp::data::trim(lines.line(1)) != "1") doc->afterPrint();
   } catch (const bp::data::Failure&) {
+    return;  // a failure the print job reports (a 41st field, a date that is no number)
   }
+  if (doc->TotalPages < 1 || static_cast<int>(pages.pages.size()) != doc->TotalPages) __builtin_trap();
+  for (const bp::engine::Page& page : pages.pages) bp::engine::renderPage(page, 12);
+  if (pages.toJson().empty()) __builtin_trap();
 }
 
 }  // namespace
@@ -42,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static int argc = 1;
   static char name[] = "fuzz_document";
   static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+  new QGuiApplication(argc, argv);  // kept to the end: Qt's font caches outlive static objects
   bp::engine::installFonts();
   return 0;
 }
@@ -50,11 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;  // big inputs only slow the search down
   bp::data::LineList lines;
-  try {
-    lines.loadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const bp::data::Failure&) {
-    return 0;
-  }
+  lines.loadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string kind = bp::data::trim(lines.line(0));
   if (kind == "0" || kind == "1" || kind == "2") {
     runJob(lines, kind.c_str());
