@@ -7,7 +7,10 @@ namespace bp::engine {
 void Element::setCaption(std::string caption) {
   caption_ = std::move(caption);
   if (!autoSize) return;
-  const double newWidth = textWidth(font, caption_);
+  // An auto-size label is one pixel wider than its text's advance, as the
+  // templates' design widths show ("第" at 12 px: 13 px; "页,共": 31 px). An
+  // empty caption takes no width and prints nothing.
+  const double newWidth = caption_.empty() ? 0 : textWidth(font, caption_) + 1;
   switch (align) {
     case Align::Left: break;
     case Align::Right: left += width - newWidth; break;

@@ -26,7 +26,7 @@ TEST(ModelAutoSize, KeepsTheAlignedEdge) {
     e.setCaption(gb);
     const double w = textWidth(font, gb);
     ASSERT_GT(w, 0);
-    EXPECT_DOUBLE_EQ(e.width, w) << c.caption;
+    EXPECT_DOUBLE_EQ(e.width, w + 1) << c.caption;  // one pixel beyond the advance
     switch (c.align) {
       case Align::Left: EXPECT_DOUBLE_EQ(e.left, 664) << c.caption; break;
       case Align::Right: EXPECT_DOUBLE_EQ(e.left + e.width, 773) << c.caption; break;

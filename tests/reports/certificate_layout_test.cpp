@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "certificate_fixture.h"
@@ -63,12 +64,14 @@ TEST_F(CertificateTest, ElementsStandWhereTheTemplatePutsThem) {
     EXPECT_NEAR(item->w, e.w, 0.01) << e.name;
     EXPECT_NEAR(item->h, e.h, 0.01) << e.name;
   }
-  // The auto-size labels of the page-number footer keep their left edges.
-  for (const auto& [name, left] : {std::pair{"QRLabel19", 332.0}, {"QRLabel15", 388.0}, {"QRLabel41", 455.0}}) {
+  // The auto-size labels of the page-number footer keep their left edges and
+  // come out at the template's design widths.
+  for (const auto& [name, left, width] :
+       {std::tuple{"QRLabel19", 332.0, 13.0}, {"QRLabel15", 388.0, 31.0}, {"QRLabel41", 455.0, 13.0}}) {
     const engine::Item* item = named(page, name);
     ASSERT_TRUE(item) << name;
     EXPECT_NEAR(item->x, left, 0.01) << name;
-    EXPECT_NEAR(item->w, engine::textWidth(item->font, item->text), 0.01) << name;
+    EXPECT_NEAR(item->w, width, 0.01) << name;
   }
 }
 
