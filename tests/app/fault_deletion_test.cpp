@@ -71,8 +71,7 @@ TEST_P(DeletionTest, DeletesOnlyTheFileThatWasLoaded) {
   display_->pressKey(*window, "Escape");
 
   EXPECT_EQ(app.wait(), 0);
-  std::string note = c.note;
-  if (const auto at = note.find("%p"); at != std::string::npos) note.replace(at, 2, data);
+  const std::string note = substituted(c.note, "%p", data);
   EXPECT_EQ(readFile(dir / "err"), note.empty() ? "" : errLine(note));
   EXPECT_EQ(fileExists(data), c.there);
   if (!c.content.empty()) {

@@ -163,8 +163,7 @@ TEST_P(InputFaultTest, EndsWithTheDocumentOrOneMessage) {
   const EnvChanges env = unattendedEnvironment(dir);
   const RunResult run = c.place == Place::Unreadable ? runAppAsUser(args, env) : runApp(args, env);
 
-  std::string message = c.message;
-  if (const auto at = message.find("%p"); at != std::string::npos) message.replace(at, 2, data);
+  const std::string message = substituted(c.message, "%p", data);
   const bool failed = !message.empty();
   EXPECT_EQ(run.exitCode, failed ? 1 : 0);
   EXPECT_EQ(run.err, failed ? errLine(message) : "");

@@ -18,12 +18,6 @@ struct OutputCase {
 
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
-std::string expand(std::string text, const std::string& dir) {
-  for (auto at = text.find("%d"); at != std::string::npos; at = text.find("%d", at + dir.size()))
-    text.replace(at, 2, dir);
-  return text;
-}
-
 const std::string kLongName = std::string(300, 'a') + ".pdf";
 
 class OutputFaultTest : public ::testing::TestWithParam<OutputCase> {};
@@ -41,13 +35,13 @@ TEST_P(OutputFaultTest, FailsBeforePrintingAndLeavesNothing) {
   const std::vector<std::string> before = entries(dir.path());
 
   std::vector<std::string> args;
-  for (const std::string& option : c.options) args.push_back(expand(option, dir.path()));
+  for (const std::string& option : c.options) args.push_back(substituted(option, "%d", dir.path()));
   args.insert(args.end(), {data, "FieldDelimiter=,", "TextQualifier=@"});
   const RunResult run = c.asUser ? runAppAsUser(args, env) : runApp(args, env, dir.path());
   ::chmod(locked.c_str(), 0755);
 
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, errLine(expand(c.message, dir.path())));
+  EXPECT_EQ(run.err, errLine(substituted(c.message, "%d", dir.path())));
   EXPECT_TRUE(fileExists(data));
   EXPECT_EQ(entries(dir.path()), before) << "nothing made, nothing removed";
   EXPECT_TRUE(entries(dir / "sub").empty());

@@ -18,12 +18,6 @@ struct PrintFaultCase {
 
 void PrintTo(const PrintFaultCase& c, std::ostream* os) { *os << c.name; }
 
-std::string replaced(std::string text, const std::string& mark, const std::string& by) {
-  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-    text.replace(at, mark.size(), by);
-  return text;
-}
-
 class PrintFaultTest : public ::testing::TestWithParam<PrintFaultCase> {};
 
 TEST_P(PrintFaultTest, FailsWithOneLineAndPrintsNothing) {
@@ -36,7 +30,7 @@ TEST_P(PrintFaultTest, FailsWithOneLineAndPrintsNothing) {
   const std::string data = dir / "bill.txt";
   writeFile(data, BillFile().bytes());
   std::vector<std::string> args;
-  for (const std::string& option : c.options) args.push_back(replaced(option, "%d", dir.path()));
+  for (const std::string& option : c.options) args.push_back(substituted(option, "%d", dir.path()));
   args.insert(args.end(), {data, "FieldDelimiter=,", "TextQualifier=@"});
 
   EnvChanges env = withChanges(cups.clientEnvironment(), unattendedEnvironment(dir));
@@ -44,7 +38,7 @@ TEST_P(PrintFaultTest, FailsWithOneLineAndPrintsNothing) {
   const RunResult run = runApp(args, env);
 
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, errLine(replaced(replaced(c.message, "%s", cups.socket()), "%d", dir.path())));
+  EXPECT_EQ(run.err, errLine(substituted(substituted(c.message, "%s", cups.socket()), "%d", dir.path())));
   EXPECT_TRUE(fileExists(data));
   EXPECT_TRUE(cups.received("keep").empty());
 }

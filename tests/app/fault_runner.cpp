@@ -19,6 +19,12 @@ EnvChanges withChanges(EnvChanges env, const EnvChanges& changes) {
   return env;
 }
 
+std::string substituted(std::string text, const std::string& mark, const std::string& by) {
+  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+    text.replace(at, mark.size(), by);
+  return text;
+}
+
 std::string errLine(const std::string& message) { return "BillPrintZENLOR: " + message + "\n"; }
 
 bool runningAsRoot() { return ::geteuid() == 0; }

@@ -15,6 +15,9 @@ EnvChanges unattendedEnvironment(const TempDir& dir);
 // `changes` on top of `env`.
 EnvChanges withChanges(EnvChanges env, const EnvChanges& changes);
 
+// `text` with every `mark` in it replaced by `by`.
+std::string substituted(std::string text, const std::string& mark, const std::string& by);
+
 // The program's standard error for one message: "BillPrintZENLOR: <message>\n".
 std::string errLine(const std::string& message);
 
