@@ -78,8 +78,8 @@ void TFrmBillPrintZENLOR::runJob() {
     document->FirstLineIndex = 4;
     document->LastLineIndex = MemoContent.count() - 1;
 
-    const engine::PageStore prepared = engine::preparePass(*document);
-    document->TotalPages = static_cast<int>(prepared.pages.size());
+    // Only the page count of the preparation pass is needed: its pages are not kept.
+    document->TotalPages = engine::preparePassCount(*document);
 
     const bool preview = data::trim(MemoContent.line(1)) == "1";
     runOutputPass(*document, preview);
@@ -136,6 +136,11 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     });
     window.exec();
     return pages;
+  }
+  if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
+    // Pages go to the file as they are laid out; none is kept.
+    engine::pdfPassStreamed(document, invocation_.pdfPath);
+    return {};
   }
   engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
                                                         : engine::pdfPass(document, invocation_.pdfPath);

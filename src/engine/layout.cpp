@@ -136,19 +136,25 @@ void layOutElement(Element& element, const PlacedBand& band, int row, int pageNu
 
 }  // namespace
 
-PageStore layoutReport(Report& report) {
-  PageStore store;
-  store.title = report.title();
+void layoutReport(Report& report, const std::function<void(Page& page)>& eachPage) {
+  Page page;
   for (const PagePlan& plan : paginate(report)) {
-    Page page;
     page.number = plan.number;
+    page.bands.clear();
+    page.items.clear();
     for (const BandPlacement& placed : plan.bands) {
       page.bands.push_back({placed.band->name(), placed.y, static_cast<double>(placed.band->height)});
       const PlacedBand& band = page.bands.back();
       for (const auto& element : placed.band->elements()) layOutElement(*element, band, placed.row, plan.number, page);
     }
-    store.pages.push_back(std::move(page));
+    eachPage(page);
   }
+}
+
+PageStore layoutReport(Report& report) {
+  PageStore store;
+  store.title = report.title();
+  layoutReport(report, [&store](Page& page) { store.pages.push_back(std::move(page)); });
   return store;
 }
 

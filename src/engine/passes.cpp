@@ -6,6 +6,7 @@
 #include "data/failure.h"
 #include "engine/layout.h"
 #include "engine/painter.h"
+#include "engine/pdf_file.h"
 
 namespace bp::engine {
 
@@ -30,6 +31,22 @@ QPointF paperOrigin(const QPrinter& printer) {
 PageStore preparePass(Report& report) { return generate(report); }
 
 PageStore previewPass(Report& report) { return generate(report); }
+
+int preparePassCount(Report& report) {
+  report.beforePrint();
+  int pages = 0;
+  layoutReport(report, [&pages](Page&) { ++pages; });
+  return pages;
+}
+
+int pdfPassStreamed(Report& report, const std::string& path) {
+  report.beforePrint();
+  PdfFile file(path, report.title());
+  layoutReport(report, [&file](Page& page) { file.addPage(page); });
+  file.finish();
+  report.afterPrint();
+  return file.pageCount();
+}
 
 PageStore printPass(Report& report, QPrinter& printer, const std::function<void(int, int)>& progress) {
   PageStore pages = generate(report);

@@ -25,6 +25,14 @@ PageStore printPass(Report& report, QPrinter& printer,
 // no partial file is left behind.
 PageStore pdfPass(Report& report, const std::string& path);
 
+// The preparation pass laid out page by page without keeping the pages: their
+// number only. Same events and print hooks as preparePass.
+int preparePassCount(Report& report);
+
+// The PDF pass writing each page as soon as it is laid out and keeping none;
+// returns the page count. Same events, hooks and file as pdfPass.
+int pdfPassStreamed(Report& report, const std::string& path);
+
 // Pages for the preview window (no after-print).
 PageStore previewPass(Report& report);
 
