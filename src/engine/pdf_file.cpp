@@ -28,10 +28,16 @@ constexpr std::size_t kFlushBytes = 1 << 20;
 // Catalog, page tree and the resources shared by all pages have fixed numbers.
 constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kFirstFree = 5;
 
+// Neutral colours as grey levels, the others as RGB.
 std::string colour(Rgb rgb) {
+  const unsigned r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
   std::string out;
-  for (const int shift : {16, 8, 0}) {
-    pdf::appendNumber(out, static_cast<double>(rgb >> shift & 0xFF) / 255.0);
+  if (r == g && g == b) {
+    pdf::appendNumber(out, r / 255.0);
+    return out + " g\n";
+  }
+  for (const unsigned c : {r, g, b}) {
+    pdf::appendNumber(out, c / 255.0);
     out += ' ';
   }
   return out + "rg\n";
@@ -101,13 +107,16 @@ struct PdfFile::Impl {
       rect(c, item.x, item.y, item.w, item.h);
       c += "f\n";
     }
-    // The border lies inside the box: columns x and x+w-1, rows y and y+h-1.
+    // The border lies inside the box: columns x and x+w-1, rows y and y+h-1,
+    // the ring between the box and the box one pixel smaller all round.
     setFill(c, kBlack);
-    rect(c, item.x, item.y, item.w, 1);
-    rect(c, item.x, item.y + item.h - 1, item.w, 1);
-    rect(c, item.x, item.y, 1, item.h);
-    rect(c, item.x + item.w - 1, item.y, 1, item.h);
-    c += "f\n";
+    rect(c, item.x, item.y, item.w, item.h);
+    if (item.w > 2 && item.h > 2) {
+      rect(c, item.x + 1, item.y + 1, item.w - 2, item.h - 2);
+      c += "f*\n";
+    } else {
+      c += "f\n";
+    }
   }
 
   void line(std::string& c, const Item& item) {
@@ -259,14 +268,20 @@ struct PdfFile::Impl {
     }
   }
 
+  // An opaque text fills its box, and its lines are clipped to the box.
   void text(std::string& c, const Item& item) {
-    if (item.fill) {
+    if (item.lines.empty()) {
+      if (!item.fill) return;
       setFill(c, *item.fill);
       rect(c, item.x, item.y, item.w, item.h);
       c += "f\n";
+      return;
     }
-    if (item.lines.empty()) return;
-    clip(c, item);
+    c += "q ";
+    savedFill = fill;
+    if (item.fill) setFill(c, *item.fill);
+    rect(c, item.x, item.y, item.w, item.h);
+    c += item.fill ? "W f\n" : "W n\n";
     setFill(c, item.color);
     for (const TextLine& l : item.lines)
       if (!l.text.empty()) textLine(c, l);

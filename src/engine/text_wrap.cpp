@@ -66,6 +66,13 @@ std::vector<Unit> unitsOf(const Font& font, std::string_view gb) {
 // the width and are not part of the line (they would shift right-aligned text).
 template <typename BreakRule>
 std::vector<std::string> wrap(const Font& font, std::string_view gb, double width, BreakRule breakBetween) {
+  // Most texts fit their box: without a line break and no wider than the box,
+  // a text is one line, itself without the spaces at its end (no word can
+  // overflow a line when all of them together do not).
+  if (!gb.empty() && gb.find_first_of("\r\n") == std::string_view::npos && textWidth(font, gb) <= width + kSlack) {
+    const std::size_t ink = gb.find_last_not_of(' ');
+    return {std::string(gb.substr(0, ink == std::string_view::npos ? 0 : ink + 1))};
+  }
   const std::vector<Unit> units = unitsOf(font, gb);
   std::vector<std::string> lines;
 

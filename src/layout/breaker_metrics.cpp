@@ -1,6 +1,7 @@
 #include "layout/breaker_metrics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -27,10 +28,14 @@ double measure(const std::string& ch) {
 }  // namespace
 
 double breakerAdvance(std::string_view gbChar) {
-  static std::unordered_map<std::string, double> cache;
-  const std::string key(gbChar);
+  // Looked up for every character the breakers see: keyed by the character's
+  // bytes (at most four), without building a string.
+  static std::unordered_map<std::uint64_t, double> cache;
+  if (gbChar.empty() || gbChar.size() > 4) return measure(std::string(gbChar));
+  std::uint64_t key = gbChar.size();
+  for (const char c : gbChar) key = key << 8 | static_cast<unsigned char>(c);
   if (const auto it = cache.find(key); it != cache.end()) return it->second;
-  const double advance = measure(key);
+  const double advance = measure(std::string(gbChar));
   cache.emplace(key, advance);
   return advance;
 }

@@ -81,29 +81,21 @@ void breakParagraph(std::string_view text, double usable, const Advance& advance
 
 LineBreaker::LineBreaker(int width) : LineBreaker(width, breakerAdvance) {}
 
-LineBreaker::LineBreaker(int width, Advance advance) : width_(width), advance_(std::move(advance)) {
-  relayout();
-}
+LineBreaker::LineBreaker(int width, Advance advance) : width_(width), advance_(std::move(advance)) {}
 
-void LineBreaker::setWidth(int px) {
-  width_ = px;
-  relayout();
-}
+void LineBreaker::setWidth(int px) { width_ = px; }
 
 double LineBreaker::usableWidth() const { return width_ - kBorders - kScrollBar - kTextMargins; }
 
-void LineBreaker::clear() {
-  text_.clear();
-  relayout();
-}
+void LineBreaker::clear() { text_.clear(); }
 
 void LineBreaker::add(const std::string& text) {
   text_ += text;
   text_ += "\r\n";
-  relayout();
 }
 
 int LineBreaker::lineCount() const {
+  relayout();
   const auto n = static_cast<int>(lines_.size());
   return (n > 0 && lines_.back().empty()) ? n - 1 : n;
 }
@@ -122,7 +114,10 @@ std::string LineBreaker::line(int i) const {
   return l.substr(0, end);
 }
 
-void LineBreaker::relayout() {
+void LineBreaker::relayout() const {
+  if (laidOutWidth_ == width_ && laidOutText_ == text_) return;
+  laidOutWidth_ = width_;
+  laidOutText_ = text_;
   // Paragraphs end at CR LF, a lone CR or a lone LF; the text after the last
   // break (empty after add) is a paragraph of its own, and an empty paragraph
   // is one empty display line, as in any text box.

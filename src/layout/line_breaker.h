@@ -32,11 +32,16 @@ class LineBreaker {
   std::string line(int i) const;
 
  private:
-  void relayout();
+  // Breaks the text on first use after a change; the same text at the same
+  // width is not broken again (the print hooks of a two-row cell ask three
+  // times for the same value).
+  void relayout() const;
   int width_;
   Advance advance_;
   std::string text_;
-  std::vector<std::string> lines_;
+  mutable std::vector<std::string> lines_;
+  mutable std::string laidOutText_;
+  mutable int laidOutWidth_ = -1;
 };
 
 // The three breakers of the main window.
