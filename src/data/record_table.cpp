@@ -1,5 +1,6 @@
 #include "data/record_table.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "data/failure.h"
@@ -38,13 +39,23 @@ void RecordTable::setField(const std::string& column, const std::string& value) 
   if (number == 0) throw Failure(name_ + ": Field '" + column + "' not found");
   if (rows_.empty()) throw Failure(name_ + ": Dataset not in edit or insert mode");
   // A cut inside a two-byte character would leave its lead byte alone at the end.
-  rows_.back()[static_cast<std::size_t>(number - 1)] = value.substr(0, wholeCharPrefix(value, kCellBytes));
+  std::string cut = value.substr(0, wholeCharPrefix(value, kCellBytes));
+  Row& row = rows_.back();
+  auto at = std::lower_bound(row.begin(), row.end(), number, [](const auto& c, int n) { return c.first < n; });
+  if (at != row.end() && at->first == number) {
+    if (cut.empty()) row.erase(at);
+    else at->second = std::move(cut);
+  } else if (!cut.empty()) {
+    row.emplace(at, number, std::move(cut));
+  }
 }
 
 const std::string& RecordTable::cell(int row, int column) const {
   static const std::string empty;
   if (row < 0 || row >= rowCount() || column < 1 || column > kColumns) return empty;
-  return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)];
+  const Row& cells = rows_[static_cast<std::size_t>(row)];
+  const auto at = std::lower_bound(cells.begin(), cells.end(), column, [](const auto& c, int n) { return c.first < n; });
+  return (at != cells.end() && at->first == column) ? at->second : empty;
 }
 
 }  // namespace bp::data

@@ -1,7 +1,8 @@
 // An in-memory table of 40 text columns c_col1..c_col40 of 300 bytes each.
 #pragma once
-#include <array>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bp::data {
@@ -28,8 +29,12 @@ class RecordTable {
   const std::string& cell(int row, int column) const;
 
  private:
+  // Only the cells that hold text are kept, in column order: a record fills a
+  // few of the 40 columns, and a table may have tens of thousands of rows. Rows
+  // never move once appended.
+  using Row = std::vector<std::pair<int, std::string>>;
   std::string name_;
-  std::vector<std::array<std::string, kColumns>> rows_;
+  std::deque<Row> rows_;
 };
 
 }  // namespace bp::data

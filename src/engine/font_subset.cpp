@@ -8,15 +8,15 @@ namespace bp::engine {
 
 namespace {
 
-std::uint32_t u16(const QByteArray& t, std::size_t at) {
-  if (at + 2 > static_cast<std::size_t>(t.size())) return 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(t.constData()) + at;
+std::uint32_t u16(std::string_view t, std::size_t at) {
+  if (at + 2 > t.size()) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data()) + at;
   return static_cast<std::uint32_t>(p[0] << 8 | p[1]);
 }
 
-std::int32_t s16(const QByteArray& t, std::size_t at) { return static_cast<std::int16_t>(u16(t, at)); }
+std::int32_t s16(std::string_view t, std::size_t at) { return static_cast<std::int16_t>(u16(t, at)); }
 
-std::uint32_t u32(const QByteArray& t, std::size_t at) { return u16(t, at) << 16 | u16(t, at + 2); }
+std::uint32_t u32(std::string_view t, std::size_t at) { return u16(t, at) << 16 | u16(t, at + 2); }
 
 void put16(std::string& out, std::uint32_t v) {
   out += static_cast<char>(v >> 8 & 0xFF);
@@ -50,7 +50,7 @@ std::uint32_t checksum(std::string_view data) {
 }
 
 // The PostScript name (name id 6) of the face, or "" when it has none.
-std::string postscriptNameOf(const QByteArray& name) {
+std::string postscriptNameOf(std::string_view name) {
   const std::uint32_t count = u16(name, 2), strings = u16(name, 4);
   std::string mac;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -59,7 +59,7 @@ std::string postscriptNameOf(const QByteArray& name) {
     const std::uint32_t length = u16(name, rec + 8), offset = u16(name, rec + 10);
     if (id != 6) continue;
     const std::size_t start = strings + offset;
-    if (start + length > static_cast<std::size_t>(name.size())) continue;
+    if (start + length > name.size()) continue;
     std::string text;
     if (platform == 3 || platform == 0) {
       for (std::size_t k = 0; k + 1 < length; k += 2) {
@@ -69,7 +69,7 @@ std::string postscriptNameOf(const QByteArray& name) {
       if (!text.empty()) return text;
     } else if (platform == 1) {
       for (std::size_t k = 0; k < length; ++k) {
-        const char c = name[static_cast<qsizetype>(start + k)];
+        const char c = name[start + k];
         if (c > 0x20 && c < 0x7F) mac += c;
       }
     }
@@ -79,13 +79,14 @@ std::string postscriptNameOf(const QByteArray& name) {
 
 }  // namespace
 
-FontSubset::FontSubset(std::function<QByteArray(const char*)> table) : table_(std::move(table)) {
+FontSubset::FontSubset(std::function<std::string_view(const char*)> table) : table_(std::move(table)) {
   head_ = table_("head");
   hhea_ = table_("hhea");
   maxp_ = table_("maxp");
   hmtx_ = table_("hmtx");
   post_ = table_("post");
-  if (head_.size() < 54 || hhea_.size() < 36 || maxp_.size() < 6 || table_("loca").isEmpty())
+  if (head_.size() < 54 || hhea_.size() < 36 || maxp_.size() < 6 || table_("loca").empty() ||
+      table_("glyf").empty())
     throw std::runtime_error("font has no TrueType outlines");
   unitsPerEm_ = static_cast<int>(u16(head_, 18));
   if (unitsPerEm_ <= 0) unitsPerEm_ = 1000;
@@ -97,7 +98,7 @@ FontSubset::FontSubset(std::function<QByteArray(const char*)> table) : table_(st
   numHMetrics_ = static_cast<int>(u16(hhea_, 34));
   numGlyphs_ = static_cast<int>(u16(maxp_, 4));
   underlineThickness_ = s16(post_, 10);
-  const QByteArray os2 = table_("OS/2");
+  const std::string_view os2 = table_("OS/2");
   if (os2.size() >= 6 && u16(os2, 4) >= 600) bold_ = true;
   postscriptName_ = postscriptNameOf(table_("name"));
   glyph(0);  // .notdef comes first
@@ -129,8 +130,8 @@ std::string_view FontSubset::glyphData(std::uint32_t original) const {
     start = 2 * static_cast<std::size_t>(u16(loca_, 2 * original));
     end = 2 * static_cast<std::size_t>(u16(loca_, 2 * original + 2));
   }
-  if (end <= start || end > static_cast<std::size_t>(glyf_.size())) return {};
-  return std::string_view(glyf_.constData() + start, end - start);
+  if (end <= start || end > glyf_.size()) return {};
+  return glyf_.substr(start, end - start);
 }
 
 std::string FontSubset::build() {
@@ -181,27 +182,25 @@ std::string FontSubset::build() {
     put16(hmtx, lsb);
   }
 
-  std::string head(head_.constData(), static_cast<std::size_t>(head_.size()));
+  std::string head(head_);
   set32(head, 8, 0);       // checkSumAdjustment, set below
   set16(head, 50, 1);      // long offsets in loca
   tables["head"] = head;
-  std::string hhea(hhea_.constData(), static_cast<std::size_t>(hhea_.size()));
+  std::string hhea(hhea_);
   set16(hhea, 34, count);  // every glyph has its own metrics
   tables["hhea"] = hhea;
-  std::string maxp(maxp_.constData(), static_cast<std::size_t>(maxp_.size()));
+  std::string maxp(maxp_);
   set16(maxp, 4, count);
   tables["maxp"] = maxp;
   if (post_.size() >= 32) {
-    std::string post(post_.constData(), 32);
+    std::string post(post_.substr(0, 32));
     set32(post, 0, 0x00030000);  // no glyph names
     tables["post"] = post;
   }
   for (const char* tag : {"cvt ", "fpgm", "prep", "OS/2"}) {
-    const QByteArray t = table_(tag);
-    if (!t.isEmpty()) tables[tag] = std::string(t.constData(), static_cast<std::size_t>(t.size()));
+    const std::string_view t = table_(tag);
+    if (!t.empty()) tables[tag] = std::string(t);
   }
-  loca_.clear();
-  glyf_.clear();
 
   // The file: offset table, table records (sorted by tag), then the tables.
   const auto numTables = static_cast<std::uint32_t>(tables.size());

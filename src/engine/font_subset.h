@@ -2,7 +2,6 @@
 // The glyphs are renumbered from 0 (.notdef) in the order they were first used;
 // the PDF text then addresses them by their new numbers.
 #pragma once
-#include <QByteArray>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,9 +14,10 @@ namespace bp::engine {
 class FontSubset {
  public:
   // `table(tag)` returns the bytes of a table of the face ("glyf", "head", ...),
-  // empty when the face has none. Throws std::runtime_error when the face is no
-  // usable TrueType face (no glyf outlines).
-  explicit FontSubset(std::function<QByteArray(const char* tag)> table);
+  // empty when the face has none; they must stay valid while the subset lives.
+  // Throws std::runtime_error when the face is no usable TrueType face (no
+  // glyf outlines).
+  explicit FontSubset(std::function<std::string_view(const char* tag)> table);
 
   // The new number of a glyph of the face, added on first use.
   std::uint16_t glyph(std::uint32_t original);
@@ -44,8 +44,8 @@ class FontSubset {
   double scaled(double units) const { return units * 1000.0 / unitsPerEm_; }
   std::string_view glyphData(std::uint32_t original) const;
 
-  std::function<QByteArray(const char*)> table_;
-  QByteArray head_, hhea_, maxp_, loca_, glyf_, hmtx_, post_;
+  std::function<std::string_view(const char*)> table_;
+  std::string_view head_, hhea_, maxp_, loca_, glyf_, hmtx_, post_;
   int unitsPerEm_ = 1000;
   bool longLoca_ = false;
   int numGlyphs_ = 0;

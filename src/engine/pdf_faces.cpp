@@ -42,7 +42,9 @@ PdfFace* PdfFaces::faceOf(const QRawFont& raw) {
   auto face = std::make_unique<PdfFace>();
   face->raw = raw;
   try {
-    face->subset = std::make_unique<FontSubset>([raw](const char* tag) { return raw.fontTable(tag); });
+    face->tables = std::make_unique<FontTables>(raw);
+    FontTables* tables = face->tables.get();
+    face->subset = std::make_unique<FontSubset>([tables](const char* tag) { return tables->table(tag); });
     face->object = newObject_();
     face->resource = "F" + std::to_string(face->object);
   } catch (const std::runtime_error&) {

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "engine/font_subset.h"
+#include "engine/font_tables.h"
 #include "engine/model.h"
 
 namespace bp::engine {
 
 struct PdfFace {
   QRawFont raw;                          // at the size it was first met
+  std::unique_ptr<FontTables> tables;
   std::unique_ptr<FontSubset> subset;    // none: glyphs are drawn as outlines
   int object = 0;                        // the Type0 font object
   std::string resource;                  // "F1"
