@@ -52,33 +52,70 @@ def make(transactions, seed=7):
     return header, holdings, rows, "\r\n".join(lines) + "\r\n"
 
 
-def to_html(header, holdings, rows):
+def to_html(header, holdings, rows, zoom=None):
+    """The same statement as an HTML page laid out like ours: the same page
+    margins (17 px above, the 135 px footer below), the same column widths and
+    row heights, fund names wrapping in their 126 px cells. `zoom` scales the
+    page for a renderer that shrinks it (Debian's wkhtmltopdf, built without
+    its patched Qt, ignores its own --zoom and --disable-smart-shrinking)."""
     e = html.escape
+    hold_cols = (178, 55, 65, 116, 61, 120, 73, 89)
+    tran_cols = (61, 131, 77, 69, 119, 115, 65, 67, 54)
+
+    def colgroup(widths):
+        return "<colgroup>" + "".join('<col style="width:%dpx">' % w for w in widths) + "</colgroup>"
+
     out = ["""<!DOCTYPE html><html><head><meta charset="utf-8"><style>
-@page { size: A4; margin: 0 0 36mm 0;
+@page { size: A4; margin: 17px 0 135px 0;
   @bottom-center { content: "第 " counter(page) " 页,共 " counter(pages) " 页"; font: 12px "AR PL UMing CN"; } }
-body { font-family: "AR PL UMing CN"; margin: 5mm 6mm 0 6mm; }
-h1 { font-size: 24px; text-align: center; }
-table { border-collapse: collapse; width: 100%; font-size: 11px; }
-th { background: #c8c8c8; font-size: 12px; }
-th, td { border: 1px solid black; text-align: center; height: 21px; }
-td.n { text-align: right; }
-</style></head><body>""",
-           "<p>%s<br>%s<br>%s  收</p>" % (e(header[5]), e(header[4]), e(header[3])),
-           "<h1>交易对账单</h1><p>投资者名称：%s　基金账号：%s</p>" % (e(header[6]), e(header[38])),
-           "<table><tr><th>基金名称</th><th>基金代码</th><th>销售机构</th><th>当前份额(份)</th><th>期末净值</th>"
+html, body { margin: 0; padding: 0; }
+body { font-family: "AR PL UMing CN";%s }
+.title { height: 327px; position: relative; }
+.mail { position: absolute; left: 86px; top: 101px; font-size: 15px; line-height: 17px; }
+h1 { position: absolute; top: 200px; width: 794px; margin: 0; font-size: 24px; text-align: center; }
+.who { position: absolute; left: 23px; top: 239px; border-collapse: collapse; font-size: 13px; }
+.who td { border: 1px solid black; height: 26px; padding: 0 6px; }
+.who td.k { background: #c8c8c8; width: 112px; }
+.who td.v { width: 612px; }
+.close { position: absolute; right: 21px; top: 308px; font-size: 12px; }
+table.grid { border-collapse: collapse; table-layout: fixed; margin-left: 23px; width: 750px; }
+.grid th { background: #c8c8c8; font-size: 12px; font-weight: normal; border: 1px solid black; padding: 0; }
+.grid td { border: 1px solid black; text-align: center; font-size: 11px; line-height: 12px; padding: 0 2px;
+  overflow: hidden; }
+.grid td.n { text-align: right; }
+.grid td div { max-height: 24px; overflow: hidden; }
+.hold th { height: 24px; } .hold td { height: 21px; white-space: nowrap; }
+.tran th { height: 34px; } .tran td { height: 28px; }
+.gap { height: 33px; }
+.caption { height: 35px; position: relative; font-size: 12px; }
+.caption b { position: absolute; left: 23px; top: 17px; font-size: 13px; }
+.caption span { position: absolute; right: 21px; top: 19px; }
+.notes { margin: 15px 0 0 35px; font-size: 12px; line-height: 16px; }
+</style></head><body>""" % (" zoom: %s;" % zoom if zoom else ""),
+           '<div class="title"><div class="mail">%s<br>%s<br>%s　收</div>' % (e(header[5]), e(header[4]), e(header[3])),
+           '<h1>交易对账单</h1><table class="who"><tr><td class="k">投资者名称：</td><td class="v">%s</td></tr>'
+           '<tr><td class="k">基金账号：</td><td class="v">%s</td></tr></table>' % (e(header[6]), e(header[38])),
+           '<div class="close">截止日期：2008年06月30日</div></div>',
+           '<table class="grid hold">' + colgroup(hold_cols) +
+           "<tr><th>基金名称</th><th>基金代码</th><th>销售机构</th><th>当前份额(份)</th><th>期末净值</th>"
            "<th>期末参考市值</th><th>分红方式</th><th>币种</th></tr>"]
     for h in holdings:
         out.append("<tr><td>%s</td><td>%s</td><td>%s</td><td class=n>%s</td><td class=n>%s</td><td class=n>%s</td>"
                    "<td>%s</td><td>%s</td></tr>" % tuple(e(h[k - 1]) for k in (3, 2, 13, 6, 10, 12, 5, 27)))
-    out.append("</table><p><b>基金交易明细</b>　起止日期：2008年04月01日至2008年06月30日</p>"
-               "<table><thead><tr><th>确认日期</th><th>基金名称</th><th>销售机构</th><th>业务类型</th><th>确认份额</th>"
+    out.append('</table><div class="gap"></div>'
+               '<div class="caption"><b>基金交易明细</b><span>起止日期：2008年04月01日至2008年06月30日</span></div>'
+               '<table class="grid tran">' + colgroup(tran_cols) +
+               "<thead><tr><th>确认日期</th><th>基金名称</th><th>销售机构</th><th>业务类型</th><th>确认份额</th>"
                "<th>确认金额</th><th>基金净值<br>(元/份)</th><th>手续费</th><th>币种</th></tr></thead>")
     for r in rows:
-        out.append("<tr><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td class=n>%s</td><td class=n>%s</td>"
-                   "<td class=n>%s</td><td class=n>%s</td><td>%s</td></tr>"
+        # Fund name and business type show at most two lines, as ours do.
+        out.append("<tr><td>%s</td><td><div>%s</div></td><td>%s</td><td><div>%s</div></td><td class=n>%s</td>"
+                   "<td class=n>%s</td><td class=n>%s</td><td class=n>%s</td><td>%s</td></tr>"
                    % tuple(e(r[k - 1]) for k in (7, 11, 17, 9, 14, 13, 16, 15, 29)))
-    out.append("</table><p>温馨提示：1、期末参考市值 = 当前份额×期末净值。</p></body></html>")
+    out.append('</table><div class="notes">温馨提示：<br>1、期末参考市值 = 当前份额×期末净值。<br>'
+               "2、分红方式包括“现金分红”与“红利再投资”，您可至销售网点办理变更手续。<br>"
+               "3、为了您的账户安全及交易顺利进行，请认真核对以上信息。<br>"
+               "4、客户网站自助查询方式：点击澄岳官网首页右上方“账户查询”。</div></body></html>")
     return "\n".join(out)
 
 
