@@ -11,14 +11,16 @@ namespace bp::test {
 
 VirtualDisplay::VirtualDisplay() {
   // Xvfb picks a free display number and writes it to the descriptor it is
-  // given once it accepts connections.
+  // given once it accepts connections. -noreset: by default the server resets
+  // whenever its last client leaves (an xdotool call, a program that ended),
+  // and a program connecting during the reset fails to start.
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   ::fcntl(fds[1], F_SETFD, 0);  // the write end goes to Xvfb
   try {
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"},
+                                 "-nolisten", "tcp", "-noreset"},
         EnvChanges{}, "", dir_ / "xvfb.log");
   } catch (...) {
     ::close(fds[0]);
