@@ -53,13 +53,15 @@ int main(int argc, char** argv) {
   // Only the print job ends the program, never the closing of a preview.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // The main window's timer starts counting when the window is made; the fonts
+  // are set up meanwhile, so that the job finds them ready when it starts.
+  bp::app::TFrmBillPrintZENLOR window(parsed.invocation);
   try {
     bp::engine::installFonts();
+    bp::engine::warmUpText();
   } catch (const std::exception& e) {
     bp::app::reportFailure(e.what());
     return 1;
   }
-
-  bp::app::TFrmBillPrintZENLOR window(parsed.invocation);
   return application.exec();
 }

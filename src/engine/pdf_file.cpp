@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kMediaBox = "[0 0 595.2756 841.8898]";
 constexpr const char* kPageMatrix = "0.75 0 0 -0.75 0 841.8898 cm\n";
 constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over size
-constexpr int kFontLevel = 6;
+constexpr int kFontLevel = 1;  // the fonts too: a subset is written for every job
 constexpr std::size_t kFlushBytes = 1 << 20;
 
 // Catalog, page tree and the resources shared by all pages have fixed numbers.
@@ -157,6 +157,18 @@ struct PdfFile::Impl {
     const auto found = images.find(&picture);
     if (found != images.end()) return found->second;
     const QImage& image = picture.image();
+    const std::string size = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
+                             std::to_string(image.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+    if (!picture.jpeg().empty()) {
+      // A colour JPEG goes in as it is.
+      const int number = newObject();
+      beginObject(number);
+      out += "<< " + size + "/Filter /DCTDecode /Length " + std::to_string(picture.jpeg().size()) + " >>\nstream\n";
+      out += picture.jpeg();
+      out += "\nendstream\n";
+      endObject();
+      return images.emplace(&picture, "Im" + std::to_string(number)).first->second;
+    }
     std::string rgb;
     rgb.reserve(static_cast<std::size_t>(image.width()) * image.height() * 3);
     for (int y = 0; y < image.height(); ++y) {
@@ -168,10 +180,7 @@ struct PdfFile::Impl {
       }
     }
     const int number = newObject();
-    stream(number,
-           "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
-               std::to_string(image.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 ",
-           rgb, kFontLevel);
+    stream(number, size, rgb, kFontLevel);
     return images.emplace(&picture, "Im" + std::to_string(number)).first->second;
   }
 

@@ -37,7 +37,7 @@ constexpr unsigned long kMaxPixels = 64ul << 20;
 // when libjpeg gives up. No C++ object with a destructor lives in this frame: the
 // error jump would skip it, so the buffers belong to the caller.
 bool decode(const std::string& bytes, std::vector<unsigned char>& rows, std::vector<unsigned char>& line, int& width,
-            int& height, ErrorManager& errors) {
+            int& height, bool& plainColour, ErrorManager& errors) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = onError;
@@ -51,6 +51,7 @@ bool decode(const std::string& bytes, std::vector<unsigned char>& rows, std::vec
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  plainColour = info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   if (static_cast<unsigned long>(info.image_width) * info.image_height > kMaxPixels) {
     std::snprintf(errors.message, sizeof errors.message, "%u x %u pixels is too large", info.image_width,
@@ -89,8 +90,9 @@ bool decode(const std::string& bytes, std::vector<unsigned char>& rows, std::vec
 std::shared_ptr<const Picture> Picture::fromJpeg(const std::string& bytes) {
   std::vector<unsigned char> rows, line;
   int width = 0, height = 0;
+  bool plainColour = false;
   ErrorManager errors;
-  if (!decode(bytes, rows, line, width, height, errors))
+  if (!decode(bytes, rows, line, width, height, plainColour, errors))
     throw data::Failure(std::string("Invalid JPEG picture: ") + errors.message);
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) throw data::Failure("JPEG picture too large");
@@ -101,6 +103,7 @@ std::shared_ptr<const Picture> Picture::fromJpeg(const std::string& bytes) {
   }
   auto picture = std::make_shared<Picture>();
   picture->image_ = std::move(image);
+  if (plainColour) picture->jpeg_ = bytes;
   return picture;
 }
 

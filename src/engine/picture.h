@@ -13,9 +13,13 @@ class Picture {
   const QImage& image() const { return image_; }
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
+  // The JPEG file itself when it is a plain three-component colour picture
+  // (what a PDF takes as it is), else empty.
+  const std::string& jpeg() const { return jpeg_; }
 
  private:
   QImage image_;
+  std::string jpeg_;
 };
 
 }  // namespace bp::engine

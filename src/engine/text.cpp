@@ -2,6 +2,7 @@
 // unkerned) character advances, cached per font and character: the layout
 // measures every cell of every row.
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QString>
 #include <array>
 #include <map>
@@ -18,7 +19,7 @@ namespace {
 
 class FontMetrics {
  public:
-  explicit FontMetrics(const Font& font) : metrics_(qfont(font)), em_(font.px) {
+  explicit FontMetrics(const Font& font) : metrics_(qfont(font)), raw_(QRawFont::fromFont(qfont(font))), em_(font.px) {
     ascii_.fill(-1);
     const double a = metrics_.ascent(), d = metrics_.descent();
     ascent_ = a + d > 0 ? em_ * a / (a + d) : em_;
@@ -48,10 +49,16 @@ class FontMetrics {
     // label does not expand a tab to a tab stop, the text follows it directly.
     const auto first = static_cast<unsigned char>(ch[0]);
     if (ch.size() == 1 && (first < 0x20 || first == 0x7F)) return 0;
-    return metrics_.horizontalAdvance(toUnicode(ch));
+    const QString text = toUnicode(ch);
+    // A character of the font's own face: its advance straight from the face,
+    // the same value the text layout gives, without laying out a text.
+    if (text.size() == 1 && text[0] != QChar::ReplacementCharacter && raw_.isValid() && raw_.supportsCharacter(text[0]))
+      return raw_.advancesForGlyphIndexes(raw_.glyphIndexesForString(text)).value(0).x();
+    return metrics_.horizontalAdvance(text);
   }
 
   QFontMetricsF metrics_;
+  QRawFont raw_;
   double em_;
   double ascent_;
   std::array<double, 128> ascii_;
@@ -82,6 +89,20 @@ double textWidth(const Font& font, std::string_view gb) {
     i += n;
   }
   return width;
+}
+
+void warmUpText() {
+  // The faces and sizes of the templates' texts and of the line breakers; a
+  // font missing here is simply loaded when first measured.
+  static const Font kFonts[] = {
+      {"新宋体", 11, false}, {"新宋体", 12, false}, {"新宋体", 13, false}, {"新宋体", 15, false},
+      {"宋体", 11, false},   {"宋体", 12, false},   {"宋体", 12, true},   {"宋体", 13, true},
+      {"宋体", 16, true},    {"宋体", 24, true},    {"MS Sans Serif", 11, false},
+  };
+  // Digits and the characters of amounts and dates, in every font; one hanzi
+  // loads the face's outlines.
+  static const std::string_view kSample = "0123456789.-,:() \xD6\xD0";
+  for (const Font& font : kFonts) textWidth(font, kSample);
 }
 
 double lineHeight(const Font& font) { return font.px; }

@@ -26,6 +26,11 @@ std::string toGb(std::string_view utf8);
 
 QFont qfont(const Font& font);
 
+// Loads the fonts the templates use, with their metrics, and the GB2312
+// converter, ahead of the first document (the program does this while its
+// start-up timer runs). Needs installFonts().
+void warmUpText();
+
 // Width in px at 96 dpi of a GB2312 text in the font, with exact (unrounded) advances.
 double textWidth(const Font& font, std::string_view gb);
 // Line height and ascent used for laying out lines (the line height is the em).
