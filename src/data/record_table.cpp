@@ -37,16 +37,21 @@ void RecordTable::appendRow() { rows_.emplace_back(); }
 void RecordTable::setField(const std::string& column, const std::string& value) {
   const int number = columnNumber(column);
   if (number == 0) throw Failure(name_ + ": Field '" + column + "' not found");
+  setField(number, value);
+}
+
+void RecordTable::setField(int number, std::string value) {
+  if (number < 1 || number > kColumns) throw Failure(name_ + ": Field 'c_col" + std::to_string(number) + "' not found");
   if (rows_.empty()) throw Failure(name_ + ": Dataset not in edit or insert mode");
   // A cut inside a two-byte character would leave its lead byte alone at the end.
-  std::string cut = value.substr(0, wholeCharPrefix(value, kCellBytes));
+  value.resize(wholeCharPrefix(value, kCellBytes));
   Row& row = rows_.back();
   auto at = std::lower_bound(row.begin(), row.end(), number, [](const auto& c, int n) { return c.first < n; });
   if (at != row.end() && at->first == number) {
-    if (cut.empty()) row.erase(at);
-    else at->second = std::move(cut);
-  } else if (!cut.empty()) {
-    row.emplace(at, number, std::move(cut));
+    if (value.empty()) row.erase(at);
+    else at->second = std::move(value);
+  } else if (!value.empty()) {
+    row.emplace(at, number, std::move(value));
   }
 }
 

@@ -23,6 +23,9 @@ class RecordTable {
   // (a cut that would leave half a two-byte character drops that half).
   // Fails with "<name>: Field '<column>' not found" for an unknown column.
   void setField(const std::string& column, const std::string& value);
+  // The same by column number (c_col<number>), with the same failure for a
+  // number out of 1..40.
+  void setField(int number, std::string value);
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
   // Cell of row (from 0) and column number (1..40); empty when out of range.

@@ -6,21 +6,37 @@ namespace bp::data {
 
 namespace {
 
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+// head and drop of text_ops on views: the first k bytes, and all but them.
+std::string_view first(std::string_view s, long k) {
+  return k <= 0 ? std::string_view() : s.substr(0, static_cast<std::size_t>(k));
+}
+std::string_view after(std::string_view s, long k) {
+  if (k <= 0) return s;
+  return static_cast<std::size_t>(k) >= s.size() ? std::string_view() : s.substr(static_cast<std::size_t>(k));
+}
+
 // The cutting loop shared by both splits: cut L at `pattern`, handing each
 // value (n, value, last) to `take` until the last field has been handed over.
+// The rest of the line is a view into it: nothing is copied but the values.
 template <typename Take>
 void cutFields(const std::string& line, const std::string& pattern, const std::string& quote, Take&& take) {
-  std::string rest = line;
+  std::string_view rest = line;
   int n = 1;
   while (!rest.empty()) {
     const long p = find(pattern, rest);
     if (p >= 1) {
-      take(n, unquote(trim(head(rest, p - 2)), quote), false);
-      rest = trim(drop(rest, p + 1));
+      take(n, unquote(trimmed(first(rest, p - 2)), quote), false);
+      rest = trimmed(after(rest, p + 1));
       ++n;
     } else {
       // The last byte, normally the closing quote, goes; a quote inside stays.
-      take(n, trim(head(rest, static_cast<long>(rest.size()) - 1)), true);
+      take(n, std::string(trimmed(first(rest, static_cast<long>(rest.size()) - 1))), true);
       return;
     }
   }
@@ -46,9 +62,7 @@ void splitHeader(const std::string& line, const std::string& delimiter, const st
 void splitRow(const std::string& line, const std::string& delimiter, const std::string& quote,
               RecordTable& table) {
   table.appendRow();
-  cutFields(line, delimiter, quote, [&](int n, const std::string& value, bool) {
-    table.setField("c_col" + std::to_string(n), value);
-  });
+  cutFields(line, delimiter, quote, [&](int n, std::string value, bool) { table.setField(n, std::move(value)); });
 }
 
 }  // namespace bp::data
