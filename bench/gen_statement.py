@@ -120,9 +120,13 @@ table.grid { border-collapse: collapse; table-layout: fixed; margin-left: 23px; 
 
 
 if __name__ == "__main__":
+    # gen_statement.py TRANSACTIONS DATA HTML [ZOOMED-HTML ZOOM]
     n, data_path, html_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     header, holdings, rows, text = make(n)
     with open(data_path, "wb") as f:
         f.write(text.encode("gb2312"))
     with open(html_path, "w", encoding="utf-8") as f:
         f.write(to_html(header, holdings, rows))
+    if len(sys.argv) > 5:
+        with open(sys.argv[4], "w", encoding="utf-8") as f:
+            f.write(to_html(header, holdings, rows, zoom=sys.argv[5]))
