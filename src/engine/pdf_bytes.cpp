@@ -2,35 +2,35 @@
 
 #include <zlib.h>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace bp::engine::pdf {
 
 void appendNumber(std::string& out, double value) {
-  long long n = std::llround(value * 10000.0);
-  if (n < 0) {
-    out += '-';
-    n = -n;
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  const bool negative = value < 0;
+  const double scaled = (negative ? -value : value) * 10000.0 + 0.5;
+  if (!(scaled < 9e17)) {  // out of range (or not a number): no such coordinate on a page
+    out += '0';
+    return;
   }
-  const long long whole = n / 10000;
-  int fraction = static_cast<int>(n % 10000);
-  char digits[24];
-  int k = 0;
-  long long w = whole;
+  auto n = static_cast<unsigned long long>(scaled);
+  unsigned fraction = static_cast<unsigned>(n % 10000);
+  n /= 10000;
+  if (fraction != 0) {
+    int digits = 4;
+    while (fraction % 10 == 0) fraction /= 10, --digits;
+    for (int i = 0; i < digits; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = '.';
+  }
   do {
-    digits[k++] = static_cast<char>('0' + w % 10);
-    w /= 10;
-  } while (w > 0);
-  while (k > 0) out += digits[--k];
-  if (fraction == 0) return;
-  out += '.';
-  int scale = 1000;
-  while (fraction > 0) {
-    out += static_cast<char>('0' + fraction / scale);
-    fraction %= scale;
-    scale /= 10;
-  }
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (negative && (p[0] != '0' || p + 1 != end)) *--p = '-';
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void appendHex16(std::string& out, std::uint32_t value) {
