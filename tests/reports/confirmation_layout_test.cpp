@@ -205,7 +205,9 @@ TEST_P(ConfirmationCells, ShowOneCentredLineOrTheFirstTwo) {
   for (const auto& [row, name, width] : {std::tuple{1, "QRDBText11", 92.0}, std::tuple{1, "QRDBText2", 92.0},
                                          std::tuple{3, "QRDBText10", 65.0}, std::tuple{3, "QRDBText4", 65.0}}) {
     const engine::Item* item = named(rows[static_cast<std::size_t>(row)], name);
-    if (item && !shown(item).empty()) EXPECT_NEAR(item->w, width, 0.01) << name;
+    if (item && !shown(item).empty()) {
+      EXPECT_NEAR(item->w, width, 0.01) << name;
+    }
   }
 }
 
