@@ -151,6 +151,18 @@ void layoutReport(Report& report, const std::function<void(Page& page)>& eachPag
   }
 }
 
+int countPages(Report& report) {
+  const std::vector<PagePlan> plans = paginate(report);
+  for (const PagePlan& plan : plans)
+    for (const BandPlacement& placed : plan.bands)
+      for (const auto& element : placed.band->elements()) {
+        const ElementKind kind = element->kind();
+        if (kind == ElementKind::Label || kind == ElementKind::DataText || kind == ElementKind::PageNumber)
+          printedText(*element, placed.row, plan.number);
+      }
+  return static_cast<int>(plans.size());
+}
+
 PageStore layoutReport(Report& report) {
   PageStore store;
   store.title = report.title();

@@ -14,4 +14,8 @@ PageStore layoutReport(Report& report);
 // is complete and is not kept, so a long report needs the memory of one page.
 void layoutReport(Report& report, const std::function<void(Page& page)>& eachPage);
 
+// The number of pages alone: the page breaking, with every print hook called
+// as the layout calls it (same elements, order and texts), no item laid out.
+int countPages(Report& report);
+
 }  // namespace bp::engine

@@ -35,9 +35,7 @@ PageStore previewPass(Report& report) { return generate(report); }
 
 int preparePassCount(Report& report) {
   report.beforePrint();
-  int pages = 0;
-  layoutReport(report, [&pages](Page&) { ++pages; });
-  return pages;
+  return countPages(report);
 }
 
 int pdfPassStreamed(Report& report, const std::string& path, const std::function<void(int, int)>& progress,
