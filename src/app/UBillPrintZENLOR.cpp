@@ -142,9 +142,8 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     engine::pdfPassStreamed(document, invocation_.pdfPath);
     return {};
   }
-  engine::PageStore pages = invocation_.pdfPath.empty()
-                                ? printOnPrinter(document, invocation_.printerName, !invocation_.dumpPath.empty())
-                                : engine::pdfPass(document, invocation_.pdfPath);
+  engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
+                                                        : engine::pdfPass(document, invocation_.pdfPath);
   dumpPages(pages);
   return pages;
 }

@@ -3,12 +3,10 @@
 #include <cups/cups.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <cstdlib>
 #include <memory>
 
@@ -87,10 +85,13 @@ void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string
   printer.setCreator(QStringLiteral("BillPrintZENLOR"));
 }
 
-engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName, bool keepPages) {
+engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName) {
   const std::string queue = choosePrinter(printerName);
   if (!queueAnswers(queue))
     throw data::Failure("The print service cannot use printer " + queue + ": " + cupsLastErrorString());
+
+  QPrinter printer(QPrinter::HighResolution);
+  setUpPrinter(printer, queue, report.title());
 
   std::unique_ptr<engine::ProgressWindow> progress;
   if (hasDisplay()) {
@@ -98,28 +99,13 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
     progress->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  // The pages go into a PDF file of their own as they are laid out (what a Qt
-  // printer on CUPS makes too, only much faster), which is then submitted.
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/BillPrintZENLOR-XXXXXX.pdf"));
-  if (!file.open()) throw data::Failure("Cannot write the print file in " + QDir::tempPath().toStdString());
-  file.close();
-  const std::string path = file.fileName().toStdString();
-  engine::PageStore pages;
-  pages.title = report.title();
-  engine::pdfPassStreamed(
-      report, path, [&](int done, int total) { if (progress) progress->setProgress(done, total); },
-      [&](const engine::Page& page) { if (keepPages) pages.pages.push_back(page); });
+  engine::PageStore pages = engine::printPass(report, printer, [&](int done, int total) {
+    if (progress) progress->setProgress(done, total);
+  });
   progress.reset();
 
-  // As a Qt printer submits: the queue without an lpoptions instance, the A4
-  // sheet, one side, no copies option for one copy.
-  const std::string printer = queue.substr(0, queue.find('/'));
-  cups_option_t* options = nullptr;
-  int count = cupsAddOption("media", "A4", 0, &options);
-  count = cupsAddOption("sides", "one-sided", count, &options);
-  cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), path.c_str(), report.title().c_str(), count, options);
-  cupsFreeOptions(count, options);
-  // The scheduler's answer to the submission.
+  // The printer's painter reports success whatever the scheduler answered to
+  // the submission; libcups keeps that answer.
   if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
     throw data::Failure("The print service refused the job: " + std::string(cupsLastErrorString()));
   return pages;

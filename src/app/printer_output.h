@@ -24,9 +24,7 @@ void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string
 
 // One print pass of the report onto the queue (see choosePrinter), with the
 // progress window when there is a display. Throws data::Failure when the
-// scheduler refused the job. The pages are written as a PDF and handed to the
-// queue as a Qt printer would (A4, one-sided, the job named after the title);
-// they are returned only with `keepPages`.
-engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName, bool keepPages = true);
+// scheduler refused the job.
+engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName);
 
 }  // namespace bp::app

@@ -5,7 +5,6 @@
 
 #include "data/failure.h"
 #include "engine/layout.h"
-#include "engine/paginator.h"
 #include "engine/painter.h"
 #include "engine/pdf_file.h"
 
@@ -38,17 +37,10 @@ int preparePassCount(Report& report) {
   return countPages(report);
 }
 
-int pdfPassStreamed(Report& report, const std::string& path, const std::function<void(int, int)>& progress,
-                    const std::function<void(const Page&)>& eachPage) {
+int pdfPassStreamed(Report& report, const std::string& path) {
   report.beforePrint();
   PdfFile file(path, report.title());
-  // The page count for the progress comes from the page breaking alone.
-  const int total = progress ? static_cast<int>(paginate(report).size()) : 0;
-  layoutReport(report, [&](Page& page) {
-    file.addPage(page);
-    if (progress) progress(file.pageCount(), total);
-    if (eachPage) eachPage(page);
-  });
+  layoutReport(report, [&file](Page& page) { file.addPage(page); });
   file.finish();
   report.afterPrint();
   return file.pageCount();

@@ -31,10 +31,7 @@ int preparePassCount(Report& report);
 
 // The PDF pass writing each page as soon as it is laid out and keeping none;
 // returns the page count. Same events, hooks and file as pdfPass.
-// `progress(done, total)` is called after each page is written, `eachPage`
-// sees each page (to keep it, for instance).
-int pdfPassStreamed(Report& report, const std::string& path, const std::function<void(int, int)>& progress = {},
-                    const std::function<void(const Page&)>& eachPage = {});
+int pdfPassStreamed(Report& report, const std::string& path);
 
 // Pages for the preview window (no after-print).
 PageStore previewPass(Report& report);
