@@ -44,7 +44,10 @@ void runJob(const bp::data::LineList& lines, const char* kind) {
     return;  // a failure the print job reports (a 41st field, a date that is no number)
   }
   if (doc->TotalPages < 1 || static_cast<int>(pages.pages.size()) != doc->TotalPages) __builtin_trap();
-  for (const bp::engine::Page& page : pages.pages) bp::engine::renderPage(page, 12);
+  for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+    if (pages.pages[i].number != static_cast<int>(i) + 1) __builtin_trap();  // numbered 1..n in order
+    bp::engine::renderPage(pages.pages[i], 12);
+  }
   if (pages.toJson().empty()) __builtin_trap();
 }
 
