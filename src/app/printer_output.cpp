@@ -1,7 +1,5 @@
 #include "app/printer_output.h"
 
-#include <cups/cups.h>
-
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/cups_library.h"
 #include "app/failure_report.h"
 #include "data/failure.h"
 #include "engine/passes.h"
@@ -40,22 +39,22 @@ std::string environmentDefault(std::string* variable) {
 bool queueAnswers(const std::string& queue) {
   const std::string printer = queue.substr(0, queue.find('/'));  // without an lpoptions instance
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+  cups().assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                    printer.c_str());
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
-  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-  return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+  ipp_t* request = cups().newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  cups().addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  cups().addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+  cups().deleteIpp(cups().doRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  return cups().lastError() <= IPP_STATUS_OK_CONFLICTING;
 }
 
 }  // namespace
 
 bool printServiceReachable() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+  http_t* http = cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1,
                               kConnectTimeoutMs, nullptr);
   if (!http) return false;
-  httpClose(http);
+  cups().close(http);
   return true;
 }
 
@@ -64,7 +63,7 @@ std::string choosePrinter(const std::string& name) {
       name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromUtf8(name));
   if (!info.isNull()) return info.printerName().toStdString();
   if (!printServiceReachable())
-    throw data::Failure(std::string("Cannot reach the print service at ") + cupsServer());
+    throw data::Failure(std::string("Cannot reach the print service at ") + cups().server());
   if (!name.empty()) throw data::Failure("There is no printer named " + name);
   std::string variable;
   if (const std::string queue = environmentDefault(&variable); !queue.empty())
@@ -88,7 +87,7 @@ void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string
 engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName) {
   const std::string queue = choosePrinter(printerName);
   if (!queueAnswers(queue))
-    throw data::Failure("The print service cannot use printer " + queue + ": " + cupsLastErrorString());
+    throw data::Failure("The print service cannot use printer " + queue + ": " + cups().lastErrorString());
 
   QPrinter printer(QPrinter::HighResolution);
   setUpPrinter(printer, queue, report.title());
@@ -106,8 +105,8 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
 
   // The printer's painter reports success whatever the scheduler answered to
   // the submission; libcups keeps that answer.
-  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
-    throw data::Failure("The print service refused the job: " + std::string(cupsLastErrorString()));
+  if (cups().lastError() > IPP_STATUS_OK_CONFLICTING)
+    throw data::Failure("The print service refused the job: " + std::string(cups().lastErrorString()));
   return pages;
 }
 
