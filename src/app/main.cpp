@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "app/failure_report.h"
 #include "app/runtime_folder.h"
-#include "engine/text.h"
+#include "app/warm_up.h"
 
 namespace {
 
@@ -53,12 +53,11 @@ int main(int argc, char** argv) {
   // Only the print job ends the program, never the closing of a preview.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  // The main window's timer starts counting when the window is made; the fonts
-  // are set up meanwhile, so that the job finds them ready when it starts.
+  // The main window's timer starts counting when the window is made; fonts
+  // and the document's template are made ready meanwhile.
   bp::app::TFrmBillPrintZENLOR window(parsed.invocation);
   try {
-    bp::engine::installFonts();
-    bp::engine::warmUpText();
+    bp::app::warmUpForJob(bp::app::dataFilePath(parsed.invocation.argument1));
   } catch (const std::exception& e) {
     bp::app::reportFailure(e.what());
     return 1;
