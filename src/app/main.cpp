@@ -11,6 +11,12 @@
 #include "app/runtime_folder.h"
 #include "app/warm_up.h"
 
+#if defined(__has_feature)
+#define BP_HAS_FEATURE_ASAN __has_feature(address_sanitizer)
+#else
+#define BP_HAS_FEATURE_ASAN 0
+#endif
+
 namespace {
 
 bool displayGiven() {
@@ -62,5 +68,14 @@ int main(int argc, char** argv) {
     bp::app::reportFailure(e.what());
     return 1;
   }
-  return application.exec();
+  const int code = application.exec();
+#if !defined(__SANITIZE_ADDRESS__) && !BP_HAS_FEATURE_ASAN
+  // The job is over: its outputs are closed and the data file is gone. What
+  // remains is giving memory back piece by piece (Qt's font database, caches,
+  // pictures), which the system does at once when the process ends.
+  std::fflush(nullptr);
+  std::_Exit(code);
+#else
+  return code;  // sanitizer builds tear everything down, so leaks show
+#endif
 }
