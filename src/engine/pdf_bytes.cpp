@@ -1,7 +1,8 @@
 #include "engine/pdf_bytes.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace bp::engine::pdf {
@@ -48,11 +49,22 @@ std::string textString(std::u16string_view text) {
 }
 
 std::string deflate(std::string_view data, int level) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), level) != Z_OK)
-    throw std::runtime_error("compression failed");
+  // One compressor per level and thread, kept: making one costs more than
+  // compressing a page.
+  struct Compressor {
+    libdeflate_compressor* c = nullptr;
+    Compressor() = default;
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  thread_local std::map<int, Compressor> compressors;
+  Compressor& compressor = compressors[level];
+  if (!compressor.c) compressor.c = libdeflate_alloc_compressor(level);
+  if (!compressor.c) throw std::runtime_error("compression failed");
+  std::string out(libdeflate_zlib_compress_bound(compressor.c, data.size()), '\0');
+  const std::size_t size = libdeflate_zlib_compress(compressor.c, data.data(), data.size(), out.data(), out.size());
+  if (size == 0) throw std::runtime_error("compression failed");
   out.resize(size);
   return out;
 }
