@@ -39,14 +39,15 @@ void set32(std::string& s, std::size_t at, std::uint32_t v) {
 }
 
 std::uint32_t checksum(std::string_view data) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  const std::size_t whole = data.size() / 4 * 4;
   std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < data.size(); i += 4) {
-    std::uint32_t word = 0;
-    for (std::size_t k = 0; k < 4; ++k)
-      word = word << 8 | (i + k < data.size() ? static_cast<unsigned char>(data[i + k]) : 0u);
-    sum += word;
-  }
-  return sum;
+  for (std::size_t i = 0; i < whole; i += 4)
+    sum += static_cast<std::uint32_t>(p[i]) << 24 | static_cast<std::uint32_t>(p[i + 1]) << 16 |
+           static_cast<std::uint32_t>(p[i + 2]) << 8 | p[i + 3];
+  std::uint32_t last = 0;  // the tail, padded with zeros
+  for (std::size_t i = whole; i < data.size(); ++i) last |= static_cast<std::uint32_t>(p[i]) << (24 - 8 * (i - whole));
+  return sum + last;
 }
 
 // The PostScript name (name id 6) of the face, or "" when it has none.
@@ -207,6 +208,9 @@ std::string FontSubset::build() {
   std::uint32_t power = 1, log2 = 0;
   while (power * 2 <= numTables) power *= 2, ++log2;
   std::string file;
+  std::size_t total = 12 + 16 * static_cast<std::size_t>(numTables);
+  for (const auto& entry : tables) total += (entry.second.size() + 3) / 4 * 4;
+  file.reserve(total);
   put32(file, 0x00010000);
   put16(file, numTables);
   put16(file, power * 16);
