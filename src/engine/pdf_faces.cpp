@@ -26,7 +26,7 @@ PdfFaces::FontGlyphs& PdfFaces::of(const Font& font) {
   if (!slot) {
     slot = std::make_unique<FontGlyphs>();
     slot->qfont = qfont(font);
-    slot->primary = QRawFont::fromFont(slot->qfont);
+    slot->primary = rawFont(font);
     if (slot->primary.isValid()) slot->primaryFace = faceOf(slot->primary);
   }
   lastFont_ = font;

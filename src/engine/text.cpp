@@ -42,6 +42,7 @@ class FontMetrics {
   }
 
   double ascent() const { return ascent_; }
+  const QRawFont& raw() const { return raw_; }
 
  private:
   double measure(std::string_view ch) const {
@@ -108,5 +109,7 @@ void warmUpText() {
 double lineHeight(const Font& font) { return font.px; }
 
 double ascent(const Font& font) { return metricsOf(font).ascent(); }
+
+QRawFont rawFont(const Font& font) { return metricsOf(font).raw(); }
 
 }  // namespace bp::engine

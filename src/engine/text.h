@@ -3,6 +3,7 @@
 // through here, so measuring and drawing agree on every device.
 #pragma once
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ double textWidth(const Font& font, std::string_view gb);
 // Line height and ascent used for laying out lines (the line height is the em).
 double lineHeight(const Font& font);
 double ascent(const Font& font);
+// The font's own face at its size, as measuring uses it (the one loaded for
+// measuring: finding a face through fontconfig is slow).
+QRawFont rawFont(const Font& font);
 
 // Word wrap of a label or data text into lines that fit `width`: a line breaks
 // after a space, a hyphen or a carriage return; a word wider than the box is
