@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -398,7 +399,11 @@ struct PdfFile::Impl {
     for (const auto& face : faces.faces())
       if (face->subset) out += " /" + face->resource + ' ' + std::to_string(face->object) + " 0 R";
     out += " >> /XObject <<";
-    for (const auto& [picture, name] : images) out += " /" + name + ' ' + name.substr(2) + " 0 R";
+    // In the order the pictures were first met, so that one file always gives the same PDF.
+    std::vector<int> pictureObjects;
+    for (const auto& entry : images) pictureObjects.push_back(std::stoi(entry.second.substr(2)));
+    std::sort(pictureObjects.begin(), pictureObjects.end());
+    for (const int number : pictureObjects) out += " /Im" + std::to_string(number) + ' ' + std::to_string(number) + " 0 R";
     out += " >> >>\n";
     endObject();
 

@@ -136,6 +136,26 @@ TEST(JobRun, KeepLeavesTheDataFile) {
   EXPECT_NE(pdfInfo(dir / "out.pdf").pageSize.find("(A4)"), std::string::npos);
 }
 
+// Two runs on one file give the same PDF but for its creation time (pictures
+// and fonts in a fixed order, whatever the addresses of this run).
+TEST(JobRun, SameFileGivesTheSamePdf) {
+  TempDir dir;
+  const std::string data = dir / "bill.txt";
+  writeFile(data, with("2").bytes());
+  std::string pdfs[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string pdf = dir / ("out" + std::to_string(i) + ".pdf");
+    const RunResult run = runApp({data, "--keep", "--pdf", pdf}, headlessEnvironment(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    pdfs[i] = readFile(pdf);
+    const std::size_t date = pdfs[i].find("/CreationDate (D:");
+    ASSERT_NE(date, std::string::npos);
+    pdfs[i].replace(date, 32, 32, '-');
+  }
+  ASSERT_NE(pdfs[0].find("/Im"), std::string::npos) << "the document has pictures";
+  EXPECT_TRUE(pdfs[0] == pdfs[1]);
+}
+
 // An output that cannot be written is a failed job and the data file stays
 // (tests/app/fault_output_test.cpp has the other cases).
 TEST(JobRun, UnwritableOutputsFail) {
