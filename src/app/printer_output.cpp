@@ -40,7 +40,7 @@ bool queueAnswers(const std::string& queue) {
   const std::string printer = queue.substr(0, queue.find('/'));  // without an lpoptions instance
   char uri[HTTP_MAX_URI];
   cups().assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                   printer.c_str());
+                     printer.c_str());
   ipp_t* request = cups().newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   cups().addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   cups().addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
@@ -52,7 +52,7 @@ bool queueAnswers(const std::string& queue) {
 
 bool printServiceReachable() {
   http_t* http = cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1,
-                              kConnectTimeoutMs, nullptr);
+                                kConnectTimeoutMs, nullptr);
   if (!http) return false;
   cups().close(http);
   return true;

@@ -6,21 +6,6 @@ namespace bp::data {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
-// head and drop of text_ops on views: the first k bytes, and all but them.
-std::string_view first(std::string_view s, long k) {
-  return k <= 0 ? std::string_view() : s.substr(0, static_cast<std::size_t>(k));
-}
-std::string_view after(std::string_view s, long k) {
-  if (k <= 0) return s;
-  return static_cast<std::size_t>(k) >= s.size() ? std::string_view() : s.substr(static_cast<std::size_t>(k));
-}
-
 // The cutting loop shared by both splits: cut L at `pattern`, handing each
 // value (n, value, last) to `take` until the last field has been handed over.
 // The rest of the line is a view into it: nothing is copied but the values.
@@ -31,12 +16,12 @@ void cutFields(const std::string& line, const std::string& pattern, const std::s
   while (!rest.empty()) {
     const long p = find(pattern, rest);
     if (p >= 1) {
-      take(n, unquote(trimmed(first(rest, p - 2)), quote), false);
-      rest = trimmed(after(rest, p + 1));
+      take(n, unquote(trimView(headView(rest, p - 2)), quote), false);
+      rest = trimView(dropView(rest, p + 1));
       ++n;
     } else {
       // The last byte, normally the closing quote, goes; a quote inside stays.
-      take(n, std::string(trimmed(first(rest, static_cast<long>(rest.size()) - 1))), true);
+      take(n, trim(headView(rest, static_cast<long>(rest.size()) - 1)), true);
       return;
     }
   }

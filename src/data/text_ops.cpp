@@ -19,13 +19,15 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string trim(std::string_view s) {
+std::string_view trimView(std::string_view s) {
   std::size_t first = 0;
   std::size_t end = s.size();
   while (first < end && isBlank(s[first])) ++first;
   while (end > first && isBlank(s[end - 1])) --end;
-  return std::string(s.substr(first, end - first));
+  return s.substr(first, end - first);
 }
+
+std::string trim(std::string_view s) { return std::string(trimView(s)); }
 
 long find(std::string_view p, std::string_view s) {
   if (p.empty()) return 0;
@@ -33,16 +35,20 @@ long find(std::string_view p, std::string_view s) {
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
-std::string head(std::string_view s, long k) {
+std::string_view headView(std::string_view s, long k) {
   if (k <= 0) return {};
-  return std::string(s.substr(0, static_cast<std::size_t>(k)));
+  return s.substr(0, static_cast<std::size_t>(k));
 }
 
-std::string drop(std::string_view s, long k) {
-  if (k <= 0) return std::string(s);
+std::string head(std::string_view s, long k) { return std::string(headView(s, k)); }
+
+std::string_view dropView(std::string_view s, long k) {
+  if (k <= 0) return s;
   if (static_cast<std::size_t>(k) >= s.size()) return {};
-  return std::string(s.substr(static_cast<std::size_t>(k)));
+  return s.substr(static_cast<std::size_t>(k));
 }
+
+std::string drop(std::string_view s, long k) { return std::string(dropView(s, k)); }
 
 std::string unquote(std::string_view s, std::string_view q) {
   if (q.empty()) return std::string(s);

@@ -4,19 +4,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/font_bytes.h"
+
 namespace bp::engine {
 
 namespace {
 
-std::uint32_t u16(std::string_view t, std::size_t at) {
-  if (at + 2 > t.size()) return 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(t.data()) + at;
-  return static_cast<std::uint32_t>(p[0] << 8 | p[1]);
-}
-
-std::int32_t s16(std::string_view t, std::size_t at) { return static_cast<std::int16_t>(u16(t, at)); }
-
-std::uint32_t u32(std::string_view t, std::size_t at) { return u16(t, at) << 16 | u16(t, at + 2); }
+using font_bytes::s16;
+using font_bytes::u16;
+using font_bytes::u32;
 
 void put16(std::string& out, std::uint32_t v) {
   out += static_cast<char>(v >> 8 & 0xFF);

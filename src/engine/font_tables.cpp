@@ -8,22 +8,12 @@
 
 #include <cstring>
 
+#include "engine/font_bytes.h"
+
 namespace bp::engine {
 
-namespace {
-
-std::uint32_t be32(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<std::uint32_t>(u[0]) << 24 | static_cast<std::uint32_t>(u[1]) << 16 |
-         static_cast<std::uint32_t>(u[2]) << 8 | u[3];
-}
-
-std::uint32_t be16(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<std::uint32_t>(u[0]) << 8 | u[1];
-}
-
-}  // namespace
+using font_bytes::u16;
+using font_bytes::u32;
 
 FontTables::FontTables(const QRawFont& raw) : raw_(raw) {
   // The files fontconfig knows for the family; the one whose header table is
@@ -67,16 +57,17 @@ bool FontTables::mapFile(const std::string& file, int index, const QByteArray& h
   if (map == MAP_FAILED) return false;
   map_ = static_cast<const char*>(map);
   size_ = static_cast<std::size_t>(st.st_size);
+  const std::string_view bytes(map_, size_);
 
   // A collection lists the offsets of its faces' headers.
   std::size_t face = 0;
   if (std::memcmp(map_, "ttcf", 4) == 0) {
-    const std::uint32_t count = be32(map_ + 8);
+    const std::uint32_t count = u32(bytes, 8);
     if (index < 0 || static_cast<std::uint32_t>(index) >= count || 12 + 4 * count > size_) {
       unmap();
       return false;
     }
-    face = be32(map_ + 12 + 4 * static_cast<std::size_t>(index));
+    face = u32(bytes, 12 + 4 * static_cast<std::size_t>(index));
   } else if (index != 0) {
     unmap();
     return false;
@@ -85,11 +76,11 @@ bool FontTables::mapFile(const std::string& file, int index, const QByteArray& h
     unmap();
     return false;
   }
-  const std::uint32_t tables = be16(map_ + face + 4);
+  const std::uint32_t tables = u16(bytes, face + 4);
   for (std::uint32_t t = 0; t < tables; ++t) {
     const std::size_t record = face + 12 + 16 * static_cast<std::size_t>(t);
     if (record + 16 > size_) break;
-    const std::uint32_t offset = be32(map_ + record + 8), length = be32(map_ + record + 12);
+    const std::uint32_t offset = u32(bytes, record + 8), length = u32(bytes, record + 12);
     if (static_cast<std::size_t>(offset) + length > size_) continue;
     directory_[std::string(map_ + record, 4)] = {offset, length};
   }

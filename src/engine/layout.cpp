@@ -153,13 +153,10 @@ void layoutReport(Report& report, const std::function<void(Page& page)>& eachPag
 
 int countPages(Report& report) {
   const std::vector<PagePlan> plans = paginate(report);
+  // Only texts have hooks: printedText calls them and passes every other element by.
   for (const PagePlan& plan : plans)
     for (const BandPlacement& placed : plan.bands)
-      for (const auto& element : placed.band->elements()) {
-        const ElementKind kind = element->kind();
-        if (kind == ElementKind::Label || kind == ElementKind::DataText || kind == ElementKind::PageNumber)
-          printedText(*element, placed.row, plan.number);
-      }
+      for (const auto& element : placed.band->elements()) printedText(*element, placed.row, plan.number);
   return static_cast<int>(plans.size());
 }
 

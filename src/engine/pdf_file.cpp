@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QPainterPath>
 #include <QSaveFile>
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -157,18 +156,25 @@ struct PdfFile::Impl {
   const std::string& imageName(const Picture& picture) {
     const auto found = images.find(&picture);
     if (found != images.end()) return found->second;
+    const int number = writeImage(picture);
+    imageObjects.push_back(number);
+    return images.emplace(&picture, "Im" + std::to_string(number)).first->second;
+  }
+
+  // The picture's image object; returns its number.
+  int writeImage(const Picture& picture) {
     const QImage& image = picture.image();
     const std::string size = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
                              std::to_string(image.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+    const int number = newObject();
     if (!picture.jpeg().empty()) {
       // A colour JPEG goes in as it is.
-      const int number = newObject();
       beginObject(number);
       out += "<< " + size + "/Filter /DCTDecode /Length " + std::to_string(picture.jpeg().size()) + " >>\nstream\n";
       out += picture.jpeg();
       out += "\nendstream\n";
       endObject();
-      return images.emplace(&picture, "Im" + std::to_string(number)).first->second;
+      return number;
     }
     std::string rgb;
     rgb.reserve(static_cast<std::size_t>(image.width()) * image.height() * 3);
@@ -180,9 +186,8 @@ struct PdfFile::Impl {
         rgb += static_cast<char>(qBlue(line[x]));
       }
     }
-    const int number = newObject();
     stream(number, size, rgb, kFontLevel);
-    return images.emplace(&picture, "Im" + std::to_string(number)).first->second;
+    return number;
   }
 
   // One line of text from its left end on its baseline; runs of glyphs of one
@@ -399,11 +404,7 @@ struct PdfFile::Impl {
     for (const auto& face : faces.faces())
       if (face->subset) out += " /" + face->resource + ' ' + std::to_string(face->object) + " 0 R";
     out += " >> /XObject <<";
-    // In the order the pictures were first met, so that one file always gives the same PDF.
-    std::vector<int> pictureObjects;
-    for (const auto& entry : images) pictureObjects.push_back(std::stoi(entry.second.substr(2)));
-    std::sort(pictureObjects.begin(), pictureObjects.end());
-    for (const int number : pictureObjects) out += " /Im" + std::to_string(number) + ' ' + std::to_string(number) + " 0 R";
+    for (const int number : imageObjects) out += " /Im" + std::to_string(number) + ' ' + std::to_string(number) + " 0 R";
     out += " >> >>\n";
     endObject();
 
@@ -448,6 +449,7 @@ struct PdfFile::Impl {
   std::vector<int> pageObjects;
   PdfFaces faces;
   std::map<const Picture*, std::string> images;
+  std::vector<int> imageObjects;  // in the order first met: one file always gives the same PDF
   std::string content;
   std::vector<Run> runs;
   Rgb fill = kBlack, savedFill = kBlack;

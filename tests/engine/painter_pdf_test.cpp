@@ -3,24 +3,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "data/failure.h"
 #include "engine/painter.h"
 #include "engine/text.h"
+#include "test_tools.h"
 
 namespace bp::engine {
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::runTool;
 
 Item textItem(double x, double y, const std::string& utf8, int px = 12) {
   Item item;
@@ -57,12 +51,12 @@ class PainterPdf : public ::testing::Test {
 TEST_F(PainterPdf, A4PagesWithTitleAndEmbeddedSongFont) {
   const std::string file = path("out.pdf");
   writePdf(twoPages(), file);
-  const QString info = run("pdfinfo", {QString::fromStdString(file)});
+  const QString info = runTool("pdfinfo", {QString::fromStdString(file)});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595.276 x 841.89 pts \\(A4\\)"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+开放式基金 对账单\\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+BillPrintZENLOR\\n"))) << info.toStdString();
-  const QString fonts = run("pdffonts", {QString::fromStdString(file)});
+  const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
   EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes"))) << fonts.toStdString();
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
@@ -71,7 +65,7 @@ TEST_F(PainterPdf, A4PagesWithTitleAndEmbeddedSongFont) {
 TEST_F(PainterPdf, TextIsExtractableAtItsPositionInPoints) {
   const std::string file = path("text.pdf");
   writePdf(twoPages(), file);
-  const QString html = run("pdftotext", {"-bbox", QString::fromStdString(file), "-"});
+  const QString html = runTool("pdftotext", {"-bbox", QString::fromStdString(file), "-"});
   struct Case {
     const char* word;
     double xPx, topPx;

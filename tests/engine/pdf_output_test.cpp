@@ -2,7 +2,6 @@
 // file, and the streamed passes against the passes that keep their pages.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainterPath>
@@ -21,17 +20,13 @@
 #include "engine/pdf_file.h"
 #include "engine/picture.h"
 #include "engine/text.h"
+#include "test_tools.h"
 
 namespace bp::engine {
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::jpegOf;
+using test::runTool;
 
 TEST(PdfNumbers, AtMostFourDecimalsWithoutTrailingZeros) {
   const struct {
@@ -100,14 +95,6 @@ Item text(double x, double y, const std::string& utf8, const Font& font) {
   return item;
 }
 
-std::string jpegOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, "JPG", 90));
-  return bytes.toStdString();
-}
-
 class PdfFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
@@ -125,12 +112,12 @@ TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
   PdfFile pdf(file, "faces");
   pdf.addPage(page);
   pdf.finish();
-  const QString fonts = run("pdffonts", {QString::fromStdString(file)});
+  const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
   EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
       << fonts.toStdString();
   EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
       << fonts.toStdString();
-  const QString words = run("pdftotext", {QString::fromStdString(file), "-"});
+  const QString words = runTool("pdftotext", {QString::fromStdString(file), "-"});
   EXPECT_EQ(words.count(QStringLiteral("Fund 基金 Total")), 1) << words.toStdString();
   EXPECT_EQ(words.count(QStringLiteral("粗体标题")), 1) << words.toStdString();
 }
@@ -139,7 +126,7 @@ TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
 TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
   QImage colour(40, 20, QImage::Format_RGB32);
   colour.fill(qRgb(200, 30, 30));
-  const std::string jpeg = jpegOf(colour);
+  const std::string jpeg = jpegOf(colour, 90);
   QProcess convert;
   convert.start("convert", {"-size", "20x10", "xc:rgb(255,0,0)", "-colorspace", "CMYK", "jpg:-"});
   ASSERT_TRUE(convert.waitForFinished(30000));
@@ -169,7 +156,7 @@ TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray bytes = written.readAll();
   EXPECT_EQ(bytes.count(QByteArray::fromStdString(jpeg)), 1);
-  const QString list = run("pdfimages", {"-list", QString::fromStdString(file)});
+  const QString list = runTool("pdfimages", {"-list", QString::fromStdString(file)});
   EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+0 image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+jpeg"))) << list.toStdString();
   EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+1 image\\s+20\\s+10\\s+rgb\\s+3\\s+8\\s+image"))) << list.toStdString();
   EXPECT_EQ(list.count(QRegularExpression("\\n\\s+[12]\\s+\\d+ image")), 4) << list.toStdString();
@@ -239,8 +226,8 @@ TEST(StreamedPasses, CountAndPdfRaiseTheEventsAndHooksOfTheFullPasses) {
   EXPECT_EQ(streamed.afterCalls, 1);
   EXPECT_EQ(streamed.hookCalls, kept.hookCalls);
   // The same words at the same places on the same pages.
-  const QString a = run("pdftotext", {"-bbox", QString::fromStdString(whole), "-"});
-  const QString b = run("pdftotext", {"-bbox", QString::fromStdString(paged), "-"});
+  const QString a = runTool("pdftotext", {"-bbox", QString::fromStdString(whole), "-"});
+  const QString b = runTool("pdftotext", {"-bbox", QString::fromStdString(paged), "-"});
   EXPECT_TRUE(a.contains(QStringLiteral("行ROW35")));
   EXPECT_EQ(a.mid(a.indexOf("<body>")), b.mid(b.indexOf("<body>")));
 }

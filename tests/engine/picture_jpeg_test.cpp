@@ -1,23 +1,17 @@
 // JPEG pictures decoded with libjpeg.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 
 #include "data/failure.h"
 #include "engine/picture.h"
+#include "test_tools.h"
 
 namespace bp::engine {
 namespace {
 
-std::string jpegOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, "JPG", 95));
-  return bytes.toStdString();
-}
+using test::jpegOf;
 
 // Left half red, right half blue.
 QImage twoColours(int width, int height, QImage::Format format) {
@@ -34,7 +28,7 @@ bool near(QRgb got, QRgb want) {
 }
 
 TEST(PictureJpeg, DecodesSizeAndColours) {
-  const auto picture = Picture::fromJpeg(jpegOf(twoColours(64, 40, QImage::Format_RGB32)));
+  const auto picture = Picture::fromJpeg(jpegOf(twoColours(64, 40, QImage::Format_RGB32), 95));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 64);
   EXPECT_EQ(picture->height(), 40);
@@ -45,7 +39,7 @@ TEST(PictureJpeg, DecodesSizeAndColours) {
 TEST(PictureJpeg, DecodesGreyPictures) {
   QImage grey(30, 20, QImage::Format_Grayscale8);
   grey.fill(QColor(200, 200, 200));
-  const auto picture = Picture::fromJpeg(jpegOf(grey));
+  const auto picture = Picture::fromJpeg(jpegOf(grey, 95));
   EXPECT_EQ(picture->width(), 30);
   EXPECT_TRUE(near(picture->image().pixel(15, 10), qRgb(200, 200, 200)));
 }
@@ -63,7 +57,7 @@ TEST(PictureJpeg, DecodesCmykPictures) {
 }
 
 TEST(PictureJpeg, BytesThatAreNoJpegThrow) {
-  const std::string good = jpegOf(twoColours(16, 16, QImage::Format_RGB32));
+  const std::string good = jpegOf(twoColours(16, 16, QImage::Format_RGB32), 95);
   const std::string cases[] = {"", "not a picture at all", std::string("\xFF\xD8\xFF", 3), good.substr(0, 20)};
   for (const std::string& bytes : cases) EXPECT_THROW(Picture::fromJpeg(bytes), data::Failure) << bytes.size();
 }
