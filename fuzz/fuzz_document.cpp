@@ -15,9 +15,9 @@
 #include "data/line_list.h"
 #include "data/text_ops.h"
 #include "engine/page_store.h"
-#include "engine/painter.h"
+#include "paint/painter.h"
 #include "engine/passes.h"
-#include "engine/text.h"
+#include "text/fonts.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
 
@@ -46,7 +46,7 @@ void runJob(const bp::data::LineList& lines, const char* kind) {
   if (doc->TotalPages < 1 || static_cast<int>(pages.pages.size()) != doc->TotalPages) __builtin_trap();
   for (std::size_t i = 0; i < pages.pages.size(); ++i) {
     if (pages.pages[i].number != static_cast<int>(i) + 1) __builtin_trap();  // numbered 1..n in order
-    bp::engine::renderPage(pages.pages[i], 12);
+    bp::paint::renderPage(pages.pages[i], 12);
   }
   if (pages.toJson().empty()) __builtin_trap();
 }
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char name[] = "fuzz_document";
   static char* argv[] = {name, nullptr};
   new QGuiApplication(argc, argv);  // kept to the end: Qt's font caches outlive static objects
-  bp::engine::installFonts();
+  bp::text::installFonts();
   return 0;
 }
 

@@ -9,8 +9,9 @@
 #include "data/failure.h"
 #include "data/text_ops.h"
 #include "engine/passes.h"
-#include "engine/preview_window.h"
+#include "windows/preview_window.h"
 #include "reports/document.h"
+#include "pdf/pdf_passes.h"
 
 namespace bp::app {
 
@@ -127,7 +128,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     engine::PageStore pages = engine::previewPass(document);
     dumpPages(pages);
     const std::string printerName = invocation_.printerName;
-    engine::PreviewWindow window(pages, [&document, printerName] {
+    windows::PreviewWindow window(pages, [&document, printerName] {
       try {
         printOnPrinter(document, printerName);
       } catch (const std::exception& e) {
@@ -139,11 +140,11 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
   }
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.
-    engine::pdfPassStreamed(document, invocation_.pdfPath);
+    pdf::pdfPassStreamed(document, invocation_.pdfPath);
     return {};
   }
   engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
-                                                        : engine::pdfPass(document, invocation_.pdfPath);
+                                                        : pdf::pdfPass(document, invocation_.pdfPath);
   dumpPages(pages);
   return pages;
 }

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <cstdio>
 
-#include "engine/text.h"
+#include "text/codec.h"
 
 namespace bp::app {
 
@@ -18,7 +18,7 @@ QString displayText(const std::string& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (!utf8.hasError()) return text;
-  return engine::toUnicode(bytes);
+  return text::toUnicode(bytes);
 }
 
 bool hasDisplay() {

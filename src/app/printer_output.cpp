@@ -12,7 +12,8 @@
 #include "app/failure_report.h"
 #include "data/failure.h"
 #include "engine/passes.h"
-#include "engine/progress_window.h"
+#include "windows/progress_window.h"
+#include "paint/print_pass.h"
 
 namespace bp::app {
 
@@ -92,13 +93,13 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
   QPrinter printer(QPrinter::HighResolution);
   setUpPrinter(printer, queue, report.title());
 
-  std::unique_ptr<engine::ProgressWindow> progress;
+  std::unique_ptr<windows::ProgressWindow> progress;
   if (hasDisplay()) {
-    progress = std::make_unique<engine::ProgressWindow>(QString::fromUtf8(report.title()));
+    progress = std::make_unique<windows::ProgressWindow>(QString::fromUtf8(report.title()));
     progress->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  engine::PageStore pages = engine::printPass(report, printer, [&](int done, int total) {
+  engine::PageStore pages = paint::printPass(report, printer, [&](int done, int total) {
     if (progress) progress->setProgress(done, total);
   });
   progress.reset();

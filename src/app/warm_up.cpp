@@ -7,7 +7,8 @@
 #include <array>
 
 #include "data/text_ops.h"
-#include "engine/text.h"
+#include "text/fonts.h"
+#include "text/measure.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
 
@@ -28,8 +29,8 @@ std::string peekDocumentKind(const std::string& path) {
 }
 
 void warmUpForJob(const std::string& dataFilePath) {
-  engine::installFonts();
-  engine::warmUpText();
+  text::installFonts();
+  text::warmUpText();
   // Any failure here is the job's to meet and report, not the warm-up's.
   try {
     layout::Breakers breakers;

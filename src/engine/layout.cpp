@@ -5,7 +5,8 @@
 #include "data/record_table.h"
 #include "engine/paginator.h"
 #include "engine/picture.h"
-#include "engine/text.h"
+#include "text/measure.h"
+#include "text/wrap.h"
 
 namespace bp::engine {
 
@@ -29,30 +30,30 @@ std::string_view withoutTrailingSpaces(std::string_view line) {
 double lineX(const Item& item, const Font& font, const std::string& line) {
   switch (item.align) {
     case Align::Left: return item.x;
-    case Align::Right: return item.x + item.w - textWidth(font, withoutTrailingSpaces(line));
-    case Align::Center: return item.x + (item.w - textWidth(font, withoutTrailingSpaces(line))) / 2;
+    case Align::Right: return item.x + item.w - text::textWidth(font, withoutTrailingSpaces(line));
+    case Align::Center: return item.x + (item.w - text::textWidth(font, withoutTrailingSpaces(line))) / 2;
   }
   return item.x;
 }
 
 // Adds line `index` of the box if it lies entirely within the box height.
 bool addLine(Item& item, const Font& font, int index, const std::string& text) {
-  const double height = lineHeight(font);
+  const double height = text::lineHeight(font);
   if ((index + 1) * height > item.h + kFitSlack) return false;
-  item.lines.push_back({lineX(item, font, text), item.y + index * height + ascent(font), text, font});
+  item.lines.push_back({lineX(item, font, text), item.y + index * height + text::ascent(font), text, font});
   return true;
 }
 
 void layOutText(Item& item) {
   int index = 0;
-  for (const std::string& line : wrapText(item.font, item.text, item.w))
+  for (const std::string& line : text::wrapText(item.font, item.text, item.w))
     if (!addLine(item, item.font, index++, line)) break;
 }
 
 void layOutRichText(Item& item, const Element& element) {
   int index = 0;
   for (const std::string& paragraph : element.paragraphs()) {
-    std::vector<std::string> lines = wrapRichText(item.font, paragraph, item.w);
+    std::vector<std::string> lines = text::wrapRichText(item.font, paragraph, item.w);
     if (lines.empty()) lines.emplace_back();  // an empty paragraph still takes its line
     for (const std::string& line : lines)
       if (!addLine(item, item.font, index++, line)) return;

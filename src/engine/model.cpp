@@ -1,6 +1,6 @@
 #include "engine/model.h"
 
-#include "engine/text.h"
+#include "text/measure.h"
 
 namespace bp::engine {
 
@@ -10,7 +10,7 @@ void Element::setCaption(std::string caption) {
   // An auto-size label is one pixel wider than its text's advance, as the
   // templates' design widths show ("第" at 12 px: 13 px; "页,共": 31 px). An
   // empty caption takes no width and prints nothing.
-  const double newWidth = caption_.empty() ? 0 : textWidth(font, caption_) + 1;
+  const double newWidth = caption_.empty() ? 0 : text::textWidth(font, caption_) + 1;
   switch (align) {
     case Align::Left: break;
     case Align::Right: left += width - newWidth; break;

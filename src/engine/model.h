@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "text/font.h"
+
 namespace bp::data {
 class RecordTable;
 }
@@ -17,6 +19,7 @@ class RecordTable;
 namespace bp::engine {
 
 class Picture;
+using text::Font;
 
 enum class BandKind { PageHeader, Title, SubDetailHeader, SubDetail, SubDetailFooter, PageFooter };
 enum class ElementKind { Label, DataText, Box, HorLine, Picture, PageNumber, RichText };
@@ -27,12 +30,6 @@ constexpr Rgb kWhite = 0xFFFFFF;      // clWindow
 constexpr Rgb kBlack = 0x000000;      // clWindowText
 constexpr Rgb kNavy = 0x000080;
 constexpr Rgb kScrollBar = 0xC8C8C8;  // clScrollBar, the heading-cell grey
-
-struct Font {
-  std::string family;  // as the template names it (UTF-8): "宋体", "新宋体", "Times New Roman", "MS Sans Serif"
-  int px = 13;         // character height in px at 96 dpi (the em size)
-  bool bold = false;
-};
 
 class Element {
  public:

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "engine/page_store.h"
-#include "engine/text.h"
+#include "text/codec.h"
 
 namespace bp::engine {
 
@@ -91,7 +91,7 @@ std::string itemJson(const Item& item) {
                     ", \"kind\": " + quoted(kindName(item.kind)) + ", \"x\": " + number(item.x) +
                     ", \"y\": " + number(item.y) + ", \"w\": " + number(item.w) + ", \"h\": " + number(item.h);
   if (isText(item.kind)) {
-    out += ", \"text\": " + quoted(toUnicode(item.text).toStdString());
+    out += ", \"text\": " + quoted(text::toUnicode(item.text).toStdString());
     out += ", \"align\": " + quoted(alignName(item.align));
     out += ", \"font\": {\"family\": " + quoted(item.font.family) + ", \"px\": " + std::to_string(item.font.px) +
            ", \"bold\": " + (item.font.bold ? "true" : "false") + "}";

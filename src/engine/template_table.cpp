@@ -1,6 +1,6 @@
 #include "engine/template_table.h"
 
-#include "engine/text.h"
+#include "text/codec.h"
 
 namespace bp::engine {
 
@@ -18,7 +18,7 @@ void addElements(Band& band, std::initializer_list<ElementRow> rows) {
     e.color = row.color;
     e.column = row.column;
     e.centerPicture = row.centerPicture;
-    if (row.text[0] != '\0') e.setCaption(toGb(std::string_view(row.text)));
+    if (row.text[0] != '\0') e.setCaption(text::toGb(std::string_view(row.text)));
   }
 }
 

@@ -5,23 +5,23 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/text.h"
+#include "text/measure.h"
 
 namespace bp::layout {
 
 namespace {
 
-const engine::Font kBreakerFont{"MS Sans Serif", 11};
+const text::Font kBreakerFont{"MS Sans Serif", 11};
 // The Song face at 11 px: the breakers' fallback for Chinese and the cells' font.
-const engine::Font kSongFont{"新宋体", 11};
+const text::Font kSongFont{"新宋体", 11};
 
 double measure(const std::string& ch) {
-  const double song = engine::textWidth(kSongFont, ch);
+  const double song = text::textWidth(kSongFont, ch);
   // Only single-byte characters are taken from the bitmap face itself. (Asking it
   // for a Chinese character would measure the fallback at the bitmap's 13-px
   // cell instead of at 11 px.)
   if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80)
-    return std::max(engine::textWidth(kBreakerFont, ch), song);
+    return std::max(text::textWidth(kBreakerFont, ch), song);
   return song;
 }
 

@@ -15,7 +15,7 @@ namespace bp::layout {
 // at least as wide as the breaker's usable width, so the cell never has to wrap
 // (and lose) part of it.
 //
-// Cached per character; needs the fonts installed (engine::installFonts).
+// Cached per character; needs the fonts installed (text::installFonts).
 double breakerAdvance(std::string_view gbChar);
 
 }  // namespace bp::layout

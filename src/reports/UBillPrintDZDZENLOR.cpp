@@ -8,7 +8,7 @@
 #include "data/date_forms.h"
 #include "data/line_list.h"
 #include "data/records.h"
-#include "engine/text.h"
+#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
 #include "layout/two_row_cell.h"
@@ -32,7 +32,7 @@ engine::Element* need(const engine::Report& report, const char* name) {
 }
 
 // A caption piece from a UTF-8 literal, as GB2312 bytes.
-std::string gb(std::string_view utf8) { return engine::toGb(utf8); }
+std::string gb(std::string_view utf8) { return text::toGb(utf8); }
 
 engine::Band* needBand(const engine::Report& report, const char* name) {
   engine::Band* b = report.band(name);

@@ -6,7 +6,7 @@
 #include "data/date_forms.h"
 #include "data/line_list.h"
 #include "data/records.h"
-#include "engine/text.h"
+#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
 #include "layout/two_row_cell.h"
@@ -163,7 +163,7 @@ void TFrmBillPrintKHZENLOR::QuickRepBeforePrint() {
   breakers_.mmoBusinName.setWidth(kBusinBreakerWidth);
   breakers_.mmoFundName.setWidth(kFundBreakerWidth);
 
-  const auto gb = [](std::string_view utf8) { return engine::toGb(utf8); };
+  const auto gb = [](std::string_view utf8) { return text::toGb(utf8); };
   LabDate->setCaption(gb("起止日期：") + data::dateText(StartDateText, data::kDashed) + gb("至") +
                       data::dateText(EndDateText, data::kDashed));
 

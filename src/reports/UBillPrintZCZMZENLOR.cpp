@@ -9,7 +9,7 @@
 #include "data/line_list.h"
 #include "data/records.h"
 #include "engine/template_table.h"
-#include "engine/text.h"
+#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "reports/pictures.h"
 
@@ -33,7 +33,7 @@ engine::Band* needBand(const engine::Report& report, const char* name) {
 }
 
 // A caption piece from a UTF-8 literal, as GB2312 bytes.
-std::string gb(std::string_view utf8) { return engine::toGb(utf8); }
+std::string gb(std::string_view utf8) { return text::toGb(utf8); }
 
 }  // namespace
 

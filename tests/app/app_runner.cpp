@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <regex>
 
-#include "engine/text.h"
+#include "text/codec.h"
 
 namespace bp::test {
 
@@ -17,7 +17,7 @@ std::string record(const std::vector<std::string>& fields, const std::string& de
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += delimiter;
-    line += quote + engine::toGb(std::string_view(fields[i])) + quote;
+    line += quote + text::toGb(std::string_view(fields[i])) + quote;
   }
   return line;
 }

@@ -3,7 +3,7 @@
 
 #include "app/data_file.h"
 #include "app/failure_report.h"
-#include "engine/text.h"
+#include "text/codec.h"
 #include "temp_dir.h"
 
 namespace bp::app {
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DisplayText, ReadsUtf8PathsAndGbTextsAlike) {
   EXPECT_EQ(displayText("Cannot open file /数据/a.txt"), QString::fromUtf8("Cannot open file /数据/a.txt"));
-  EXPECT_EQ(displayText(engine::toGb(std::string_view("'二月' is not a valid integer value"))),
+  EXPECT_EQ(displayText(text::toGb(std::string_view("'二月' is not a valid integer value"))),
             QString::fromUtf8("'二月' is not a valid integer value"));
 }
 

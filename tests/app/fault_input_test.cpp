@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "data/line_list.h"
-#include "engine/text.h"
+#include "text/codec.h"
 #include "fault_runner.h"
 
 namespace bp::test {
@@ -34,7 +34,7 @@ struct InputCase {
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
-std::string gb(std::string_view utf8) { return engine::toGb(utf8); }
+std::string gb(std::string_view utf8) { return text::toGb(utf8); }
 
 BillFile kind(std::string k) {
   BillFile file;

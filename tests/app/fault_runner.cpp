@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/text.h"
+#include "text/codec.h"
 
 namespace bp::test {
 
@@ -49,7 +49,7 @@ std::string recordLine(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ",";
-    line += "\"" + engine::toGb(std::string_view(fields[i])) + "\"";
+    line += "\"" + text::toGb(std::string_view(fields[i])) + "\"";
   }
   return line;
 }

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "engine/text.h"
+#include "text/fonts.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class GuiEnvironment : public ::testing::Environment {
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
-    bp::engine::installFonts();
+    bp::text::installFonts();
   }
   void TearDown() override {
     delete app_;

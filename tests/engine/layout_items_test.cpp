@@ -9,7 +9,8 @@
 #include "engine/layout.h"
 #include "engine/paginator.h"
 #include "engine/picture.h"
-#include "engine/text.h"
+#include "text/codec.h"
+#include "text/measure.h"
 
 namespace bp::engine {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(LayoutTest, OnlyLinesThatFitTheHeightAreKept) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < item.lines.size(); ++i) {
       lines.push_back(item.lines[i].text);
-      EXPECT_DOUBLE_EQ(item.lines[i].baseline, 3 + 12.0 * i + ascent(kSong12));
+      EXPECT_DOUBLE_EQ(item.lines[i].baseline, 3 + 12.0 * i + text::ascent(kSong12));
       EXPECT_DOUBLE_EQ(item.lines[i].x, 7);
     }
     EXPECT_EQ(lines, c.lines) << c.height << " " << c.text;
@@ -261,7 +262,7 @@ TEST_F(LayoutTest, LinesAreAlignedInTheBox) {
 
 TEST_F(LayoutTest, RichTextStacksWrappedParagraphsAndDropsWhatDoesNotFit) {
   Element& rich = text(*title, "Rich", ElementKind::RichText, 10, 2, 60, 36);
-  const std::string first = toGb(std::string_view("一二三四五六七"));  // 84 px: 60 + 24
+  const std::string first = text::toGb(std::string_view("一二三四五六七"));  // 84 px: 60 + 24
   rich.setRichText(first + "\r\nAB\r\nCD");
   addRows({"x"});
   const PageStore store = layoutReport(report);
@@ -269,9 +270,9 @@ TEST_F(LayoutTest, RichTextStacksWrappedParagraphsAndDropsWhatDoesNotFit) {
   EXPECT_EQ(item.text, first + "\r\nAB\r\nCD");
   std::vector<std::string> lines;
   for (const TextLine& line : item.lines) lines.push_back(line.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{toGb(std::string_view("一二三四五")), toGb(std::string_view("六七")), "AB"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{text::toGb(std::string_view("一二三四五")), text::toGb(std::string_view("六七")), "AB"}));
   ASSERT_EQ(item.lines.size(), 3u);
-  EXPECT_DOUBLE_EQ(item.lines[2].baseline, item.y + 24 + ascent(kSong12));
+  EXPECT_DOUBLE_EQ(item.lines[2].baseline, item.y + 24 + text::ascent(kSong12));
   EXPECT_EQ(item.lines[2].font.family, kSong12.family);
 
   rich.setRichText("X\r\n\r\nY");  // an empty paragraph keeps its line
@@ -279,7 +280,7 @@ TEST_F(LayoutTest, RichTextStacksWrappedParagraphsAndDropsWhatDoesNotFit) {
   const Item& spaced = *items(again, "Rich").at(0);
   ASSERT_EQ(spaced.lines.size(), 3u);
   EXPECT_EQ(spaced.lines[2].text, "Y");
-  EXPECT_DOUBLE_EQ(spaced.lines[2].baseline, spaced.y + 24 + ascent(kSong12));
+  EXPECT_DOUBLE_EQ(spaced.lines[2].baseline, spaced.y + 24 + text::ascent(kSong12));
 }
 
 std::shared_ptr<const Picture> jpeg(int w, int h) {

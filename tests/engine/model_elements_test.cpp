@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/model.h"
-#include "engine/text.h"
+#include "text/codec.h"
+#include "text/measure.h"
 
 namespace bp::engine {
 namespace {
@@ -22,9 +23,9 @@ TEST(ModelAutoSize, KeepsTheAlignedEdge) {
     e.autoSize = true;
     e.left = 664;
     e.width = 109;  // right edge 773, centre 718.5
-    const std::string gb = toGb(std::string_view(c.caption));
+    const std::string gb = text::toGb(std::string_view(c.caption));
     e.setCaption(gb);
-    const double w = textWidth(font, gb);
+    const double w = text::textWidth(font, gb);
     ASSERT_GT(w, 0);
     EXPECT_DOUBLE_EQ(e.width, w + 1) << c.caption;  // one pixel beyond the advance
     switch (c.align) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/page_store.h"
-#include "engine/text.h"
+#include "text/codec.h"
 
 namespace bp::engine {
 namespace {
@@ -22,7 +22,7 @@ TEST(PageStoreJson, ExactFormOfEveryKind) {
   first.number = 1;
   first.bands = {{"QRBand1", 0, 17}, {"QRBand2", 6.425196850393701, 327}};
   Item label = item("QRBand2", "LabCustName", ElementKind::Label, 153, 264, 78, 15);
-  label.text = toGb(std::string_view("张三\\李四"));
+  label.text = text::toGb(std::string_view("张三\\李四"));
   label.fill = kWhite;
   Item data = item("QRBand2", "D", ElementKind::DataText, 1.5, 2.25, 3.125, 4.0626);
   data.text = "a\"b\r\nc\t";

@@ -6,7 +6,7 @@
 
 #include "data/failure.h"
 #include "engine/picture.h"
-#include "test_tools.h"
+#include "common/test_tools.h"
 
 namespace bp::engine {
 namespace {

@@ -6,7 +6,8 @@
 
 #include <random>
 
-#include "engine/text.h"
+#include "text/measure.h"
+#include "text/wrap.h"
 #include "gb.h"
 #include "layout/breaker_metrics.h"
 #include "layout/gb_chars.h"
@@ -19,7 +20,7 @@ using test::breakText;
 using test::gb;
 using test::times;
 
-const engine::Font kCellFont{"新宋体", 11};
+const text::Font kCellFont{"新宋体", 11};
 
 TEST(BreakerAdvance, IsTheLargerOfBreakerFontAndCellFont) {
   const struct {
@@ -155,9 +156,9 @@ TEST_P(BreakingInvariants, HoldForEveryValue) {
       const std::string_view content = withoutTrailingSpaces(line);
       EXPECT_LE(breakerWidth(content), usable) << value << " line " << i;
       if (s.cell > 0) {
-        EXPECT_LE(engine::textWidth(kCellFont, content), s.cell) << "cell fit: " << value << " line " << i;
+        EXPECT_LE(text::textWidth(kCellFont, content), s.cell) << "cell fit: " << value << " line " << i;
         // The cell's own word wrap keeps the line whole.
-        EXPECT_EQ(engine::wrapText(kCellFont, line, s.cell), std::vector<std::string>{std::string(content)})
+        EXPECT_EQ(text::wrapText(kCellFont, line, s.cell), std::vector<std::string>{std::string(content)})
             << "cell wrap: " << value << " line " << i;
       }
       at += line.size();

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text.h"
+#include "text/codec.h"
 #include "layout/line_breaker.h"
 
 namespace bp::layout::test {
 
-inline std::string gb(std::string_view utf8) { return engine::toGb(utf8); }
+inline std::string gb(std::string_view utf8) { return text::toGb(utf8); }
 
 // The text repeated n times.
 inline std::string times(std::string_view text, int n) {

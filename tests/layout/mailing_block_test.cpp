@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/model.h"
-#include "engine/text.h"
+#include "text/measure.h"
 #include "gb.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
@@ -117,7 +117,7 @@ TEST_P(MailingBlock, AddressLosesEveryAsciiSpaceButKeepsTheIdeographicSpace) {
   fill(gb("张三"), gb(" 北京市 海淀区  中关村   南大街　5号 "), "");
   EXPECT_EQ(labels_.LabAddress1->caption(), gb("北京市海淀区中关村南大街　5号"));
   // The label takes the width of its caption and keeps its left edge.
-  EXPECT_DOUBLE_EQ(labels_.LabAddress1->width, engine::textWidth(kLabelFont, labels_.LabAddress1->caption()) + 1);
+  EXPECT_DOUBLE_EQ(labels_.LabAddress1->width, text::textWidth(kLabelFont, labels_.LabAddress1->caption()) + 1);
   EXPECT_EQ(labels_.LabAddress1->left, GetParam().places[1].left);
 }
 

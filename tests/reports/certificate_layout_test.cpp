@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "text/measure.h"
 #include "certificate_fixture.h"
 #include "engine/picture.h"
 
@@ -169,7 +170,7 @@ TEST_F(CertificateTest, HoldingValuesPrintAsTheFileCarriesThem) {
       EXPECT_EQ(shown(item), c.text) << c.name;
       ASSERT_EQ(item->lines.size(), 1u) << c.name;
       const engine::TextLine& line = item->lines[0];
-      const double w = engine::textWidth(line.font, line.text);
+      const double w = text::textWidth(line.font, line.text);
       const double expected = c.right ? c.left + c.width : c.left + c.width / 2;
       EXPECT_NEAR(c.right ? line.x + w : line.x + w / 2, expected, 0.5) << c.name;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "certificate_fixture.h"
+#include "pdf/pdf_passes.h"
 
 namespace bp::doctest::cert {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(CertificateTest, PdfPassWritesAnA4CertificateAndReleasesTheTable) {
   const fs::path pdf = dir.path() / "certificate.pdf";
   doc.TotalPages = static_cast<int>(prepare(withHeader(holdings(28))).pages.size());
   ASSERT_EQ(doc.TotalPages, 2);
-  const engine::PageStore store = engine::pdfPass(doc, pdf.string());
+  const engine::PageStore store = pdf::pdfPass(doc, pdf.string());
   ASSERT_EQ(store.pages.size(), 2u);
   // The PDF pass counts as printed: the table is gone afterwards.
   EXPECT_FALSE(doc.mdtTemp2);

@@ -7,7 +7,7 @@
 #include <QRect>
 
 #include "certificate_fixture.h"
-#include "engine/painter.h"
+#include "paint/painter.h"
 
 namespace bp::doctest::cert {
 namespace {
@@ -29,7 +29,7 @@ TEST_F(CertificateTest, DeclarationsAreDrawnPastTheirNumbering) {
   const engine::PageStore store = prepare(withHeader(holdings(1)));
   ASSERT_EQ(store.pages.size(), 1u);
   const engine::Page& page = store.pages[0];
-  const QImage image = engine::renderPage(page, 96);
+  const QImage image = paint::renderPage(page, 96);
   ASSERT_EQ(image.width(), 794);
   for (const char* name : {"QRLabel8", "QRLabel9", "QRLabel10", "QRLabel12", "QRLabel13"}) {
     const engine::Item* item = named(page, name);
@@ -46,7 +46,7 @@ TEST_F(CertificateTest, LogoAndSealArePainted) {
   const engine::PageStore store = prepare(withHeader(holdings(1)));
   ASSERT_EQ(store.pages.size(), 1u);
   const engine::Page& page = store.pages[0];
-  const QImage image = engine::renderPage(page, 96);
+  const QImage image = paint::renderPage(page, 96);
   const engine::Item* logo = named(page, "QRImage1");
   const engine::Item* seal = named(page, "QRImage2");
   ASSERT_TRUE(logo && seal);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "text/measure.h"
 #include "confirmation_fixture.h"
 #include "data/failure.h"
 
@@ -25,7 +26,7 @@ TEST_P(ConfirmationPeriod, LabDateShowsDashedDates) {
   EXPECT_EQ(caption(doc.LabDate), GetParam().caption);
   // Auto-size from a fixed left edge.
   EXPECT_DOUBLE_EQ(doc.LabDate->left, 471);
-  EXPECT_NEAR(doc.LabDate->width, engine::textWidth(doc.LabDate->font, gb(GetParam().caption)) + 1, 1e-9);
+  EXPECT_NEAR(doc.LabDate->width, text::textWidth(doc.LabDate->font, gb(GetParam().caption)) + 1, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, ConfirmationPeriod,

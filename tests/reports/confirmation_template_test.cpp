@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "text/measure.h"
+#include "text/wrap.h"
 #include "confirmation_fixture.h"
 #include "reports/issuer.h"
 
@@ -88,7 +90,7 @@ TEST_F(ConfirmationTest, CouponBlanksAreRunsOfUnderscores) {
     EXPECT_EQ(caption(label), c.text) << c.label;
     // The coupon stands at the right and each line fits its column.
     EXPECT_DOUBLE_EQ(label->left, 402);
-    EXPECT_LE(engine::textWidth(label->font, label->caption()), label->width) << c.label;
+    EXPECT_LE(text::textWidth(label->font, label->caption()), label->width) << c.label;
   }
 }
 
@@ -107,7 +109,7 @@ TEST_F(ConfirmationTest, IssuerDetailsComeFromOnePlace) {
     ASSERT_TRUE(label) << c.label;
     EXPECT_EQ(caption(label), c.text) << c.label;
     // One line each: a longer text would lose its end.
-    EXPECT_EQ(engine::wrapText(label->font, label->caption(), label->width).size(), 1u) << c.label;
+    EXPECT_EQ(text::wrapText(label->font, label->caption(), label->width).size(), 1u) << c.label;
   }
 }
 
@@ -127,7 +129,7 @@ TEST_F(ConfirmationTest, NotesKeepTheirLeadingSpacesAndFitOneLine) {
     const std::string text = caption(label);
     EXPECT_EQ(text.find_first_not_of(' '), static_cast<std::size_t>(n.spaces)) << n.label;
     EXPECT_EQ(text.compare(static_cast<std::size_t>(n.spaces), std::string(n.start).size(), n.start), 0) << n.label;
-    EXPECT_EQ(engine::wrapText(label->font, label->caption(), label->width).size(), 1u) << n.label;
+    EXPECT_EQ(text::wrapText(label->font, label->caption(), label->width).size(), 1u) << n.label;
     EXPECT_GT(label->top, top) << n.label;  // one under the other
     top = label->top;
   }

@@ -9,14 +9,14 @@
 
 #include "data/line_list.h"
 #include "engine/page_store.h"
-#include "engine/text.h"
+#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
 
 namespace bp::doctest {
 
-inline std::string gb(std::string_view utf8) { return engine::toGb(utf8); }
-inline std::string utf8(const std::string& gbBytes) { return engine::toUnicode(gbBytes).toStdString(); }
+inline std::string gb(std::string_view utf8) { return text::toGb(utf8); }
+inline std::string utf8(const std::string& gbBytes) { return text::toUnicode(gbBytes).toStdString(); }
 
 // One record line of `count` quoted fields: field 1 is the record type, the
 // others come from `values` (field number -> UTF-8 text) or stay empty.

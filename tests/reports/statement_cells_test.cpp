@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/measure.h"
 #include "layout/line_breaker.h"
 #include "statement_fixture.h"
 
@@ -120,7 +121,7 @@ TEST_F(StatementTest, HoldingFundNameWiderThanItsCellPrintsWhatFitsInOneRow) {
   EXPECT_FALSE(printed.empty());
   EXPECT_LT(printed.size(), name.size());
   EXPECT_EQ(name.rfind(printed, 0), 0u);
-  EXPECT_LE(engine::textWidth(cell->font, gb(printed)), 172 + 0.01);
+  EXPECT_LE(text::textWidth(cell->font, gb(printed)), 172 + 0.01);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "data/failure.h"
 #include "statement_fixture.h"
+#include "pdf/pdf_passes.h"
 
 namespace bp::doctest {
 namespace {
@@ -216,7 +217,7 @@ TEST_F(StatementTest, APassToThePrinterReleasesTheTables) {
   const std::filesystem::path pdf = std::filesystem::temp_directory_path() /
                                     ("statement-release-" + std::to_string(::getpid()) + ".pdf");
   job.prepare(doc, billFile("1", "20080401", "20080630", withHeader(holdings(2))));
-  const engine::PageStore store = engine::pdfPass(doc, pdf.string());
+  const engine::PageStore store = pdf::pdfPass(doc, pdf.string());
   std::error_code ignored;
   const bool written = std::filesystem::file_size(pdf, ignored) > 0;
   std::filesystem::remove(pdf, ignored);

@@ -1,0 +1,72 @@
+#include "pdf/pdf_bytes.h"
+
+#include <libdeflate.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace bp::pdf::syntax {
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  const bool negative = value < 0;
+  const double scaled = (negative ? -value : value) * 10000.0 + 0.5;
+  if (!(scaled < 9e17)) {  // out of range (or not a number): no such coordinate on a page
+    out += '0';
+    return;
+  }
+  auto n = static_cast<unsigned long long>(scaled);
+  unsigned fraction = static_cast<unsigned>(n % 10000);
+  n /= 10000;
+  if (fraction != 0) {
+    int digits = 4;
+    while (fraction % 10 == 0) fraction /= 10, --digits;
+    for (int i = 0; i < digits; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = '.';
+  }
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (negative && (p[0] != '0' || p + 1 != end)) *--p = '-';
+  out.append(p, static_cast<std::size_t>(end - p));
+}
+
+void appendHex16(std::string& out, std::uint32_t value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += kHex[value >> 12 & 0xF];
+  out += kHex[value >> 8 & 0xF];
+  out += kHex[value >> 4 & 0xF];
+  out += kHex[value & 0xF];
+}
+
+std::string textString(std::u16string_view text) {
+  std::string out = "<FEFF";
+  for (const char16_t c : text) appendHex16(out, c);
+  return out + ">";
+}
+
+std::string deflate(std::string_view data, int level) {
+  // One compressor per level and thread, kept: making one costs more than
+  // compressing a page.
+  struct Compressor {
+    libdeflate_compressor* c = nullptr;
+    Compressor() = default;
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  thread_local std::map<int, Compressor> compressors;
+  Compressor& compressor = compressors[level];
+  if (!compressor.c) compressor.c = libdeflate_alloc_compressor(level);
+  if (!compressor.c) throw std::runtime_error("compression failed");
+  std::string out(libdeflate_zlib_compress_bound(compressor.c, data.size()), '\0');
+  const std::size_t size = libdeflate_zlib_compress(compressor.c, data.data(), data.size(), out.data(), out.size());
+  if (size == 0) throw std::runtime_error("compression failed");
+  out.resize(size);
+  return out;
+}
+
+}  // namespace bp::pdf::syntax

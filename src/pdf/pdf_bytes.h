@@ -1,0 +1,18 @@
+// Small pieces of PDF syntax: numbers, hex strings, compressed streams.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bp::pdf::syntax {
+
+// A number with at most four decimals, without trailing zeros ("12", "-0.5").
+void appendNumber(std::string& out, double value);
+// Four hex digits of a 16-bit value.
+void appendHex16(std::string& out, std::uint32_t value);
+// A text string as UTF-16BE hex with a byte-order mark: <FEFF...>.
+std::string textString(std::u16string_view text);
+// zlib (FlateDecode) compression of `data`.
+std::string deflate(std::string_view data, int level);
+
+}  // namespace bp::pdf::syntax

@@ -1,0 +1,33 @@
+// An A4 PDF written page by page: each page goes to the file as soon as it is
+// added; the fonts (subsets of the glyphs used), the page tree and the index
+// follow at the end. Only a page's object number is kept, so a document of any
+// length takes little memory. Geometry is page px at 96 dpi, as laid out.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/page_store.h"
+
+namespace bp::pdf {
+
+class PdfFile {
+ public:
+  // Starts a temporary file beside `path`. Throws data::Failure
+  // "Cannot write PDF file <path>".
+  PdfFile(const std::string& path, const std::string& titleUtf8);
+  // Without finish() the temporary file is removed and `path` is left as it was.
+  ~PdfFile();
+  PdfFile(const PdfFile&) = delete;
+  PdfFile& operator=(const PdfFile&) = delete;
+
+  void addPage(const engine::Page& page);
+  int pageCount() const;
+  // Completes the file and puts it in place of `path`. Throws data::Failure.
+  void finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace bp::pdf

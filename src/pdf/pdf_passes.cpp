@@ -1,0 +1,31 @@
+#include "pdf/pdf_passes.h"
+
+#include "engine/layout.h"
+#include "engine/passes.h"
+#include "pdf/pdf_file.h"
+
+namespace bp::pdf {
+
+void writePdf(const engine::PageStore& pages, const std::string& path) {
+  PdfFile file(path, pages.title);
+  for (const engine::Page& page : pages.pages) file.addPage(page);
+  file.finish();
+}
+
+engine::PageStore pdfPass(engine::Report& report, const std::string& path) {
+  engine::PageStore pages = engine::generatePass(report);
+  writePdf(pages, path);
+  report.afterPrint();
+  return pages;
+}
+
+int pdfPassStreamed(engine::Report& report, const std::string& path) {
+  report.beforePrint();
+  PdfFile file(path, report.title());
+  engine::layoutReport(report, [&file](engine::Page& page) { file.addPage(page); });
+  file.finish();
+  report.afterPrint();
+  return file.pageCount();
+}
+
+}  // namespace bp::pdf

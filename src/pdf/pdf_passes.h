@@ -1,0 +1,24 @@
+// The PDF output passes: a report, or pages already laid out, written as an A4
+// PDF file through the page-by-page writer.
+#pragma once
+#include <string>
+
+#include "engine/model.h"
+#include "engine/page_store.h"
+
+namespace bp::pdf {
+
+// Writes all pages to an A4 PDF (fonts embedded, text extractable) at `path`.
+// Throws data::Failure; leaves no partial file.
+void writePdf(const engine::PageStore& pages, const std::string& path);
+
+// Lays the report out and writes it as a PDF file; this output counts as
+// printed (after-print is raised). Throws data::Failure on a write failure;
+// no partial file is left behind.
+engine::PageStore pdfPass(engine::Report& report, const std::string& path);
+
+// The PDF pass writing each page as soon as it is laid out and keeping none;
+// returns the page count. Same events, hooks and file as pdfPass.
+int pdfPassStreamed(engine::Report& report, const std::string& path);
+
+}  // namespace bp::pdf

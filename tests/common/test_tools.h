@@ -1,0 +1,18 @@
+// Helpers the tests share: running the poppler tools on a PDF, and
+// making JPEG files from images.
+#pragma once
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace bp::test {
+
+// Runs a program to its end and returns its standard output; a program that
+// does not end in 30 s or ends with another code than 0 fails the test.
+QString runTool(const QString& program, const QStringList& arguments);
+
+// The image as a JPEG file of the given quality.
+std::string jpegOf(const QImage& image, int quality);
+
+}  // namespace bp::test

@@ -1,0 +1,250 @@
+// The page-by-page PDF output: numbers, font subsets, faces and pictures in the
+// file, and the streamed passes against the passes that keep their pages.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "data/failure.h"
+#include "pdf/pdf_passes.h"
+#include "data/record_table.h"
+#include "pdf/font_subset.h"
+#include "pdf/font_tables.h"
+#include "engine/layout.h"
+#include "engine/passes.h"
+#include "pdf/pdf_bytes.h"
+#include "pdf/pdf_file.h"
+#include "engine/picture.h"
+#include "text/fonts.h"
+#include "text/codec.h"
+#include "text/measure.h"
+#include "common/test_tools.h"
+
+namespace bp::pdf {
+
+using namespace engine;
+namespace {
+
+using test::jpegOf;
+using test::runTool;
+
+TEST(PdfNumbers, AtMostFourDecimalsWithoutTrailingZeros) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},           {17, "17"},          {-1, "-1"},          {12.5, "12.5"},
+               {-0.5, "-0.5"},     {0.1, "0.1"},        {327.4015748, "327.4016"}, {841.88976, "841.8898"},
+               {0.00004, "0"},     {-0.00004, "0"},     {99.99995, "100"},   {1e9, "1000000000"}};
+  for (const auto& c : cases) {
+    std::string out = "x";
+    syntax::appendNumber(out, c.value);
+    EXPECT_EQ(out, std::string("x") + c.text) << c.value;
+  }
+}
+
+// Outlines of a glyph in two faces compared by their points.
+void expectSameOutline(const QRawFont& a, quint32 ga, const QRawFont& b, quint32 gb, const QString& what) {
+  const QPainterPath pa = a.pathForGlyph(ga), pb = b.pathForGlyph(gb);
+  ASSERT_EQ(pa.elementCount(), pb.elementCount()) << what.toStdString();
+  EXPECT_GT(pa.elementCount(), 0) << what.toStdString();
+  for (int i = 0; i < pa.elementCount(); ++i) {
+    EXPECT_NEAR(pa.elementAt(i).x, pb.elementAt(i).x, 0.1) << what.toStdString() << " " << i;
+    EXPECT_NEAR(pa.elementAt(i).y, pb.elementAt(i).y, 0.1) << what.toStdString() << " " << i;
+  }
+}
+
+// A subset holds the glyphs asked for (and the parts of composite glyphs, here
+// accented letters) with their outlines and advances, renumbered from 1.
+TEST(PdfFontSubset, KeepsOutlinesAndAdvancesOfTheGlyphsUsed) {
+  const std::pair<const char*, QString> faces[] = {{"宋体", QStringLiteral("Aé基Åñ")},
+                                                  {"Times New Roman", QStringLiteral("AéwÅñ")}};
+  for (const auto& [family, text] : faces) {
+    const QRawFont face = QRawFont::fromFont(text::qfont({family, 40, false}));
+    ASSERT_TRUE(face.isValid());
+    FontTables tables(face);
+    EXPECT_TRUE(tables.mapped()) << family;  // read from the font file itself
+    const QByteArray head = face.fontTable("head");
+    EXPECT_EQ(tables.table("head"), std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+
+    FontSubset subset([&tables](const char* tag) { return tables.table(tag); });
+    const QList<quint32> originals = face.glyphIndexesForString(text);
+    std::vector<std::uint16_t> numbers;
+    for (const quint32 g : originals) numbers.push_back(subset.glyph(g));
+    EXPECT_EQ(numbers, (std::vector<std::uint16_t>{1, 2, 3, 4, 5})) << family;
+    EXPECT_EQ(subset.glyph(originals[0]), 1) << "a glyph keeps its number";
+    const QByteArray file = QByteArray::fromStdString(subset.build());
+    EXPECT_GT(subset.glyphCount(), 6) << family << ": components of the accented letters come along";
+
+    const QRawFont cut(file, 40, QFont::PreferNoHinting);
+    ASSERT_TRUE(cut.isValid()) << family;
+    for (int i = 0; i < originals.size(); ++i) {
+      expectSameOutline(face, originals[i], cut, numbers[static_cast<std::size_t>(i)], text.mid(i, 1));
+      const double own = face.advancesForGlyphIndexes(QList<quint32>{originals[i]}).value(0).x();
+      EXPECT_NEAR(subset.advance(numbers[static_cast<std::size_t>(i)]) * 40 / 1000, own, 0.02) << family << i;
+    }
+  }
+}
+
+Item text(double x, double y, const std::string& utf8, const Font& font) {
+  Item item;
+  item.kind = ElementKind::Label;
+  item.font = font;
+  item.x = x, item.y = y, item.w = 600, item.h = font.px + 2;
+  item.text = text::toGb(std::string_view(utf8));
+  item.lines.push_back({x, y + text::ascent(font), item.text, font});
+  return item;
+}
+
+class PdfFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+  std::string path(const QString& name) const { return folder_.filePath(name).toStdString(); }
+  QTemporaryDir folder_;
+};
+
+// Chinese in a Latin face comes from the Song face, as Qt draws it; a face
+// without a bold cut is drawn bold twice, but its text is there once.
+TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
+  const std::string file = path("faces.pdf");
+  Page page;
+  page.items = {text(50, 100, "Fund 基金 Total", {"Times New Roman", 16, false}),
+                text(50, 200, "粗体标题", {"宋体", 24, true})};
+  PdfFile pdf(file, "faces");
+  pdf.addPage(page);
+  pdf.finish();
+  const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
+  EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
+      << fonts.toStdString();
+  EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
+      << fonts.toStdString();
+  const QString words = runTool("pdftotext", {QString::fromStdString(file), "-"});
+  EXPECT_EQ(words.count(QStringLiteral("Fund 基金 Total")), 1) << words.toStdString();
+  EXPECT_EQ(words.count(QStringLiteral("粗体标题")), 1) << words.toStdString();
+}
+
+// A colour JPEG goes into the file as it is; a CMYK one as its decoded colours.
+TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
+  QImage colour(40, 20, QImage::Format_RGB32);
+  colour.fill(qRgb(200, 30, 30));
+  const std::string jpeg = jpegOf(colour, 90);
+  QProcess convert;
+  convert.start("convert", {"-size", "20x10", "xc:rgb(255,0,0)", "-colorspace", "CMYK", "jpg:-"});
+  ASSERT_TRUE(convert.waitForFinished(30000));
+  const std::string cmyk = convert.readAllStandardOutput().toStdString();
+  ASSERT_FALSE(cmyk.empty());
+
+  const auto plain = Picture::fromJpeg(jpeg);
+  const auto inverted = Picture::fromJpeg(cmyk);
+  EXPECT_EQ(plain->jpeg(), jpeg);
+  EXPECT_TRUE(inverted->jpeg().empty());
+
+  Page page;
+  for (const auto& picture : {plain, inverted}) {
+    Item item;
+    item.kind = ElementKind::Picture;
+    item.x = item.pictureX = 100, item.y = item.pictureY = 100 + 50 * static_cast<double>(page.items.size());
+    item.w = 60, item.h = 30;
+    item.picture = picture;
+    page.items.push_back(item);
+  }
+  const std::string file = path("pictures.pdf");
+  PdfFile pdf(file, "pictures");
+  pdf.addPage(page);
+  pdf.addPage(page);  // the same pictures again: stored once
+  pdf.finish();
+  QFile written(QString::fromStdString(file));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  EXPECT_EQ(bytes.count(QByteArray::fromStdString(jpeg)), 1);
+  const QString list = runTool("pdfimages", {"-list", QString::fromStdString(file)});
+  EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+0 image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+jpeg"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+1 image\\s+20\\s+10\\s+rgb\\s+3\\s+8\\s+image"))) << list.toStdString();
+  EXPECT_EQ(list.count(QRegularExpression("\\n\\s+[12]\\s+\\d+ image")), 4) << list.toStdString();
+}
+
+// 35 rows of 100 px under a 40-px page header and above a 60-px footer with
+// the page number: four pages.
+class RowsReport : public Report {
+ public:
+  RowsReport() : Report("rows") {
+    Band& header = addBand("PH", BandKind::PageHeader, 40);
+    Element& head = header.add("Head", ElementKind::Label);
+    head.left = 100, head.top = 10, head.width = 200, head.height = 13, head.font = {"宋体", 12, false};
+    head.setCaption("HEADING");
+    rows = &addBand("R", BandKind::SubDetail, 100);
+    Element& frame = rows->add("Frame", ElementKind::Box);
+    frame.left = 20, frame.top = -1, frame.width = 700, frame.height = 101, frame.fill = kWhite;
+    Element& cell = rows->add("Cell", ElementKind::DataText);
+    cell.left = 200, cell.top = 40, cell.width = 300, cell.height = 13, cell.font = {"新宋体", 11, false};
+    cell.column = "c_col1";
+    cell.onPrint = [this](Element&, std::string&) { ++hookCalls; };
+    Band& footer = addBand("PF", BandKind::PageFooter, 60);
+    Element& number = footer.add("Number", ElementKind::PageNumber);
+    number.left = 345, number.top = 20, number.width = 30, number.height = 13, number.font = {"宋体", 12, false};
+  }
+  void beforePrint() override {
+    ++beforeCalls;
+    table = std::make_unique<data::RecordTable>("mdtRows");
+    for (int i = 1; i <= 35; ++i) {
+      table->appendRow();
+      table->setField(1, text::toGb(std::string_view("行ROW" + std::to_string(i))));
+    }
+    rows->table = table.get();
+    rows->element("Cell")->table = table.get();
+  }
+  void afterPrint() override { ++afterCalls; }
+
+  Band* rows = nullptr;
+  std::unique_ptr<data::RecordTable> table;
+  int beforeCalls = 0, afterCalls = 0, hookCalls = 0;
+};
+
+TEST(StreamedPasses, PageByPageGivesThePagesTheWholeLayoutGives) {
+  RowsReport report;
+  report.beforePrint();
+  const PageStore whole = layoutReport(report);
+  PageStore streamed;
+  streamed.title = whole.title;
+  layoutReport(report, [&streamed](Page& page) { streamed.pages.push_back(page); });
+  ASSERT_EQ(whole.pages.size(), 4u);
+  EXPECT_EQ(streamed.toJson(), whole.toJson());
+}
+
+TEST(StreamedPasses, CountAndPdfRaiseTheEventsAndHooksOfTheFullPasses) {
+  RowsReport kept, streamed;
+  const PageStore prepared = preparePass(kept);
+  EXPECT_EQ(preparePassCount(streamed), static_cast<int>(prepared.pages.size()));
+  EXPECT_EQ(streamed.beforeCalls, kept.beforeCalls);
+  EXPECT_EQ(streamed.hookCalls, kept.hookCalls);
+  EXPECT_EQ(streamed.afterCalls, 0);
+
+  QTemporaryDir folder;
+  const std::string whole = folder.filePath("whole.pdf").toStdString();
+  const std::string paged = folder.filePath("paged.pdf").toStdString();
+  pdfPass(kept, whole);
+  EXPECT_EQ(pdfPassStreamed(streamed, paged), 4);
+  EXPECT_EQ(streamed.afterCalls, 1);
+  EXPECT_EQ(streamed.hookCalls, kept.hookCalls);
+  // The same words at the same places on the same pages.
+  const QString a = runTool("pdftotext", {"-bbox", QString::fromStdString(whole), "-"});
+  const QString b = runTool("pdftotext", {"-bbox", QString::fromStdString(paged), "-"});
+  EXPECT_TRUE(a.contains(QStringLiteral("行ROW35")));
+  EXPECT_EQ(a.mid(a.indexOf("<body>")), b.mid(b.indexOf("<body>")));
+}
+
+TEST(StreamedPasses, UnwritablePdfFailsAndLeavesNothing) {
+  RowsReport report;
+  QTemporaryDir folder;
+  const std::string file = folder.filePath("missing/out.pdf").toStdString();
+  EXPECT_THROW(pdfPassStreamed(report, file), data::Failure);
+  EXPECT_EQ(report.afterCalls, 0);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+}
+
+}  // namespace
+}  // namespace bp::pdf
