@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "app/data_file.h"
+#include "data/data_file.h"
 #include "app/failure_report.h"
 #include "app/output_file.h"
-#include "app/printer_output.h"
+#include "printing/printer_output.h"
 #include "data/failure.h"
 #include "data/text_ops.h"
 #include "engine/passes.h"
@@ -100,24 +100,24 @@ void TFrmBillPrintZENLOR::checkOutputs() const {
 // differ the file changed while it was read, and no identity is kept, so that
 // nothing is deleted after the job.
 void TFrmBillPrintZENLOR::loadDataFile(const std::string& path) {
-  const std::optional<FileIdentity> before = identityOf(path);
+  const std::optional<data::FileIdentity> before = data::identityOf(path);
   MemoContent.loadFromFile(path);
-  const std::optional<FileIdentity> after = identityOf(path);
+  const std::optional<data::FileIdentity> after = data::identityOf(path);
   loadedFile_ = (before && after && *before == *after) ? after : std::nullopt;
 }
 
 // Only the file that was printed is deleted: one the calling program put in
 // its place meanwhile is another job's, and stays.
 void TFrmBillPrintZENLOR::deleteDataFileIfUnchanged(const std::string& path) const {
-  switch (deleteLoadedDataFile(path, loadedFile_)) {
-    case Deletion::Changed:
+  switch (data::deleteLoadedDataFile(path, loadedFile_)) {
+    case data::Deletion::Changed:
       reportNote("The data file " + path + " changed after it was loaded; it is kept");
       break;
-    case Deletion::Failed:
+    case data::Deletion::Failed:
       reportNote("Cannot delete the data file " + path);
       break;
-    case Deletion::Deleted:
-    case Deletion::Missing:
+    case data::Deletion::Deleted:
+    case data::Deletion::Missing:
       break;
   }
 }
@@ -130,7 +130,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     const std::string printerName = invocation_.printerName;
     windows::PreviewWindow window(pages, [&document, printerName] {
       try {
-        printOnPrinter(document, printerName);
+        printing::printOnPrinter(document, printerName, hasDisplay());
       } catch (const std::exception& e) {
         reportFailure(e.what());
       }
@@ -143,7 +143,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     pdf::pdfPassStreamed(document, invocation_.pdfPath);
     return {};
   }
-  engine::PageStore pages = invocation_.pdfPath.empty() ? printOnPrinter(document, invocation_.printerName)
+  engine::PageStore pages = invocation_.pdfPath.empty() ? printing::printOnPrinter(document, invocation_.printerName, hasDisplay())
                                                         : pdf::pdfPass(document, invocation_.pdfPath);
   dumpPages(pages);
   return pages;

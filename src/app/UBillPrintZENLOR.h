@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/data_file.h"
+#include "data/data_file.h"
 #include "data/line_list.h"
 #include "engine/page_store.h"
 #include "layout/line_breaker.h"
@@ -49,7 +49,7 @@ class TFrmBillPrintZENLOR : public QWidget {
   void dumpPages(const engine::PageStore& pages) const;
 
   Invocation invocation_;
-  std::optional<FileIdentity> loadedFile_;  // the data file as it was when loaded
+  std::optional<data::FileIdentity> loadedFile_;  // the data file as it was when loaded
   int exitCode_ = 0;
 };
 

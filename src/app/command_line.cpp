@@ -1,16 +1,35 @@
 #include "app/command_line.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <thread>
+
 #include "data/text_ops.h"
 
 namespace bp::app {
 
 namespace {
 
+// The batch options as given, checked once the whole line is read.
+struct BatchValues {
+  std::string from, out, report, jobs, shard, delimiter, quote;
+};
+
 // Options that take a value, and where the value goes.
-std::string* valueSlot(Invocation& inv, const std::string& name) {
+std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& name) {
   if (name == "--pdf") return &inv.pdfPath;
   if (name == "--printer") return &inv.printerName;
   if (name == "--dump-pages") return &inv.dumpPath;
+  if (name == "--from") return &batch.from;
+  if (name == "--out") return &batch.out;
+  if (name == "--report") return &batch.report;
+  if (name == "--jobs") return &batch.jobs;
+  if (name == "--shard") return &batch.shard;
+  if (name == "--delimiter-setting") return &batch.delimiter;
+  if (name == "--quote-setting") return &batch.quote;
   return nullptr;
 }
 
@@ -18,7 +37,65 @@ bool* flagSlot(Invocation& inv, const std::string& name) {
   if (name == "--keep") return &inv.keep;
   if (name == "--help") return &inv.help;
   if (name == "--version") return &inv.version;
+  if (name == "--batch") return &inv.batch;
   return nullptr;
+}
+
+// A whole decimal number from `low` to `high`, or nullopt.
+std::optional<int> numberIn(const std::string& text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+int defaultJobs() {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Fills the batch options; returns the usage error, "" when they are usable.
+std::string takeBatchOptions(Invocation& inv, const BatchValues& values, std::vector<std::string> positional) {
+  const std::pair<const char*, const std::string*> batchOnly[] = {
+      {"--from", &values.from},   {"--out", &values.out},
+      {"--report", &values.report}, {"--jobs", &values.jobs},
+      {"--shard", &values.shard}, {"--delimiter-setting", &values.delimiter},
+      {"--quote-setting", &values.quote}};
+  if (!inv.batch) {
+    for (const auto& [name, value] : batchOnly)
+      if (!value->empty()) return std::string("option ") + name + " needs --batch";
+    return {};
+  }
+  if (!inv.pdfPath.empty()) return "option --pdf cannot be used with --batch; use --out DIR";
+  if (!inv.dumpPath.empty()) return "option --dump-pages cannot be used with --batch";
+  batch::BatchOptions& options = inv.batchOptions;
+  options.files = std::move(positional);
+  options.listPath = values.from;
+  options.outDir = values.out;
+  options.printerName = inv.printerName;
+  options.reportPath = values.report;
+  options.keep = inv.keep;
+  options.fieldDelimiter = fieldDelimiterFrom(values.delimiter);
+  options.quoteMark = quoteMarkFrom(values.quote);
+  options.jobs = defaultJobs();
+  if (!values.jobs.empty()) {
+    const std::optional<int> jobs = numberIn(values.jobs, 1, 256);
+    if (!jobs) return "option --jobs needs a number from 1 to 256";
+    options.jobs = *jobs;
+  }
+  if (!values.shard.empty()) {
+    const std::size_t slash = values.shard.find('/');
+    const std::optional<int> count =
+        slash == std::string::npos ? std::nullopt : numberIn(values.shard.substr(slash + 1), 1, 1 << 30);
+    const std::optional<int> index =
+        count ? numberIn(values.shard.substr(0, slash), 0, *count - 1) : std::nullopt;
+    if (!index) return "option --shard needs K/N with 0 <= K < N, for example 0/4";
+    options.shardIndex = *index;
+    options.shardCount = *count;
+  }
+  if (options.files.empty() && options.listPath.empty()) return "--batch needs data files or --from LIST";
+  return {};
 }
 
 // The single byte at `position` (from 1), trimmed.
@@ -32,6 +109,7 @@ std::string byteAt(const std::string& text, std::size_t position) {
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine result;
   Invocation& inv = result.invocation;
+  BatchValues batch;
   std::vector<std::string> positional;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -46,7 +124,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    if (std::string* slot = valueSlot(inv, name)) {
+    if (std::string* slot = valueSlot(inv, batch, name)) {
       if (eq != std::string::npos) {
         *slot = arg.substr(eq + 1);
       } else if (i + 1 < args.size()) {
@@ -66,6 +144,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  if (inv.help || inv.version) return result;
+  result.usageError = takeBatchOptions(inv, batch, inv.batch ? positional : std::vector<std::string>{});
+  if (!result.usageError.empty() || inv.batch) return result;
   positional.resize(std::max<std::size_t>(positional.size(), 3));
   inv.argument1 = positional[0];
   inv.argument2 = positional[1];
@@ -95,6 +176,7 @@ std::string versionText() { return std::string("BillPrintZENLOR ") + BP_VERSION 
 
 std::string usageText(const std::string& program) {
   return "Usage: " + program + " [options] DATAFILE [DELIMITER-SETTING] [QUOTE-SETTING]\n"
+         "       " + program + " --batch [options] [DATAFILE...]\n"
          "\n"
          "Prints the document described by the GB2312 bill data file DATAFILE on the\n"
          "default printer, or shows it in a preview window when its second line is 1,\n"
@@ -115,6 +197,22 @@ std::string usageText(const std::string& program) {
          "  --help             show this text and exit\n"
          "  --version          show the version and exit\n"
          "\n"
+         "Batch mode (--batch): every DATAFILE, and every path listed, made by the rules\n"
+         "above, several at a time, without windows:\n"
+         "  --from LIST        also the data files listed in LIST, one path a line\n"
+         "                     (- for standard input)\n"
+         "  --out DIR          write each document to DIR/NAME.pdf, NAME being the data\n"
+         "                     file's name without its extension (DIR is made if missing);\n"
+         "                     without --out each document is printed as its own job\n"
+         "  --report PATH      one JSON line per data file: path, status, kind, pages,\n"
+         "                     output, error, ms\n"
+         "  --jobs N           documents in progress at once (default: the number of cores)\n"
+         "  --shard K/N        only every N-th path of the list, starting at the K-th (from 0)\n"
+         "  --delimiter-setting S, --quote-setting S\n"
+         "                     the run's field delimiter and quote character, by the\n"
+         "                     byte rules of DELIMITER-SETTING and QUOTE-SETTING\n"
+         "  --printer NAME and --keep as above. A file another run holds is skipped.\n"
+         "\n"
          "The default printer is the CUPS default destination; as for lp, the PRINTER\n"
          "and LPDEST environment variables and ~/.cups/lpoptions override it.\n"
          "Without a display (no DISPLAY or WAYLAND_DISPLAY) the program runs headless:\n"
@@ -124,7 +222,9 @@ std::string usageText(const std::string& program) {
          "Exit status:\n"
          "  0  the job ran to its end (also when the first line selects no document)\n"
          "  1  the job failed; the message was shown and DATAFILE was kept\n"
-         "  2  bad usage: unknown option or missing option value\n";
+         "  2  bad usage: unknown option or missing option value\n"
+         "In batch mode: 0 no data file failed, 1 one or more failed or the run was\n"
+         "interrupted (their data files are kept), 2 bad usage.\n";
 }
 
 }  // namespace bp::app

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/options.h"
+
 namespace bp::app {
 
 struct Invocation {
@@ -15,6 +17,10 @@ struct Invocation {
   bool keep = false;        // --keep: the data file is not deleted
   bool help = false;
   bool version = false;
+
+  // --batch: many data files, each by the single job's rules (see batch/options.h).
+  bool batch = false;
+  batch::BatchOptions batchOptions;
 };
 
 // Outcome of reading argv: either an invocation or a usage error text.
@@ -24,7 +30,8 @@ struct ParsedCommandLine {
 };
 
 // Options may stand anywhere; "--" ends them. Only arguments that begin with
-// "--" are taken as options; a fourth and further positional argument is ignored.
+// "--" are taken as options; a fourth and further positional argument is
+// ignored. With --batch every positional argument is a data file.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 

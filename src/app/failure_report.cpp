@@ -2,24 +2,9 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QStringDecoder>
 #include <cstdio>
 
-#include "text/codec.h"
-
 namespace bp::app {
-
-std::string failureMessageText(const std::string& what) {
-  if (!what.empty() && static_cast<unsigned char>(what.back()) > static_cast<unsigned char>('.')) return what + ".";
-  return what;
-}
-
-QString displayText(const std::string& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError()) return text;
-  return text::toUnicode(bytes);
-}
 
 bool hasDisplay() {
   const QString platform = QGuiApplication::platformName();

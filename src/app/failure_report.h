@@ -4,18 +4,16 @@
 #include <QString>
 #include <string>
 
+#include "data/failure.h"
+#include "text/codec.h"
+
 namespace bp::app {
 
 // The application title, also the title of every failure message box.
 inline constexpr const char* kApplicationTitle = "自助打印";
 
-// The failure's text as shown: a "." is appended when the code of its last
-// byte is above that of ".".
-std::string failureMessageText(const std::string& what);
-
-// Message bytes for display: taken as UTF-8 when they are valid UTF-8 (paths
-// on Linux), otherwise as GB2312/GB18030 (text from the bill data file).
-QString displayText(const std::string& bytes);
+using data::failureMessageText;
+using text::displayText;
 
 // True when the running platform shows windows (not offscreen or minimal).
 bool hasDisplay();

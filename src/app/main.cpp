@@ -10,6 +10,7 @@
 #include "app/failure_report.h"
 #include "app/runtime_folder.h"
 #include "app/warm_up.h"
+#include "batch/batch_run.h"
 
 #if defined(__has_feature)
 #define BP_HAS_FEATURE_ASAN __has_feature(address_sanitizer)
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
   if (parsed.invocation.version) {
     std::fputs(bp::app::versionText().c_str(), stdout);
     return 0;
+  }
+
+  if (parsed.invocation.batch) {
+    // The workers set Qt up themselves; the run needs none.
+    bp::app::provideRuntimeFolder();
+    return bp::batch::runBatch(parsed.invocation.batchOptions);
   }
 
   // Unattended use: without a display, run on the offscreen platform (an

@@ -11,4 +11,11 @@ class Failure : public std::runtime_error {
   explicit Failure(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The failure's text as shown: a "." is appended when the code of its last
+// byte is above that of ".".
+inline std::string failureMessageText(const std::string& what) {
+  if (!what.empty() && static_cast<unsigned char>(what.back()) > static_cast<unsigned char>('.')) return what + ".";
+  return what;
+}
+
 }  // namespace bp::data

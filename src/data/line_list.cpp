@@ -76,46 +76,45 @@ class LineCutter {
   bool afterCr_ = false;
 };
 
+// Up to size bytes of the file into buffer; 0 at its end.
+std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& path) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) throw Failure("Cannot open file " + path);
+  }
+}
+
 class File {
  public:
   explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-      close();
-      throw Failure("Cannot open file " + path);
-    }
+    if (fd_ < 0) throw Failure("Cannot open file " + path);
   }
-  ~File() { close(); }
+  ~File() { ::close(fd_); }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-
-  // Up to size bytes into buffer; 0 at the end of the file.
-  std::size_t read(char* buffer, std::size_t size, const std::string& path) {
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer, size);
-      if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno != EINTR) throw Failure("Cannot open file " + path);
-    }
-  }
+  int fd() const { return fd_; }
 
  private:
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
   int fd_;
 };
 
 }  // namespace
 
 void LineList::loadFromFile(const std::string& path) {
-  File file(path);
+  const File file(path);
+  loadFromDescriptor(file.fd(), path);
+}
+
+void LineList::loadFromDescriptor(int fd, const std::string& path) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) throw Failure("Cannot open file " + path);
   std::string text;
   std::vector<std::uint32_t> starts;
   LineCutter cutter(text, starts);
   std::string buffer(kChunkBytes, '\0');
   for (;;) {
-    const std::size_t n = file.read(buffer.data(), buffer.size(), path);
+    const std::size_t n = readSome(fd, buffer.data(), buffer.size(), path);
     if (n == 0 || !cutter.take(std::string_view(buffer.data(), n))) break;
   }
   cutter.finish();

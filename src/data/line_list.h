@@ -19,6 +19,9 @@ class LineList {
   // Replaces the contents with the lines of the file. Fails with
   // "Cannot open file <path>" (missing, empty path, a directory, no read access).
   void loadFromFile(const std::string& path);
+  // The same from a file already open for reading at `fd` (read from where it
+  // stands to its end; the descriptor stays open). `path` names it in failures.
+  void loadFromDescriptor(int fd, const std::string& path);
   // Replaces the contents with the lines of the given bytes (same rules).
   void loadFromBytes(std::string_view bytes);
 

@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <stdexcept>
 
@@ -84,6 +86,13 @@ std::string toGb(const QString& text) { return toGb(std::string_view(text.toUtf8
 std::string toGb(std::string_view utf8) {
   // GB18030 encodes every Unicode character, so only broken UTF-8 is dropped.
   return encoder().convert(utf8, "?");
+}
+
+QString displayText(const std::string& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!utf8.hasError()) return text;
+  return toUnicode(bytes);
 }
 
 }  // namespace bp::text

@@ -12,4 +12,8 @@ QString toUnicode(std::string_view gb);
 std::string toGb(const QString& text);
 std::string toGb(std::string_view utf8);
 
+// Message bytes for display: taken as UTF-8 when they are valid UTF-8 (paths
+// on Linux), otherwise as GB2312/GB18030 (text from the bill data file).
+QString displayText(const std::string& bytes);
+
 }  // namespace bp::text

@@ -1,7 +1,7 @@
 // The failure's text as the user sees it, and removing the data file.
 #include <gtest/gtest.h>
 
-#include "app/data_file.h"
+#include "data/data_file.h"
 #include "app/failure_report.h"
 #include "text/codec.h"
 #include "temp_dir.h"
@@ -47,16 +47,16 @@ TEST(DeleteDataFile, RemovesFilesOnly) {
   test::TempDir dir;
   const std::string file = dir / "bill.txt";
   test::writeFile(file, "2\r\n");
-  EXPECT_TRUE(deleteDataFile(file));
+  EXPECT_TRUE(data::deleteDataFile(file));
   EXPECT_FALSE(test::fileExists(file));
 
   const std::string folder = dir.folder("sub");
   test::writeFile(folder + "/inner.txt", "x");
-  EXPECT_FALSE(deleteDataFile(folder));
+  EXPECT_FALSE(data::deleteDataFile(folder));
   EXPECT_TRUE(test::fileExists(folder + "/inner.txt"));
 
-  EXPECT_FALSE(deleteDataFile(dir / "missing.txt"));
-  EXPECT_FALSE(deleteDataFile(""));
+  EXPECT_FALSE(data::deleteDataFile(dir / "missing.txt"));
+  EXPECT_FALSE(data::deleteDataFile(""));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/cups_library.h"
+#include "printing/cups_library.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 
 #include "data/failure.h"
 
-namespace bp::app {
+namespace bp::printing {
 
 namespace {
 
@@ -45,4 +45,4 @@ const CupsLibrary& cups() {
   return library;
 }
 
-}  // namespace bp::app
+}  // namespace bp::printing

@@ -1,9 +1,9 @@
-#include "app/data_file.h"
+#include "data/data_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace bp::app {
+namespace bp::data {
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
   return device == other.device && inode == other.inode && size == other.size &&
@@ -13,6 +13,12 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
 std::optional<FileIdentity> identityOf(const std::string& path) {
   struct stat status {};
   if (path.empty() || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+std::optional<FileIdentity> identityOf(int fd) {
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) return std::nullopt;
   return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
 }
 
@@ -31,4 +37,4 @@ Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileI
   return deleteDataFile(path) ? Deletion::Deleted : Deletion::Failed;
 }
 
-}  // namespace bp::app
+}  // namespace bp::data

@@ -8,7 +8,7 @@
 
 class QPrinter;
 
-namespace bp::app {
+namespace bp::printing {
 
 // True when the CUPS scheduler answers within a short time.
 bool printServiceReachable();
@@ -23,8 +23,8 @@ std::string choosePrinter(const std::string& name);
 void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string& title);
 
 // One print pass of the report onto the queue (see choosePrinter), with the
-// progress window when there is a display. Throws data::Failure when the
-// scheduler refused the job.
-engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName);
+// progress window when `showProgress` (there is a display to show it on).
+// Throws data::Failure when the scheduler refused the job.
+engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName, bool showProgress);
 
-}  // namespace bp::app
+}  // namespace bp::printing

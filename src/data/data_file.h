@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace bp::app {
+namespace bp::data {
 
 // What tells one file at a path from another: device, inode, size and
 // modification time.
@@ -23,6 +23,8 @@ struct FileIdentity {
 // The identity of the file at `path` (links followed); nullopt when there is
 // none or it cannot be read.
 std::optional<FileIdentity> identityOf(const std::string& path);
+// The identity of the file open at `fd`.
+std::optional<FileIdentity> identityOf(int fd);
 
 // Deletes the file at `path` if one exists there. A directory is never removed
 // and a failed deletion is ignored. Returns true when something was deleted.
@@ -40,4 +42,4 @@ enum class Deletion {
 // nothing is deleted).
 Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded);
 
-}  // namespace bp::app
+}  // namespace bp::data

@@ -1,4 +1,4 @@
-#include "app/printer_output.h"
+#include "printing/printer_output.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -8,14 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/cups_library.h"
-#include "app/failure_report.h"
+#include "printing/cups_library.h"
 #include "data/failure.h"
 #include "engine/passes.h"
 #include "windows/progress_window.h"
 #include "paint/print_pass.h"
 
-namespace bp::app {
+namespace bp::printing {
 
 namespace {
 
@@ -85,7 +84,7 @@ void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string
   printer.setCreator(QStringLiteral("BillPrintZENLOR"));
 }
 
-engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName) {
+engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName, bool showProgress) {
   const std::string queue = choosePrinter(printerName);
   if (!queueAnswers(queue))
     throw data::Failure("The print service cannot use printer " + queue + ": " + cups().lastErrorString());
@@ -94,7 +93,7 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
   setUpPrinter(printer, queue, report.title());
 
   std::unique_ptr<windows::ProgressWindow> progress;
-  if (hasDisplay()) {
+  if (showProgress) {
     progress = std::make_unique<windows::ProgressWindow>(QString::fromUtf8(report.title()));
     progress->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -111,4 +110,4 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
   return pages;
 }
 
-}  // namespace bp::app
+}  // namespace bp::printing

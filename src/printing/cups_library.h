@@ -6,7 +6,7 @@
 #pragma once
 #include <cups/cups.h>
 
-namespace bp::app {
+namespace bp::printing {
 
 struct CupsLibrary {
   decltype(&::httpAssembleURIf) assembleUri;
@@ -27,4 +27,4 @@ struct CupsLibrary {
 // loaded or lacks one of them.
 const CupsLibrary& cups();
 
-}  // namespace bp::app
+}  // namespace bp::printing

@@ -1,0 +1,138 @@
+#include "batch/batch_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include "batch/path_list.h"
+#include "batch/run_report.h"
+#include "batch/worker_pool.h"
+#include "data/failure.h"
+
+namespace bp::batch {
+
+namespace {
+
+constexpr auto kTick = std::chrono::milliseconds(250);
+
+// SIGINT and SIGTERM end the run's intake: the handler only wakes the loop.
+int wakeWrite = -1;
+std::atomic<bool> interrupted{false};
+
+void onStopSignal(int) {
+  interrupted = true;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+}
+
+class StopSignals {
+ public:
+  StopSignals() {
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+    wakeWrite = pipe_[1];
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+  ~StopSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    wakeWrite = -1;
+    for (const int fd : pipe_)
+      if (fd >= 0) ::close(fd);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  int fd() const { return pipe_[0]; }
+
+ private:
+  int pipe_[2] = {-1, -1};
+};
+
+// The output folder, made when missing; throws data::Failure when it cannot be written.
+void prepareOutputFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder))
+    throw data::Failure("Cannot write PDF files in the folder " + folder + ": " +
+                        (error ? error.message() : std::string("it is not a folder")));
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    throw data::Failure("Cannot write PDF files in the folder " + folder + ": no permission to write in it");
+}
+
+// DIR/NAME.pdf for each data file, NAME being its name without its
+// extension; a second data file of the run with the same NAME gets none.
+class OutputNames {
+ public:
+  explicit OutputNames(std::string folder) : folder_(std::move(folder)) {}
+
+  // The PDF file of the data file, or a failure when another took it.
+  std::string outputOf(const std::string& path, std::string& failure) {
+    const std::string name = std::filesystem::path(path).stem().string();
+    const std::string output = (std::filesystem::path(folder_) / (name + ".pdf")).string();
+    const auto [taken, isNew] = takenBy_.emplace(name, path);
+    if (!isNew) failure = "The data file " + taken->second + " of this run is written to " + output + " already";
+    return output;
+  }
+
+ private:
+  std::string folder_;
+  std::map<std::string, std::string> takenBy_;
+};
+
+void printFailure(const std::exception& e) {
+  std::fprintf(stderr, "BillPrintZENLOR: %s\n", data::failureMessageText(e.what()).c_str());
+}
+
+}  // namespace
+
+int runBatch(const BatchOptions& options) {
+  std::unique_ptr<PathList> paths;
+  std::unique_ptr<RunReport> report;
+  try {
+    if (!options.outDir.empty()) prepareOutputFolder(options.outDir);
+    paths = std::make_unique<PathList>(options);
+    report = std::make_unique<RunReport>(options.reportPath);
+  } catch (const std::exception& e) {
+    printFailure(e);
+    return 1;
+  }
+
+  const StopSignals signals;
+  OutputNames names(options.outDir);
+  const std::optional<long> total = paths->total();
+  bool more = true;
+  {
+    WorkerPool pool(options, options.jobs);
+    while (true) {
+      while (more && !interrupted && pool.hasIdleWorker()) {
+        std::string path;
+        if (!(more = paths->next(path))) break;
+        std::string output, failure;
+        if (!options.outDir.empty()) output = names.outputOf(path, failure);
+        if (!failure.empty()) {
+          report->add(path, failedWith(failure), 0);
+          continue;
+        }
+        if (std::optional<Finished> done = pool.start(path, output))
+          report->add(done->path, done->outcome, done->milliseconds);
+      }
+      if (!pool.busy()) break;
+      for (const Finished& done : pool.wait(kTick, interrupted ? -1 : signals.fd()))
+        report->add(done.path, done.outcome, done.milliseconds);
+      report->showProgress(total);
+    }
+  }
+  const bool stopped = interrupted.exchange(false) && more;
+  report->finish(stopped);
+  return (stopped || report->anyFailed()) ? 1 : 0;
+}
+
+}  // namespace bp::batch

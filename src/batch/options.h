@@ -1,0 +1,22 @@
+// What a batch run is asked to do, from the command line.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace bp::batch {
+
+struct BatchOptions {
+  std::vector<std::string> files;  // data files named on the command line, in order
+  std::string listPath;            // --from LIST: one path a line, "-" for standard input
+  std::string outDir;              // --out DIR: DIR/NAME.pdf; empty: print each document
+  std::string printerName;         // --printer NAME: the queue instead of the default one
+  std::string reportPath;          // --report PATH: one JSON line per data file
+  std::string fieldDelimiter = ",";  // from --delimiter-setting, as the single job's argument 2
+  std::string quoteMark = "\"";      // from --quote-setting, as the single job's argument 3
+  bool keep = false;               // --keep: no data file is deleted
+  int jobs = 1;                    // --jobs N: documents in progress at once
+  int shardIndex = 0;              // --shard K/N: the paths whose place in the list is K modulo N
+  int shardCount = 1;
+};
+
+}  // namespace bp::batch

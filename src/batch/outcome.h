@@ -1,0 +1,39 @@
+// What became of one data file in a batch run, as the report tells it.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace bp::batch {
+
+enum class Status {
+  Written,         // the document is in its PDF file
+  Printed,         // the scheduler accepted the document's print job
+  NoDocument,      // the first line selects no document: nothing to print, no error
+  PreviewSkipped,  // the file asks for a preview, which a printing batch does not show; kept
+  Claimed,         // another run holds the file
+  Missing,         // no file at the path (done by an earlier run, or never there)
+  Failed,          // the file is kept; error says why
+};
+
+std::string_view statusName(Status status);
+
+struct Outcome {
+  Status status = Status::Failed;
+  std::string kind;    // the trimmed first line, when the file was read
+  int pages = 0;       // pages of the document written or printed
+  std::string output;  // the PDF file written
+  std::string error;   // the failure, or a note on a document that was done
+};
+
+// A failure: the data file is kept.
+inline Outcome failedWith(std::string error) {
+  Outcome outcome;
+  outcome.error = std::move(error);
+  return outcome;
+}
+
+// The outcome as bytes for the pipe between a worker and the run, and back.
+std::string encodeOutcome(const Outcome& outcome);
+Outcome decodeOutcome(std::string_view bytes);
+
+}  // namespace bp::batch

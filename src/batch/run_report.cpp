@@ -1,0 +1,139 @@
+#include "batch/run_report.h"
+
+#include <unistd.h>
+
+#include <cmath>
+
+#include "data/failure.h"
+#include "text/codec.h"
+
+namespace bp::batch {
+
+namespace {
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+// A JSON string of message or path bytes (UTF-8, or GB2312 from a data file).
+std::string jsonString(const std::string& bytes) {
+  const std::string utf8 = text::displayText(bytes).toStdString();
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+std::string duration(double seconds) {
+  const long s = std::lround(seconds);
+  char text[32];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+  return text;
+}
+
+}  // namespace
+
+std::string reportLine(const std::string& path, const Outcome& outcome, long milliseconds) {
+  std::string line = "{\"path\": " + jsonString(path) + ", \"status\": \"" + std::string(statusName(outcome.status)) +
+                     "\", \"kind\": " + (outcome.kind.empty() && outcome.status != Status::NoDocument
+                                             ? std::string("null")
+                                             : jsonString(outcome.kind)) +
+                     ", \"pages\": " + std::to_string(outcome.pages) + ", \"output\": " +
+                     (outcome.output.empty() ? std::string("null") : jsonString(outcome.output)) +
+                     ", \"error\": " + (outcome.error.empty() ? std::string("null") : jsonString(outcome.error)) +
+                     ", \"ms\": " + std::to_string(milliseconds) + "}";
+  return line;
+}
+
+RunReport::RunReport(const std::string& reportPath) : terminal_(::isatty(STDERR_FILENO) == 1) {
+  if (reportPath.empty()) return;
+  file_ = std::fopen(reportPath.c_str(), "we");
+  if (!file_) throw data::Failure("Cannot create file " + reportPath);
+}
+
+RunReport::~RunReport() {
+  if (file_) std::fclose(file_);
+}
+
+void RunReport::add(const std::string& path, const Outcome& outcome, long milliseconds) {
+  ++counts_[static_cast<std::size_t>(outcome.status)];
+  ++done_;
+  pages_ += outcome.pages;
+  if (file_) {
+    const std::string line = reportLine(path, outcome, milliseconds) + "\n";
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fflush(file_);
+  }
+  if (outcome.status == Status::Failed || (!outcome.error.empty() && outcome.status != Status::PreviewSkipped)) {
+    clearProgress();
+    const std::string message = text::displayText(data::failureMessageText(outcome.error)).toStdString();
+    std::fprintf(stderr, "BillPrintZENLOR: %s: %s\n", oneLine(text::displayText(path).toStdString()).c_str(),
+                 oneLine(message).c_str());
+    std::fflush(stderr);
+  }
+}
+
+void RunReport::showProgress(std::optional<long> total, bool force) {
+  if (!terminal_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now - lastProgress_ < kProgressInterval) return;
+  lastProgress_ = now;
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const double rate = seconds > 0 ? done_ / seconds : 0;
+  std::string line = std::to_string(done_);
+  if (total) line += " / " + std::to_string(*total);
+  char figures[64];
+  std::snprintf(figures, sizeof figures, " data files, %.1f/s", rate);
+  line += figures;
+  if (total && rate > 0 && *total >= done_) line += ", " + duration((*total - done_) / rate) + " left";
+  std::fprintf(stderr, "\r\033[K%s", line.c_str());
+  std::fflush(stderr);
+  progressShown_ = true;
+}
+
+void RunReport::clearProgress() {
+  if (!progressShown_) return;
+  std::fputs("\r\033[K", stderr);
+  progressShown_ = false;
+}
+
+void RunReport::finish(bool interrupted) {
+  clearProgress();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const long documents = count(Status::Written) + count(Status::Printed);
+  std::string line = std::to_string(done_) + " data files";
+  std::string statuses;
+  for (std::size_t i = 0; i < counts_.size(); ++i) {
+    if (counts_[i] == 0) continue;
+    statuses += (statuses.empty() ? "" : ", ") + std::to_string(counts_[i]) + " " +
+                std::string(statusName(static_cast<Status>(i)));
+  }
+  if (!statuses.empty()) line += ": " + statuses;
+  char figures[128];
+  std::snprintf(figures, sizeof figures, "; %ld pages in %.1f s, %.1f documents/s", pages_, seconds,
+                seconds > 0 ? documents / seconds : 0.0);
+  line += figures;
+  if (interrupted) line += "; interrupted, the rest not started";
+  std::fprintf(stderr, "BillPrintZENLOR: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace bp::batch

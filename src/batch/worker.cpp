@@ -1,0 +1,68 @@
+#include "batch/worker.h"
+
+#include <QApplication>
+#include <csignal>
+#include <cstdlib>
+
+#include "batch/data_file_job.h"
+#include "batch/frames.h"
+#include "batch/outcome.h"
+#include "layout/line_breaker.h"
+#include "reports/document.h"
+#include "text/fonts.h"
+#include "text/measure.h"
+
+namespace bp::batch {
+
+namespace {
+
+constexpr char kSeparator = '\0';
+
+// Fonts measured, captions of every template measured and pictures decoded:
+// the documents find them ready.
+void warmUp() {
+  text::installFonts();
+  text::warmUpText();
+  layout::Breakers breakers;
+  for (const char* kind : {"0", "1", "2"}) reports::createDocument(kind, breakers);
+}
+
+}  // namespace
+
+std::string encodeRequest(const std::string& path, const std::string& output) {
+  return path + kSeparator + output;
+}
+
+int serveDocuments(int requests, int results, const BatchOptions& options) {
+  // The run decides when to stop: an interrupt from the terminal reaches the
+  // whole process group, and a document in progress is finished, never cut.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGTERM, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  // A batch never shows a window.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "BillPrintZENLOR";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  // Without the fonts no document can be made right: each one fails with the reason.
+  std::string unusable;
+  try {
+    warmUp();
+  } catch (const std::exception& e) {
+    unusable = e.what();
+  }
+  layout::Breakers breakers;
+  std::string request;
+  while (readFrame(requests, request)) {
+    const std::size_t split = request.find(kSeparator);
+    const std::string path = request.substr(0, split);
+    const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
+    const Outcome outcome =
+        unusable.empty() ? runDataFile(path, output, options, breakers) : failedWith(unusable);
+    if (!writeFrame(results, encodeOutcome(outcome))) break;
+  }
+  return 0;
+}
+
+}  // namespace bp::batch
