@@ -9,7 +9,7 @@ endfunction()
 
 # bp_tests(NAME [GUI] LIBS...): one GoogleTest executable of every .cpp in the
 # current folder. GUI adds a QApplication with the font mapping for all tests,
-# and the shared test tools (tests/common).
+# and the shared test support (tests/common).
 function(bp_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
@@ -18,9 +18,8 @@ function(bp_tests name)
   set(libs ${ARGN})
   if("GUI" IN_LIST libs)
     list(REMOVE_ITEM libs GUI)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/common/gui_environment.cpp
-                        ${PROJECT_SOURCE_DIR}/tests/common/test_tools.cpp)
-    list(APPEND libs bp_text Qt6::Widgets)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/common/gui_environment.cpp)
+    list(APPEND libs bp_test_support bp_text Qt6::Widgets)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main)

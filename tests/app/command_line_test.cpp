@@ -70,14 +70,61 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"flag_with_value", {"--keep=yes", "a"}, "unknown option --keep=yes"},
                       UsageCase{"pdf_without_value", {"a", "--pdf"}, "option --pdf needs a value"},
                       UsageCase{"printer_empty_value", {"--printer=", "a"}, "option --printer needs a value"},
-                      UsageCase{"dump_without_value", {"--dump-pages"}, "option --dump-pages needs a value"}),
+                      UsageCase{"dump_without_value", {"--dump-pages"}, "option --dump-pages needs a value"},
+                      UsageCase{"out_without_batch", {"a", "--out", "d"}, "option --out needs --batch"},
+                      UsageCase{"shard_without_batch", {"a", "--shard=0/2"}, "option --shard needs --batch"},
+                      UsageCase{"batch_with_pdf", {"--batch", "a", "--pdf", "x.pdf"},
+                                "option --pdf cannot be used with --batch; use --out DIR"},
+                      UsageCase{"batch_with_dump", {"--batch", "a", "--dump-pages", "x.json"},
+                                "option --dump-pages cannot be used with --batch"},
+                      UsageCase{"batch_without_files", {"--batch", "--out", "d"},
+                                "--batch needs data files or --from LIST"},
+                      UsageCase{"jobs_zero", {"--batch", "a", "--jobs", "0"}, "option --jobs needs a number from 1 to 256"},
+                      UsageCase{"jobs_word", {"--batch", "a", "--jobs=two"}, "option --jobs needs a number from 1 to 256"},
+                      UsageCase{"shard_index_too_big", {"--batch", "a", "--shard", "2/2"},
+                                "option --shard needs K/N with 0 <= K < N, for example 0/4"},
+                      UsageCase{"shard_without_slash", {"--batch", "a", "--shard", "1"},
+                                "option --shard needs K/N with 0 <= K < N, for example 0/4"},
+                      UsageCase{"shard_negative", {"--batch", "a", "--shard", "-1/2"},
+                                "option --shard needs K/N with 0 <= K < N, for example 0/4"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchOptions, TakeEveryFileTheListTheShardAndTheRunsSettings) {
+  const ParsedCommandLine parsed =
+      parseCommandLine({"--batch", "a.txt", "--from", "-", "b.txt", "c.txt", "--out=/o", "--report", "r.jsonl",
+                        "--jobs", "3", "--shard", "1/4", "--delimiter-setting", "FieldDelimiter=|",
+                        "--quote-setting", "TextQualifier='", "--printer", "q", "--keep"});
+  ASSERT_EQ(parsed.usageError, "");
+  const batch::BatchOptions& options = parsed.invocation.batchOptions;
+  EXPECT_TRUE(parsed.invocation.batch);
+  EXPECT_EQ(options.files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(options.listPath, "-");
+  EXPECT_EQ(options.outDir, "/o");
+  EXPECT_EQ(options.reportPath, "r.jsonl");
+  EXPECT_EQ(options.jobs, 3);
+  EXPECT_EQ(options.shardIndex, 1);
+  EXPECT_EQ(options.shardCount, 4);
+  EXPECT_EQ(options.fieldDelimiter, "|");
+  EXPECT_EQ(options.quoteMark, "'");
+  EXPECT_EQ(options.printerName, "q");
+  EXPECT_TRUE(options.keep);
+
+  // Settings left out: the single job's defaults; jobs: one per core at least.
+  const batch::BatchOptions plain = parseCommandLine({"--batch", "--from", "list"}).invocation.batchOptions;
+  EXPECT_EQ(plain.fieldDelimiter, ",");
+  EXPECT_EQ(plain.quoteMark, "\"");
+  EXPECT_GE(plain.jobs, 1);
+  EXPECT_EQ(plain.shardCount, 1);
+  EXPECT_TRUE(plain.files.empty());
+}
 
 TEST(HelpAndVersion, AreFlags) {
   EXPECT_TRUE(parseCommandLine({"--help"}).invocation.help);
   EXPECT_TRUE(parseCommandLine({"x", "--version"}).invocation.version);
   const std::string usage = usageText("BillPrintZENLOR");
-  for (const char* option : {"--pdf", "--printer", "--dump-pages", "--keep", "--help", "--version", "Exit status"})
+  for (const char* option : {"--pdf", "--printer", "--dump-pages", "--keep", "--help", "--version", "Exit status",
+                             "--batch", "--from", "--out", "--report", "--jobs", "--shard", "--delimiter-setting",
+                             "--quote-setting"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -4,7 +4,7 @@
 #include "data/data_file.h"
 #include "app/failure_report.h"
 #include "text/codec.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace bp::app {
 namespace {

@@ -32,7 +32,7 @@ TEST_P(OutputFaultTest, FailsBeforePrintingAndLeavesNothing) {
   const std::string locked = dir.folder("locked");
   lockFor(locked, true);
   const EnvChanges env = unattendedEnvironment(dir);
-  const std::vector<std::string> before = entries(dir.path());
+  const std::vector<std::string> before = filesIn(dir.path());
 
   std::vector<std::string> args;
   for (const std::string& option : c.options) args.push_back(substituted(option, "%d", dir.path()));
@@ -43,9 +43,9 @@ TEST_P(OutputFaultTest, FailsBeforePrintingAndLeavesNothing) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, errLine(substituted(c.message, "%d", dir.path())));
   EXPECT_TRUE(fileExists(data));
-  EXPECT_EQ(entries(dir.path()), before) << "nothing made, nothing removed";
-  EXPECT_TRUE(entries(dir / "sub").empty());
-  EXPECT_TRUE(entries(locked).empty());
+  EXPECT_EQ(filesIn(dir.path()), before) << "nothing made, nothing removed";
+  EXPECT_TRUE(filesIn(dir / "sub").empty());
+  EXPECT_TRUE(filesIn(locked).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

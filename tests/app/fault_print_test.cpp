@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fault_runner.h"
-#include "private_cups.h"
+#include "common/private_cups.h"
 
 namespace bp::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app_runner.h"
+#include "common/app_runner.h"
 
 namespace bp::test {
 
@@ -40,7 +40,5 @@ std::string recordLine(const std::vector<std::string>& fields);
 // A record of `count` fields of the given type, the others carrying their number.
 std::string recordOf(char type, int count);
 
-// Names of the entries of a folder, sorted.
-std::vector<std::string> entries(const std::string& folder);
 
 }  // namespace bp::test

@@ -3,7 +3,7 @@
 // pages to a dump, which tell which document was made from what.
 #include <gtest/gtest.h>
 
-#include "app_runner.h"
+#include "common/app_runner.h"
 
 namespace bp::test {
 namespace {

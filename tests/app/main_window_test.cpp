@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UBillPrintZENLOR.h"
-#include "app_runner.h"
+#include "common/app_runner.h"
 
 namespace bp::app {
 namespace {

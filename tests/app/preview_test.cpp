@@ -2,8 +2,8 @@
 // from it, and the failure message box.
 #include <gtest/gtest.h>
 
-#include "app_runner.h"
-#include "private_cups.h"
+#include "common/app_runner.h"
+#include "common/private_cups.h"
 #include "virtual_display.h"
 
 namespace bp::test {

@@ -2,8 +2,8 @@
 // tests look at what the scheduler and the queue's backend got.
 #include <gtest/gtest.h>
 
-#include "app_runner.h"
-#include "private_cups.h"
+#include "common/app_runner.h"
+#include "common/private_cups.h"
 
 namespace bp::test {
 namespace {

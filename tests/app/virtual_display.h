@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "common/child_process.h"
+#include "common/temp_dir.h"
 
 namespace bp::test {
 

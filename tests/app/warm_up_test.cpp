@@ -8,7 +8,7 @@
 #include <future>
 
 #include "app/warm_up.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace bp::test {
 namespace {

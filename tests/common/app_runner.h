@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "common/child_process.h"
+#include "common/temp_dir.h"
 
 namespace bp::test {
 

@@ -1,4 +1,4 @@
-#include "private_cups.h"
+#include "common/private_cups.h"
 
 #include <cups/cups.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app_runner.h"
+#include "common/app_runner.h"
 
 #include <QByteArray>
 #include <QJsonArray>

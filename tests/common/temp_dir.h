@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace bp::test {
 
@@ -24,5 +25,7 @@ class TempDir {
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// Names of the entries of a folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder);
 
 }  // namespace bp::test

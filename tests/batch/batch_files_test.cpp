@@ -1,0 +1,183 @@
+// A batch of good and bad data files, checked file by file: what was made,
+// what the report and standard error say, which data files were deleted.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "batch_fixture.h"
+#include "text/codec.h"
+
+namespace bp::test {
+namespace {
+
+struct Expected {
+  std::string status;
+  std::string kind;         // "-" = not read
+  std::string error = "";   // the report's error text; the same stands on standard error for a failure
+  bool kept = false;        // the data file is still there afterwards
+  bool pdf = false;         // DIR/NAME.pdf is written
+};
+
+BillFile kind(std::string k, std::string mode = "0") {
+  BillFile file;
+  file.kind = std::move(k);
+  file.mode = std::move(mode);
+  return file;
+}
+
+// A holding record of one field too many.
+std::string holdingOf41Fields() {
+  std::string line = "\"2\"";
+  for (int n = 2; n <= 41; ++n) line += ",\"v" + std::to_string(n) + "\"";
+  return line + "\r\n";
+}
+
+class MixedBatch : public ::testing::Test {
+ protected:
+  // Each data file with what must become of it.
+  void add(const std::string& name, const std::string& bytes, Expected expected) {
+    const std::string path = in_ / name;
+    writeFile(path, bytes);
+    files_.emplace_back(path, expected);
+  }
+  void addPath(const std::string& path, Expected expected) { files_.emplace_back(path, expected); }
+
+  TempDir dir_;
+  TempDir in_;
+  std::vector<std::pair<std::string, Expected>> files_;
+};
+
+TEST_F(MixedBatch, EachFileByTheSingleJobsRules) {
+  add("certificate.txt", kind("2").bytes(), {"written", "2", "", false, true});
+  add("statement.txt", sampleBytes("statement"), {"written", "1", "", false, true});
+  add("confirmation.txt", sampleBytes("confirmation"), {"written", "0", "", false, true});
+  add("preview.txt", kind("2", "1").bytes(), {"written", "2", "", false, true});
+  add("kind3.txt", kind("3").bytes(), {"no-document", "3"});
+  add("empty.txt", "", {"no-document", ""});
+  add("fields41.txt", kind("2").bytes() + holdingOf41Fields(), {"failed", "2", "mdtTemp2: Field 'c_col41' not found.", true});
+  add("baddate.txt", [] { BillFile f = kind("2"); f.endDate = "2008xx30"; return f.bytes(); }(),
+      {"failed", "2", "'xx' is not a valid integer value.", true});
+  add("large.txt", kind("2").bytes() + std::string(64u << 20, 'x'), {"failed", "-", "Text exceeds memo capacity.", true});
+  const std::string folder = in_.folder("folder.txt");
+  addPath(folder, {"failed", "-", "Cannot open file " + folder + ".", true});
+  addPath(in_ / "nothere.txt", {"missing", "-"});
+  // The same NAME as certificate.txt, from another folder: nothing is overwritten.
+  const std::string twin = in_.folder("other") + "/certificate.txt";
+  writeFile(twin, kind("1").bytes());
+  addPath(twin, {"failed", "-",
+                 "The data file " + in_ / "certificate.txt" + " of this run is written to " + dir_ / "out/certificate.pdf" +
+                     " already.",
+                 true});
+
+  // The single job's PDF of the same certificate, for comparison.
+  const std::string single = dir_ / "single.txt";
+  writeFile(single, kind("2").bytes());
+  ASSERT_EQ(runApp({"--pdf", dir_ / "single.pdf", single}, headlessEnvironment(dir_)).exitCode, 0);
+
+  std::vector<std::string> args{"--out", dir_ / "out", "--report", dir_ / "report.jsonl", "--jobs", "2"};
+  for (const auto& [path, expected] : files_) args.push_back(path);
+  const RunResult run = runBatch(args, headlessEnvironment(dir_));
+
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const auto report = readReport(dir_ / "report.jsonl");
+  std::size_t failures = 0;
+  for (const auto& [path, expected] : files_) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(report.count(path), 1u);
+    ASSERT_EQ(report.at(path).size(), 1u);
+    const ReportLine& line = report.at(path)[0];
+    EXPECT_EQ(line.status, expected.status);
+    EXPECT_EQ(line.kindKnown, expected.kind != "-");
+    if (expected.kind != "-") EXPECT_EQ(line.kind, expected.kind);
+    EXPECT_EQ(line.error, expected.error);
+    EXPECT_EQ(fileExists(path), expected.kept);
+    const std::string pdf = dir_ / ("out/" + std::filesystem::path(path).stem().string() + ".pdf");
+    if (expected.pdf) {
+      EXPECT_EQ(line.output, pdf);
+      EXPECT_GE(line.pages, 1);
+      EXPECT_EQ(pdfInfo(pdf).pages, line.pages);
+    } else {
+      EXPECT_EQ(line.output, "");
+    }
+    if (expected.status == "failed") {
+      ++failures;
+      const std::string shown = "BillPrintZENLOR: " + path + ": " + expected.error + "\n";
+      EXPECT_NE(run.err.find(shown), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_EQ(report.size(), files_.size());
+  // The batch's PDF is the single job's, but for the time it was made.
+  EXPECT_TRUE(samePdf(dir_ / "out/certificate.pdf", dir_ / "single.pdf"));
+  EXPECT_EQ(filesIn(dir_ / "out"),
+            (std::vector<std::string>{"certificate.pdf", "confirmation.pdf", "preview.pdf", "statement.pdf"}));
+  // One line per failure, then the summary.
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), failures + 1) << run.err;
+  EXPECT_NE(run.err.find("12 data files: 4 written, 2 no-document, 1 missing, 5 failed; "), std::string::npos)
+      << run.err;
+}
+
+TEST(Batch, EveryPdfIsTheSingleJobsPdf) {
+  TempDir dir;
+  std::vector<std::string> args{"--out", dir / "out", "--jobs", "2", "--delimiter-setting", "FieldDelimiter=,",
+                                "--quote-setting", "TextQualifier=@"};
+  for (const std::string name : {"statement", "statement-long", "confirmation", "certificate"}) {
+    writeFile(dir / name + ".txt", sampleBytes(name));
+    ASSERT_EQ(runApp({"--keep", "--pdf", dir / name + "-single.pdf", dir / name + ".txt"}, headlessEnvironment(dir))
+                  .exitCode,
+              0);
+    args.push_back(dir / name + ".txt");
+  }
+  const RunResult run = runBatch(args, headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const std::string name : {"statement", "statement-long", "confirmation", "certificate"}) {
+    EXPECT_TRUE(samePdf(dir / ("out/" + name + ".pdf"), dir / name + "-single.pdf")) << name;
+    EXPECT_FALSE(fileExists(dir / name + ".txt")) << name;
+  }
+}
+
+TEST(Batch, FilesFromAListAndTheRunsDelimiterAndQuote) {
+  TempDir dir;
+  BillFile piped = kind("2");
+  piped.delimiter = "|";
+  piped.quote = "'";
+  std::string list;
+  for (const std::string name : {"a", "b", "c"}) {
+    writeFile(dir / name + ".txt", piped.bytes());
+    list += "  " + dir / name + ".txt\r\n\n";  // blanks and line ends around paths are no part of them
+  }
+  writeFile(dir / "list", list);
+  const RunResult run = runBatch({"--from", dir / "list", "--out", dir / "out", "--report", dir / "r.jsonl",
+                                  "--delimiter-setting", "FieldDelimiter=|", "--quote-setting", "TextQualifier='"},
+                                 headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
+  EXPECT_EQ(readReport(dir / "r.jsonl").size(), 3u);
+  EXPECT_NE(runProgram({"pdftotext", dir / "out/b.pdf", "-"}).out.find(kInvestorName), std::string::npos);
+}
+
+TEST(Batch, KeepKeepsEveryDataFileAndARedoReplacesThePdfWhole) {
+  TempDir dir;
+  writeFile(dir / "a.txt", kind("2").bytes());
+  writeFile(dir.folder("out") + "/a.pdf", "an older PDF");
+  const RunResult run = runBatch({"--keep", "--out", dir / "out", dir / "a.txt"}, headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fileExists(dir / "a.txt"));
+  EXPECT_EQ(pdfInfo(dir / "out/a.pdf").pages, 1);
+  EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"a.pdf"}));
+}
+
+TEST(Batch, AnOutputFolderThatCannotBeMadeFailsBeforeAnyFile) {
+  TempDir dir;
+  writeFile(dir / "a.txt", kind("2").bytes());
+  writeFile(dir / "plain", "");
+  const RunResult run = runBatch({"--out", dir / "plain/out", dir / "a.txt"}, headlessEnvironment(dir));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("BillPrintZENLOR: Cannot write PDF files in the folder " + dir / "plain/out", 0), 0u)
+      << run.err;
+  EXPECT_TRUE(fileExists(dir / "a.txt"));
+}
+
+}  // namespace
+}  // namespace bp::test

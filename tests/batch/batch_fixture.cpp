@@ -1,0 +1,60 @@
+#include "batch_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+namespace bp::test {
+
+std::map<std::string, std::vector<ReportLine>> readReport(const std::string& path) {
+  std::map<std::string, std::vector<ReportLine>> lines;
+  std::istringstream in(fileExists(path) ? readFile(path) : std::string());
+  std::string text;
+  while (std::getline(in, text)) {
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    EXPECT_FALSE(o.isEmpty()) << "not a JSON object: " << text;
+    ReportLine line;
+    line.path = o["path"].toString().toStdString();
+    line.status = o["status"].toString().toStdString();
+    line.kindKnown = o["kind"].isString();
+    line.kind = o["kind"].toString().toStdString();
+    line.pages = o["pages"].toInt(-1);
+    line.output = o["output"].toString().toStdString();
+    line.error = o["error"].toString().toStdString();
+    EXPECT_TRUE(o["ms"].isDouble()) << text;
+    lines[line.path].push_back(line);
+  }
+  return lines;
+}
+
+RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds) {
+  std::vector<std::string> argv{programPath(), "--batch"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, env, limitSeconds);
+}
+
+std::string sampleBytes(const std::string& name) { return readFile(BP_SOURCE_DIR "/examples/" + name + ".txt"); }
+
+std::string longStatement(int pages) {
+  // The long sample: 12 pages, most of them transactions (record type 3).
+  const std::string sample = sampleBytes("statement-long");
+  std::istringstream in(sample);
+  std::string head, transactions, line;
+  while (std::getline(in, line)) (line.rfind("\"3\"", 0) == 0 ? transactions : head) += line + "\n";
+  std::string bytes = head;
+  for (int i = 0; i < std::max(1, pages / 10); ++i) bytes += transactions;
+  return bytes;
+}
+
+bool samePdf(const std::string& a, const std::string& b) {
+  static const std::regex created(R"(/CreationDate \(D:\d+Z\))");
+  return std::regex_replace(readFile(a), created, "") == std::regex_replace(readFile(b), created, "");
+}
+
+}  // namespace bp::test

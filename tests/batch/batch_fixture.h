@@ -1,0 +1,34 @@
+// Running the program's batch mode from tests, and reading what it reports.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/app_runner.h"
+
+namespace bp::test {
+
+// One line of the batch report.
+struct ReportLine {
+  std::string path, status, kind, output, error;
+  int pages = 0;
+  bool kindKnown = false;
+};
+
+// The report's lines by data file path, in the order written.
+std::map<std::string, std::vector<ReportLine>> readReport(const std::string& path);
+
+// Runs `BillPrintZENLOR --batch ARGS...` to its end.
+RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds = 120);
+
+// A sample bill data file of examples/ ("statement", "confirmation", ...).
+std::string sampleBytes(const std::string& name);
+
+// A transaction statement of about `pages` pages: the long sample's
+// transactions, repeated.
+std::string longStatement(int pages);
+
+// The two PDF files are the same but for their creation time.
+bool samePdf(const std::string& a, const std::string& b);
+
+}  // namespace bp::test
