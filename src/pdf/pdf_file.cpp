@@ -10,6 +10,7 @@
 #include "data/failure.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
+#include "pdf/pdf_objects.h"
 #include "engine/picture.h"
 #include "text/measure.h"
 #include "text/chars.h"
@@ -25,10 +26,6 @@ constexpr const char* kMediaBox = "[0 0 595.2756 841.8898]";
 constexpr const char* kPageMatrix = "0.75 0 0 -0.75 0 841.8898 cm\n";
 constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over size
 constexpr int kFontLevel = 1;  // the fonts too: a subset is written for every job
-constexpr std::size_t kFlushBytes = 1 << 20;
-
-// Catalog, page tree and the resources shared by all pages have fixed numbers.
-constexpr int kCatalog = 1, kPages = 2, kResources = 3, kInfo = 4, kFirstFree = 5;
 
 // Neutral colours as grey levels, the others as RGB.
 std::string colour(Rgb rgb) {
@@ -45,44 +42,95 @@ std::string colour(Rgb rgb) {
   return out + "rg\n";
 }
 
+std::string reference(int number) { return std::to_string(number) + " 0 R"; }
+
+// A subset's name carries a tag of six capitals of its own, made of its object number.
+std::string subsetName(const PdfFace& face) {
+  std::string name;
+  for (int n = face.object, i = 0; i < 6; ++i, n /= 26) name += static_cast<char>('A' + n % 26);
+  const std::string& postscript = face.subset->postscriptName();
+  return name + '+' + (postscript.empty() ? std::string("Font") : postscript);
+}
+
+std::string cidFont(const std::string& name, const FontSubset& subset, int descriptor) {
+  std::string out = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+                    reference(descriptor) + " /CIDToGIDMap /Identity /W [0 [";
+  for (int g = 0; g < subset.glyphCount(); ++g) {
+    syntax::appendNumber(out, subset.advance(static_cast<std::uint16_t>(g)));
+    out += ' ';
+  }
+  return out + "]] >>";
+}
+
+std::string descriptor(const std::string& name, const FontSubset& subset, int fontFile) {
+  std::string out = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [";
+  for (int i = 0; i < 4; ++i) {
+    syntax::appendNumber(out, subset.bbox(i));
+    out += i < 3 ? " " : "";
+  }
+  out += "] /ItalicAngle 0 /Ascent ";
+  syntax::appendNumber(out, subset.ascent());
+  out += " /Descent ";
+  syntax::appendNumber(out, subset.descent());
+  out += " /CapHeight ";
+  syntax::appendNumber(out, subset.ascent());
+  out += " /StemV ";
+  syntax::appendNumber(out, subset.stemV());
+  return out + " /FontFile2 " + reference(fontFile) + " >>";
+}
+
+// The text of each glyph of the subset, a hundred glyphs a block.
+std::string toUnicode(const std::map<std::uint16_t, std::u16string>& unicode) {
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  auto it = unicode.begin();
+  while (it != unicode.end()) {
+    std::string block;
+    int count = 0;
+    for (; it != unicode.end() && count < 100; ++it, ++count) {
+      block += '<';
+      syntax::appendHex16(block, it->first);
+      block += "> <";
+      for (const char16_t u : it->second) syntax::appendHex16(block, u);
+      block += ">\n";
+    }
+    cmap += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
+  }
+  return cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+void writeFace(PdfObjects& objects, PdfFace& face) {
+  FontSubset& subset = *face.subset;
+  const std::string program = subset.build();
+  const std::string name = subsetName(face);
+  const int cid = objects.add(), fontDescriptor = objects.add(), fontFile = objects.add(), cmap = objects.add();
+  objects.object(face.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                                  " /Encoding /Identity-H /DescendantFonts [" + reference(cid) + "] /ToUnicode " +
+                                  reference(cmap) + " >>");
+  objects.object(cid, cidFont(name, subset, fontDescriptor));
+  objects.object(fontDescriptor, descriptor(name, subset, fontFile));
+  objects.deflated(fontFile, "/Length1 " + std::to_string(program.size()) + ' ', program, kFontLevel);
+  objects.deflated(cmap, "", toUnicode(face.unicode), kFontLevel);
+}
+
 }  // namespace
 
 struct PdfFile::Impl {
   Impl(const std::string& path, const std::string& title)
-      : path(path), title(title), file(QString::fromStdString(path)), faces([this] { return newObject(); }) {}
+      : path(path),
+        title(title),
+        file(QString::fromStdString(path)),
+        objects([this](std::string_view bytes) { write(bytes); }),
+        faces([this] { return objects.add(); }) {}
 
   [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
 
-  int newObject() {
-    offsets.push_back(0);
-    return static_cast<int>(offsets.size()) - 1;
-  }
-
-  void flush() {
-    if (out.empty()) return;
-    if (file.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) fail();
-    written += out.size();
-    out.clear();
-  }
-
-  void beginObject(int number) {
-    offsets[static_cast<std::size_t>(number)] = written + out.size();
-    out += std::to_string(number);
-    out += " 0 obj\n";
-  }
-
-  void endObject() {
-    out += "endobj\n";
-    if (out.size() >= kFlushBytes) flush();
-  }
-
-  void stream(int number, const std::string& dictionary, std::string_view data, int level) {
-    const std::string packed = syntax::deflate(data, level);
-    beginObject(number);
-    out += "<< " + dictionary + "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + " >>\nstream\n";
-    out += packed;
-    out += "\nendstream\n";
-    endObject();
+  void write(std::string_view bytes) {
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) fail();
   }
 
   void setFill(std::string& content, Rgb rgb) {
@@ -168,14 +216,10 @@ struct PdfFile::Impl {
     const QImage& image = picture.image();
     const std::string size = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
                              std::to_string(image.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
-    const int number = newObject();
+    const int number = objects.add();
     if (!picture.jpeg().empty()) {
       // A colour JPEG goes in as it is.
-      beginObject(number);
-      out += "<< " + size + "/Filter /DCTDecode /Length " + std::to_string(picture.jpeg().size()) + " >>\nstream\n";
-      out += picture.jpeg();
-      out += "\nendstream\n";
-      endObject();
+      objects.stream(number, size + "/Filter /DCTDecode ", picture.jpeg());
       return number;
     }
     std::string rgb;
@@ -188,7 +232,7 @@ struct PdfFile::Impl {
         rgb += static_cast<char>(qBlue(line[x]));
       }
     }
-    stream(number, size, rgb, kFontLevel);
+    objects.deflated(number, size, rgb, kFontLevel);
     return number;
   }
 
@@ -320,136 +364,53 @@ struct PdfFile::Impl {
         case ElementKind::Picture: picture(content, item); break;
       }
     }
-    const int contents = newObject();
-    stream(contents, "", content, kContentLevel);
-    const int number = newObject();
-    beginObject(number);
-    out += "<< /Type /Page /Parent 2 0 R /MediaBox ";
-    out += kMediaBox;
-    out += " /Resources 3 0 R /Contents " + std::to_string(contents) + " 0 R >>\n";
-    endObject();
+    const int contents = objects.add();
+    objects.deflated(contents, "", content, kContentLevel);
+    const int number = objects.add();
+    objects.object(number, "<< /Type /Page /Parent " + reference(pageTree) + " /MediaBox " + kMediaBox +
+                               " /Resources " + reference(resources) + " /Contents " + reference(contents) + " >>");
     pageObjects.push_back(number);
-  }
-
-  void writeFace(PdfFace& face) {
-    FontSubset& subset = *face.subset;
-    const std::string program = subset.build();
-    // A subset's name carries a tag of six capitals of its own.
-    std::string name;
-    for (int n = face.object, i = 0; i < 6; ++i, n /= 26) name += static_cast<char>('A' + n % 26);
-    name += '+' + (subset.postscriptName().empty() ? std::string("Font") : subset.postscriptName());
-
-    const int cidFont = newObject(), descriptor = newObject(), fontFile = newObject(), toUnicode = newObject();
-    beginObject(face.object);
-    out += "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
-           std::to_string(cidFont) + " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>\n";
-    endObject();
-
-    beginObject(cidFont);
-    out += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-           std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [";
-    for (int g = 0; g < subset.glyphCount(); ++g) {
-      syntax::appendNumber(out, subset.advance(static_cast<std::uint16_t>(g)));
-      out += ' ';
-    }
-    out += "]] >>\n";
-    endObject();
-
-    beginObject(descriptor);
-    out += "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [";
-    for (int i = 0; i < 4; ++i) {
-      syntax::appendNumber(out, subset.bbox(i));
-      out += i < 3 ? " " : "";
-    }
-    out += "] /ItalicAngle 0 /Ascent ";
-    syntax::appendNumber(out, subset.ascent());
-    out += " /Descent ";
-    syntax::appendNumber(out, subset.descent());
-    out += " /CapHeight ";
-    syntax::appendNumber(out, subset.ascent());
-    out += " /StemV ";
-    syntax::appendNumber(out, subset.stemV());
-    out += " /FontFile2 " + std::to_string(fontFile) + " 0 R >>\n";
-    endObject();
-
-    stream(fontFile, "/Length1 " + std::to_string(program.size()) + ' ', program, kFontLevel);
-
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    auto it = face.unicode.begin();
-    while (it != face.unicode.end()) {
-      std::string block;
-      int count = 0;
-      for (; it != face.unicode.end() && count < 100; ++it, ++count) {
-        block += '<';
-        syntax::appendHex16(block, it->first);
-        block += "> <";
-        for (const char16_t u : it->second) syntax::appendHex16(block, u);
-        block += ">\n";
-      }
-      cmap += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    stream(toUnicode, "", cmap, kFontLevel);
   }
 
   void finish() {
     for (const auto& face : faces.faces())
-      if (face->subset) writeFace(*face);
+      if (face->subset) writeFace(objects, *face);
 
-    beginObject(kResources);
-    out += "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
+    std::string shared = "<< /ProcSet [/PDF /Text /ImageC] /Font <<";
     for (const auto& face : faces.faces())
-      if (face->subset) out += " /" + face->resource + ' ' + std::to_string(face->object) + " 0 R";
-    out += " >> /XObject <<";
-    for (const int number : imageObjects) out += " /Im" + std::to_string(number) + ' ' + std::to_string(number) + " 0 R";
-    out += " >> >>\n";
-    endObject();
+      if (face->subset) shared += " /" + face->resource + ' ' + reference(face->object);
+    shared += " >> /XObject <<";
+    for (const int number : imageObjects) shared += " /Im" + std::to_string(number) + ' ' + reference(number);
+    objects.object(resources, shared + " >> >>");
+    objects.object(pageTree, pageTreeObject());
+    objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + " >>");
+    objects.object(info, infoObject());
+    objects.finish(catalog, info);
+    if (!file.commit()) fail();
+  }
 
-    beginObject(kPages);
-    out += "<< /Type /Pages /Count " + std::to_string(pageObjects.size()) + " /Kids [";
+  std::string pageTreeObject() const {
+    std::string out = "<< /Type /Pages /Count " + std::to_string(pageObjects.size()) + " /Kids [";
     for (std::size_t i = 0; i < pageObjects.size(); ++i) {
       out += std::to_string(pageObjects[i]);
       out += (i % 16 == 15) ? " 0 R\n" : " 0 R ";
     }
-    out += "] >>\n";
-    endObject();
+    return out + "] >>";
+  }
 
-    beginObject(kCatalog);
-    out += "<< /Type /Catalog /Pages 2 0 R >>\n";
-    endObject();
-
-    beginObject(kInfo);
+  std::string infoObject() const {
     const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
-    out += "<< /Title " + syntax::textString(QString::fromStdString(title).toStdU16String()) +
-           " /Creator (BillPrintZENLOR) /Producer (BillPrintZENLOR) /CreationDate (D:" + now.toStdString() +
-           "Z) >>\n";
-    endObject();
-
-    const std::size_t xref = written + out.size();
-    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char entry[24];
-    for (std::size_t i = 1; i < offsets.size(); ++i) {
-      std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets[i]));
-      out += entry;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    flush();
-    if (!file.commit()) fail();
+    return "<< /Title " + syntax::textString(QString::fromStdString(title).toStdU16String()) +
+           " /Creator (BillPrintZENLOR) /Producer (BillPrintZENLOR) /CreationDate (D:" + now.toStdString() + "Z) >>";
   }
 
   std::string path, title;
   QSaveFile file;
-  std::string out;
-  std::size_t written = 0;
-  std::vector<std::size_t> offsets;
-  std::vector<int> pageObjects;
+  PdfObjects objects;
+  // Written last, numbered first: the objects every page refers to, and the trailer's.
+  const int catalog = objects.add(), pageTree = objects.add(), resources = objects.add(), info = objects.add();
   PdfFaces faces;
+  std::vector<int> pageObjects;  // all that is kept of a page once written
   std::map<const Picture*, std::string> images;
   std::vector<int> imageObjects;  // in the order first met: one file always gives the same PDF
   std::string content;
@@ -460,9 +421,6 @@ struct PdfFile::Impl {
 PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8)
     : d_(std::make_unique<Impl>(path, titleUtf8)) {
   if (path.empty() || !d_->file.open(QIODevice::WriteOnly)) d_->fail();
-  d_->offsets.assign(kFirstFree, 0);
-  // Binary marker: the file holds 8-bit data.
-  d_->out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
 }
 
 PdfFile::~PdfFile() {
