@@ -4,14 +4,13 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "data/failure.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
 #include "pdf/pdf_objects.h"
-#include "engine/picture.h"
+#include "pdf/pdf_pictures.h"
 #include "text/measure.h"
 #include "text/chars.h"
 
@@ -125,7 +124,8 @@ struct PdfFile::Impl {
         title(title),
         file(QString::fromStdString(path)),
         objects([this](std::string_view bytes) { write(bytes); }),
-        faces([this] { return objects.add(); }) {}
+        faces([this] { return objects.add(); }),
+        pictures(objects) {}
 
   [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
 
@@ -190,7 +190,7 @@ struct PdfFile::Impl {
 
   void picture(std::string& c, const Item& item) {
     if (!item.picture || item.w <= 0 || item.h <= 0) return;
-    const std::string& name = imageName(*item.picture);
+    const std::string& name = pictures.name(*item.picture);
     clip(c, item);
     syntax::appendNumber(c, item.picture->width());
     c += " 0 0 ";
@@ -201,39 +201,6 @@ struct PdfFile::Impl {
     syntax::appendNumber(c, item.pictureY + item.picture->height());
     c += " cm /" + name + " Do\n";
     close(c);
-  }
-
-  const std::string& imageName(const Picture& picture) {
-    const auto found = images.find(&picture);
-    if (found != images.end()) return found->second;
-    const int number = writeImage(picture);
-    imageObjects.push_back(number);
-    return images.emplace(&picture, "Im" + std::to_string(number)).first->second;
-  }
-
-  // The picture's image object; returns its number.
-  int writeImage(const Picture& picture) {
-    const QImage& image = picture.image();
-    const std::string size = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
-                             std::to_string(image.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
-    const int number = objects.add();
-    if (!picture.jpeg().empty()) {
-      // A colour JPEG goes in as it is.
-      objects.stream(number, size + "/Filter /DCTDecode ", picture.jpeg());
-      return number;
-    }
-    std::string rgb;
-    rgb.reserve(static_cast<std::size_t>(image.width()) * image.height() * 3);
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        rgb += static_cast<char>(qRed(line[x]));
-        rgb += static_cast<char>(qGreen(line[x]));
-        rgb += static_cast<char>(qBlue(line[x]));
-      }
-    }
-    objects.deflated(number, size, rgb, kFontLevel);
-    return number;
   }
 
   // One line of text from its left end on its baseline; runs of glyphs of one
@@ -380,8 +347,7 @@ struct PdfFile::Impl {
     for (const auto& face : faces.faces())
       if (face->subset) shared += " /" + face->resource + ' ' + reference(face->object);
     shared += " >> /XObject <<";
-    for (const int number : imageObjects) shared += " /Im" + std::to_string(number) + ' ' + reference(number);
-    objects.object(resources, shared + " >> >>");
+    objects.object(resources, shared + pictures.resources() + " >> >>");
     objects.object(pageTree, pageTreeObject());
     objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + " >>");
     objects.object(info, infoObject());
@@ -411,8 +377,7 @@ struct PdfFile::Impl {
   const int catalog = objects.add(), pageTree = objects.add(), resources = objects.add(), info = objects.add();
   PdfFaces faces;
   std::vector<int> pageObjects;  // all that is kept of a page once written
-  std::map<const Picture*, std::string> images;
-  std::vector<int> imageObjects;  // in the order first met: one file always gives the same PDF
+  PdfPictures pictures;
   std::string content;
   std::vector<Run> runs;
   Rgb fill = kBlack, savedFill = kBlack;
