@@ -62,8 +62,8 @@ void PdfObjects::finish(int root, int info) {
     std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[i]));
     out_ += entry;
   }
-  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + std::to_string(root) + " 0 R /Info " +
-          std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + syntax::reference(root) + " /Info " +
+          syntax::reference(info) + " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
   flush();
 }
 

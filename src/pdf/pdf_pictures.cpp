@@ -1,5 +1,7 @@
 #include "pdf/pdf_pictures.h"
 
+#include "pdf/pdf_bytes.h"
+
 namespace bp::pdf {
 
 namespace {
@@ -46,7 +48,7 @@ int PdfPictures::write(const engine::Picture& picture) {
 
 std::string PdfPictures::resources() const {
   std::string out;
-  for (const int number : numbers_) out += " /Im" + std::to_string(number) + ' ' + std::to_string(number) + " 0 R";
+  for (const int number : numbers_) out += " /Im" + std::to_string(number) + ' ' + syntax::reference(number);
   return out;
 }
 
