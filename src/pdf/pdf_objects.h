@@ -40,7 +40,7 @@ class PdfObjects {
   void flush();
 
   std::function<void(std::string_view)> write_;
-  std::string out_;  // written in pieces: pages' streams are collected until a piece is full
+  std::string out_;  // objects held until a piece is full
   std::size_t written_ = 0;
   std::vector<std::size_t> offsets_;  // by object number; number 0 is the head of the free list
 };
