@@ -34,6 +34,8 @@ void appendNumber(std::string& out, double value) {
   out.append(p, static_cast<std::size_t>(end - p));
 }
 
+std::string reference(int number) { return std::to_string(number) + " 0 R"; }
+
 void appendHex16(std::string& out, std::uint32_t value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += kHex[value >> 12 & 0xF];

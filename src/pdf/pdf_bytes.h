@@ -8,6 +8,8 @@ namespace bp::pdf::syntax {
 
 // A number with at most four decimals, without trailing zeros ("12", "-0.5").
 void appendNumber(std::string& out, double value);
+// An indirect reference to object `number`: "5 0 R".
+std::string reference(int number);
 // Four hex digits of a 16-bit value.
 void appendHex16(std::string& out, std::uint32_t value);
 // A text string as UTF-16BE hex with a byte-order mark: <FEFF...>.

@@ -1,0 +1,142 @@
+#include "pdf/page_content.h"
+
+#include <cmath>
+
+#include "pdf/pdf_bytes.h"
+
+namespace bp::pdf {
+
+using namespace engine;
+
+namespace {
+
+// px at 96 dpi, y downwards from the top, to A4 points from the bottom.
+constexpr const char* kPageMatrix = "0.75 0 0 -0.75 0 841.8898 cm\n";
+
+// Neutral colours as grey levels, the others as RGB.
+std::string colour(Rgb rgb) {
+  const unsigned r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+  std::string out;
+  if (r == g && g == b) {
+    syntax::appendNumber(out, r / 255.0);
+    return out + " g\n";
+  }
+  for (const unsigned c : {r, g, b}) {
+    syntax::appendNumber(out, c / 255.0);
+    out += ' ';
+  }
+  return out + "rg\n";
+}
+
+}  // namespace
+
+const std::string& PageContent::draw(const Page& page) {
+  content_.clear();
+  content_ += kPageMatrix;
+  fill_ = kBlack;  // the initial fill colour of every page
+  for (const Item& item : page.items) {
+    switch (item.kind) {
+      case ElementKind::Label:
+      case ElementKind::DataText:
+      case ElementKind::PageNumber:
+      case ElementKind::RichText: text(item); break;
+      case ElementKind::Box: box(item); break;
+      case ElementKind::HorLine: line(item); break;
+      case ElementKind::Picture: picture(item); break;
+    }
+  }
+  return content_;
+}
+
+// An opaque text fills its box, and its lines are clipped to the box.
+void PageContent::text(const Item& item) {
+  if (item.lines.empty()) {
+    if (!item.fill) return;
+    setFill(*item.fill);
+    rect(item.x, item.y, item.w, item.h);
+    content_ += "f\n";
+    return;
+  }
+  content_ += "q ";
+  savedFill_ = fill_;
+  if (item.fill) setFill(*item.fill);
+  rect(item.x, item.y, item.w, item.h);
+  content_ += item.fill ? "W f\n" : "W n\n";
+  setFill(item.color);
+  for (const TextLine& l : item.lines)
+    if (!l.text.empty()) text_.line(content_, l);
+  endClip();
+}
+
+void PageContent::box(const Item& item) {
+  if (item.w <= 0 || item.h <= 0) return;
+  if (item.fill) {
+    setFill(*item.fill);
+    rect(item.x, item.y, item.w, item.h);
+    content_ += "f\n";
+  }
+  // The border lies inside the box: columns x and x+w-1, rows y and y+h-1,
+  // the ring between the box and the box one pixel smaller all round.
+  setFill(kBlack);
+  rect(item.x, item.y, item.w, item.h);
+  if (item.w > 2 && item.h > 2) {
+    rect(item.x + 1, item.y + 1, item.w - 2, item.h - 2);
+    content_ += "f*\n";
+  } else {
+    content_ += "f\n";
+  }
+}
+
+void PageContent::line(const Item& item) {
+  if (item.w <= 0 || item.h <= 0) return;
+  setFill(kBlack);
+  rect(item.x, item.y + std::floor(item.h / 2), item.w, 1);
+  content_ += "f\n";
+}
+
+void PageContent::picture(const Item& item) {
+  if (!item.picture || item.w <= 0 || item.h <= 0) return;
+  const std::string& name = pictures_.name(*item.picture);
+  clip(item);
+  syntax::appendNumber(content_, item.picture->width());
+  content_ += " 0 0 ";
+  syntax::appendNumber(content_, -item.picture->height());
+  content_ += ' ';
+  syntax::appendNumber(content_, item.pictureX);
+  content_ += ' ';
+  syntax::appendNumber(content_, item.pictureY + item.picture->height());
+  content_ += " cm /" + name + " Do\n";
+  endClip();
+}
+
+void PageContent::setFill(Rgb rgb) {
+  if (fill_ == rgb) return;
+  content_ += colour(rgb);
+  fill_ = rgb;
+}
+
+void PageContent::rect(double x, double y, double w, double h) {
+  syntax::appendNumber(content_, x);
+  content_ += ' ';
+  syntax::appendNumber(content_, y);
+  content_ += ' ';
+  syntax::appendNumber(content_, w);
+  content_ += ' ';
+  syntax::appendNumber(content_, h);
+  content_ += " re\n";
+}
+
+// Clipping to a box, undone by endClip(): the fill colour returns to what it was.
+void PageContent::clip(const Item& item) {
+  content_ += "q ";
+  rect(item.x, item.y, item.w, item.h);
+  content_ += "W n\n";
+  savedFill_ = fill_;
+}
+
+void PageContent::endClip() {
+  content_ += "Q\n";
+  fill_ = savedFill_;
+}
+
+}  // namespace bp::pdf

@@ -1,0 +1,43 @@
+// One laid-out page as its PDF content stream. The page is drawn in px (96 dpi)
+// from its top-left corner, as laid out; the stream's first operator turns
+// that into A4 points. Boxes, lines and fills are filled rectangles, text goes
+// through PageText, pictures are drawn as the image objects of PdfPictures.
+#pragma once
+#include <string>
+
+#include "engine/page_store.h"
+#include "pdf/page_text.h"
+#include "pdf/pdf_faces.h"
+#include "pdf/pdf_pictures.h"
+
+namespace bp::pdf {
+
+// A4 in points: the page object's media box.
+inline constexpr const char* kA4MediaBox = "[0 0 595.2756 841.8898]";
+
+class PageContent {
+ public:
+  PageContent(PdfFaces& faces, PdfPictures& pictures) : text_(faces), pictures_(pictures) {}
+
+  // The operators drawing `page`, uncompressed; valid until the next call.
+  // A picture the document has not shown before is written on the way.
+  const std::string& draw(const engine::Page& page);
+
+ private:
+  void text(const engine::Item& item);
+  void box(const engine::Item& item);
+  void line(const engine::Item& item);
+  void picture(const engine::Item& item);
+  void setFill(engine::Rgb rgb);
+  void rect(double x, double y, double w, double h);
+  void clip(const engine::Item& item);
+  void endClip();
+
+  PageText text_;
+  PdfPictures& pictures_;
+  std::string content_;
+  engine::Rgb fill_ = engine::kBlack;       // the fill colour in effect
+  engine::Rgb savedFill_ = engine::kBlack;  // the one to return to at the end of a clip
+};
+
+}  // namespace bp::pdf

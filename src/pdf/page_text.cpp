@@ -1,0 +1,97 @@
+#include "pdf/page_text.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "pdf/pdf_bytes.h"
+#include "text/chars.h"
+
+namespace bp::pdf {
+
+// A face without a bold cut is made bold by drawing the run again half a line
+// thickness to the left, marked as no text so that it is not extracted twice.
+void PageText::line(std::string& c, const engine::TextLine& line) {
+  runs_.clear();
+  double x = line.x;
+  for (std::size_t i = 0; i < line.text.size();) {
+    const std::size_t n = text::gbCharLength(line.text, i);
+    for (const PdfGlyph& g : faces_.glyphs(line.font, std::string_view(line.text).substr(i, n))) {
+      if (runs_.empty() || runs_.back().face != g.face) runs_.push_back({g.face, x, {}});
+      runs_.back().glyphs.push_back(&g);
+      x += g.advance;
+    }
+    i += n;
+  }
+  const double px = line.font.px > 0 ? line.font.px : 1;
+  for (const Run& run : runs_) {
+    if (!run.face->subset) {
+      outline(c, run, px, line.baseline);
+      continue;
+    }
+    show(c, run, px, run.x, line.baseline);
+    if (line.font.bold && !run.face->subset->boldFace()) {
+      const double shift = 0.5 * std::max(1.0, std::round(run.face->subset->lineThickness(px)));
+      c += "/Span << /ActualText <> >> BDC\n";
+      show(c, run, px, run.x - shift, line.baseline);
+      c += "EMC\n";
+    }
+  }
+}
+
+void PageText::show(std::string& c, const Run& run, double px, double x, double baseline) {
+  c += "BT /" + run.face->resource + ' ';
+  syntax::appendNumber(c, px);
+  c += " Tf 1 0 0 -1 ";
+  syntax::appendNumber(c, x);
+  c += ' ';
+  syntax::appendNumber(c, baseline);
+  c += " Tm [<";
+  for (const PdfGlyph* g : run.glyphs) {
+    syntax::appendHex16(c, g->glyph);
+    // The face's own advance may differ from the layout's: correct it.
+    const double own = run.face->subset->advance(static_cast<std::uint16_t>(g->glyph)) * px / 1000.0;
+    const double adjust = (own - g->advance) * 1000.0 / px;
+    if (std::abs(adjust) > 0.01) {
+      c += "> ";
+      syntax::appendNumber(c, adjust);
+      c += " <";
+    }
+  }
+  c += ">] TJ ET\n";
+}
+
+void PageText::outline(std::string& c, const Run& run, double px, double baseline) {
+  const QRawFont& raw = run.face->raw;
+  const double scale = raw.pixelSize() > 0 ? px / raw.pixelSize() : 1;
+  double x = run.x;
+  for (const PdfGlyph* g : run.glyphs) {
+    const QPainterPath path = raw.pathForGlyph(g->glyph);
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      const auto point = [&](const QPainterPath::Element& p) {
+        syntax::appendNumber(c, x + p.x * scale);
+        c += ' ';
+        syntax::appendNumber(c, baseline + p.y * scale);
+        c += ' ';
+      };
+      if (e.isMoveTo()) {
+        point(e);
+        c += "m\n";
+      } else if (e.isLineTo()) {
+        point(e);
+        c += "l\n";
+      } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+        point(e);
+        point(path.elementAt(i + 1));
+        point(path.elementAt(i + 2));
+        c += "c\n";
+        i += 2;
+      }
+    }
+    c += "f\n";
+    x += g->advance;
+  }
+}
+
+}  // namespace bp::pdf

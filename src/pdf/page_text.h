@@ -1,0 +1,35 @@
+// Lines of text in a page's content stream. Each character is drawn with the
+// glyph of the face Qt draws it with (PdfFaces); runs of glyphs of one face
+// share a text-showing operator, their advances set to the layout's. A face
+// that is not embedded is drawn as the outlines of its glyphs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/page_store.h"
+#include "pdf/pdf_faces.h"
+
+namespace bp::pdf {
+
+class PageText {
+ public:
+  explicit PageText(PdfFaces& faces) : faces_(faces) {}
+
+  // Appends to `content` the operators drawing `line` from its left end on
+  // its baseline, in the current fill colour.
+  void line(std::string& content, const engine::TextLine& line);
+
+ private:
+  struct Run {
+    PdfFace* face;
+    double x;
+    std::vector<const PdfGlyph*> glyphs;
+  };
+  static void show(std::string& c, const Run& run, double px, double x, double baseline);
+  static void outline(std::string& c, const Run& run, double px, double baseline);
+
+  PdfFaces& faces_;
+  std::vector<Run> runs_;  // of the line being drawn
+};
+
+}  // namespace bp::pdf

@@ -1,0 +1,77 @@
+#include "pdf/pdf_objects.h"
+
+#include <cstdio>
+
+#include "pdf/pdf_bytes.h"
+
+namespace bp::pdf {
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+}  // namespace
+
+PdfObjects::PdfObjects(std::function<void(std::string_view)> write)
+    : write_(std::move(write)),
+      // The second line marks the file as holding 8-bit data.
+      out_("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"),
+      offsets_(1, 0) {}
+
+int PdfObjects::add() {
+  offsets_.push_back(0);
+  return static_cast<int>(offsets_.size()) - 1;
+}
+
+void PdfObjects::begin(int number) {
+  offsets_[static_cast<std::size_t>(number)] = offset();
+  out_ += std::to_string(number);
+  out_ += " 0 obj\n";
+}
+
+void PdfObjects::end() {
+  out_ += "\nendobj\n";
+  if (out_.size() >= kPieceBytes) flush();
+}
+
+void PdfObjects::object(int number, std::string_view body) {
+  begin(number);
+  out_ += body;
+  end();
+}
+
+void PdfObjects::stream(int number, std::string_view dictionary, std::string_view data) {
+  begin(number);
+  out_ += "<< ";
+  out_ += dictionary;
+  out_ += "/Length " + std::to_string(data.size()) + " >>\nstream\n";
+  out_ += data;
+  out_ += "\nendstream";
+  end();
+}
+
+void PdfObjects::deflated(int number, const std::string& dictionary, std::string_view data, int level) {
+  stream(number, dictionary + "/Filter /FlateDecode ", syntax::deflate(data, level));
+}
+
+void PdfObjects::finish(int root, int info) {
+  const std::size_t table = offset();
+  out_ += "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
+  char entry[24];
+  for (std::size_t i = 1; i < offsets_.size(); ++i) {
+    std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[i]));
+    out_ += entry;
+  }
+  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + syntax::reference(root) + " /Info " +
+          syntax::reference(info) + " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+  flush();
+}
+
+void PdfObjects::flush() {
+  if (out_.empty()) return;
+  write_(out_);
+  written_ += out_.size();
+  out_.clear();
+}
+
+}  // namespace bp::pdf

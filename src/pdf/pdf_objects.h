@@ -1,0 +1,48 @@
+// The objects of a PDF file and its cross-reference table. An object gets its
+// number when it is first needed and goes to the file as soon as it is
+// written, in any order; only the byte offsets are kept, for the table and the
+// trailer that end the file.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bp::pdf {
+
+class PdfObjects {
+ public:
+  // `write` takes the file's bytes in order, a piece at a time (about a
+  // megabyte), and throws when it cannot write them. The file header comes first.
+  explicit PdfObjects(std::function<void(std::string_view)> write);
+
+  // A new object number (1, 2, ...); its object may be written at any later time.
+  int add();
+
+  // Object `number` whose body is `body` ("<< /Type /Catalog ... >>").
+  void object(int number, std::string_view body);
+  // A stream object: `dictionary` holds its entries but /Length, each followed
+  // by a space ("/Filter /DCTDecode "); `data` is its bytes as they go in the file.
+  void stream(int number, std::string_view dictionary, std::string_view data);
+  // A stream of `data` compressed (FlateDecode) at `level`.
+  void deflated(int number, const std::string& dictionary, std::string_view data, int level);
+
+  // The cross-reference table of every number handed out and the trailer
+  // naming the catalog `root` and the document information `info`; then all
+  // that is still held goes to `write`.
+  void finish(int root, int info);
+
+ private:
+  std::size_t offset() const { return written_ + out_.size(); }
+  void begin(int number);
+  void end();
+  void flush();
+
+  std::function<void(std::string_view)> write_;
+  std::string out_;  // objects held until a piece is full
+  std::size_t written_ = 0;
+  std::vector<std::size_t> offsets_;  // by object number; number 0 is the head of the free list
+};
+
+}  // namespace bp::pdf
