@@ -130,6 +130,7 @@ int runBatch(const BatchOptions& options) {
       report->showProgress(total);
     }
   }
+  report->showProgress(total, true);
   const bool stopped = interrupted.exchange(false) && more;
   report->finish(stopped);
   return (stopped || report->anyFailed()) ? 1 : 0;

@@ -179,5 +179,20 @@ TEST(Batch, AnOutputFolderThatCannotBeMadeFailsBeforeAnyFile) {
   EXPECT_TRUE(fileExists(dir / "a.txt"));
 }
 
+TEST(Batch, ProgressLineOnlyOnATerminal) {
+  TempDir dir;
+  std::string command = programPath() + " --batch --out " + dir / "out";
+  for (int i = 0; i < 3; ++i) {
+    writeFile(dir / ("a" + std::to_string(i) + ".txt"), kind("2").bytes());
+    command += " " + dir / ("a" + std::to_string(i) + ".txt");
+  }
+  // script(1) gives the program a terminal and copies what it writes there.
+  const RunResult run = runProgram({"script", "-qec", command, dir / "typescript"}, headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string shown = readFile(dir / "typescript");
+  EXPECT_NE(shown.find("\r\033[K3 / 3 data files, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("BillPrintZENLOR: 3 data files: 3 written;"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace bp::test
