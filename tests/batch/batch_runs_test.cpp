@@ -99,18 +99,19 @@ TEST(BatchRuns, AWorkerThatDiesFailsItsDocumentOnlyAndTheRunGoesOn) {
              dir / "long.txt", dir / "short.txt"},
             headlessEnvironment(dir), dir / "out.txt", dir / "err.txt");
   // The long statement is handed to the first worker as it starts; that
-  // worker is killed while it sets up or lays the statement out.
+  // worker is killed while it sets up or lays the statement out. (SIGKILL:
+  // a sanitizer build would catch a SIGSEGV and end the worker itself.)
   std::vector<pid_t> workers;
   ASSERT_TRUE(waitUntil([&] { return !(workers = childrenOf(run.pid())).empty(); }, 10));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ::kill(workers[0], SIGSEGV);
+  ::kill(workers[0], SIGKILL);
   EXPECT_EQ(run.wait(), 1);
 
   const auto report = readReport(dir / "r.jsonl");
   ASSERT_EQ(report.count(dir / "long.txt"), 1u);
   const ReportLine& lost = report.at(dir / "long.txt")[0];
   EXPECT_EQ(lost.status, "failed");
-  EXPECT_NE(lost.error.find("signal 11"), std::string::npos) << lost.error;
+  EXPECT_NE(lost.error.find("signal 9 (Killed)"), std::string::npos) << lost.error;
   EXPECT_TRUE(fileExists(dir / "long.txt"));
   ASSERT_EQ(report.count(dir / "short.txt"), 1u);
   EXPECT_EQ(report.at(dir / "short.txt")[0].status, "written");
