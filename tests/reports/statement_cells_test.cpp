@@ -42,7 +42,7 @@ constexpr Cell kBusiness{84, 65, "QRDBText10", "QRDBText18", "QRDBText19"};
 
 class StatementTwoRowCells : public StatementTest, public ::testing::WithParamInterface<CellCase> {};
 
-TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTheFirstTwo) {
+TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTwoLines) {
   const CellCase& c = GetParam();
   const Cell& cell = c.fundName ? kFundName : kBusiness;
   const std::vector<std::string> lines = displayLines(cell.breakerWidth, c.value);
@@ -64,13 +64,27 @@ TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTheFirstTwo) {
     EXPECT_NEAR(named(items, cell.single)->w, cell.width, 0.01);
     EXPECT_EQ(shown(named(items, cell.upper)), "");
     EXPECT_EQ(shown(named(items, cell.lower)), "");
-  } else {
+  } else if (c.lines == 2) {
     EXPECT_EQ(shown(named(items, cell.single)), "");
     EXPECT_EQ(shown(named(items, cell.upper)), lines[0]);
     EXPECT_EQ(shown(named(items, cell.lower)), lines[1]);
     EXPECT_NEAR(named(items, cell.upper)->w, cell.width, 0.01);
-    // The first two lines give the start of the value; a third line is shown nowhere.
-    EXPECT_EQ(std::string(c.value).rfind(lines[0] + lines[1], 0), 0u);
+    EXPECT_EQ(named(items, cell.upper)->font.px, 11);
+    EXPECT_EQ(named(items, cell.lower)->font.px, 11);
+  } else {
+    // Three or more display lines: the whole value on the two lines, both in
+    // one smaller size, each within the text's width.
+    EXPECT_EQ(shown(named(items, cell.single)), "");
+    EXPECT_EQ(shown(named(items, cell.upper)) + shown(named(items, cell.lower)), c.value);
+    const engine::Item* upper = named(items, cell.upper);
+    const engine::Item* lower = named(items, cell.lower);
+    EXPECT_LT(upper->font.px, 11);
+    EXPECT_EQ(lower->font.px, upper->font.px);
+    for (const engine::Item* item : {upper, lower}) {
+      EXPECT_NEAR(item->w, cell.width, 0.01);
+      ASSERT_EQ(item->lines.size(), 1u);
+      EXPECT_LE(text::textWidth(item->lines[0].font, item->lines[0].text), cell.width);
+    }
   }
   // The neighbouring one-line rows are back to a single centred line.
   for (const Placement& row : {rows[0], rows[2]}) {
