@@ -133,12 +133,16 @@ std::string LineBreaker::line(int i) const {
 }
 
 std::vector<std::string> LineBreaker::linesAt(double factor) const {
+  relayout();
+  for (const auto& [f, lines] : scaled_)
+    if (f == factor) return lines;
   // Advances times the factor against the usable width: the same breaks as
   // the advances against the usable width divided by it.
   std::vector<std::string> lines;
   breakText(text_, usableWidth() / factor, advance_, lines);
   if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the break add() appends
   for (std::string& l : lines) l = capped(l);
+  scaled_.emplace_back(factor, lines);
   return lines;
 }
 
@@ -156,6 +160,7 @@ void LineBreaker::relayout() const {
   if (laidOutWidth_ == width_ && laidOutText_ == text_) return;
   laidOutWidth_ = width_;
   laidOutText_ = text_;
+  scaled_.clear();
   lines_.clear();
   breakText(text_, usableWidth(), advance_, lines_);
 }

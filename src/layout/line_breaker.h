@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bp::layout {
@@ -48,6 +49,9 @@ class LineBreaker {
   mutable std::vector<std::string> lines_;
   mutable std::string laidOutText_;
   mutable int laidOutWidth_ = -1;
+  // linesAt of the text and width laid out, by factor (the upper and lower
+  // texts of a two-row cell each ask for the same sizes).
+  mutable std::vector<std::pair<double, std::vector<std::string>>> scaled_;
 };
 
 // The three breakers of the main window.
