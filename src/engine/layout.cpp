@@ -5,14 +5,11 @@
 #include "data/record_table.h"
 #include "engine/paginator.h"
 #include "engine/picture.h"
-#include "text/measure.h"
-#include "text/wrap.h"
+#include "engine/text_box.h"
 
 namespace bp::engine {
 
 namespace {
-
-constexpr double kFitSlack = 1e-6;
 
 // The text of a data text in a row: its column of that row, or nothing.
 std::string cellText(const Element& element, int row) {
@@ -20,44 +17,6 @@ std::string cellText(const Element& element, int row) {
   const int column = data::RecordTable::columnNumber(element.column);
   if (column <= 0) return {};
   return element.table->cell(row, column);
-}
-
-std::string_view withoutTrailingSpaces(std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return line;
-}
-
-double lineX(const Item& item, const Font& font, const std::string& line) {
-  switch (item.align) {
-    case Align::Left: return item.x;
-    case Align::Right: return item.x + item.w - text::textWidth(font, withoutTrailingSpaces(line));
-    case Align::Center: return item.x + (item.w - text::textWidth(font, withoutTrailingSpaces(line))) / 2;
-  }
-  return item.x;
-}
-
-// Adds line `index` of the box if it lies entirely within the box height.
-bool addLine(Item& item, const Font& font, int index, const std::string& text) {
-  const double height = text::lineHeight(font);
-  if ((index + 1) * height > item.h + kFitSlack) return false;
-  item.lines.push_back({lineX(item, font, text), item.y + index * height + text::ascent(font), text, font});
-  return true;
-}
-
-void layOutText(Item& item) {
-  int index = 0;
-  for (const std::string& line : text::wrapText(item.font, item.text, item.w))
-    if (!addLine(item, item.font, index++, line)) break;
-}
-
-void layOutRichText(Item& item, const Element& element) {
-  int index = 0;
-  for (const std::string& paragraph : element.paragraphs()) {
-    std::vector<std::string> lines = text::wrapRichText(item.font, paragraph, item.w);
-    if (lines.empty()) lines.emplace_back();  // an empty paragraph still takes its line
-    for (const std::string& line : lines)
-      if (!addLine(item, item.font, index++, line)) return;
-  }
 }
 
 std::string joinParagraphs(const std::vector<std::string>& paragraphs) {
@@ -82,7 +41,8 @@ std::string printedText(Element& element, int row, int pageNumber) {
   return text;
 }
 
-void layOutElement(Element& element, const PlacedBand& band, int row, int pageNumber, Page& page) {
+void layOutElement(Element& element, const Band& model, const PlacedBand& band, int row, int pageNumber,
+                   Page& page) {
   Item item;
   item.band = band.name;
   item.name = element.name();
@@ -99,17 +59,19 @@ void layOutElement(Element& element, const PlacedBand& band, int row, int pageNu
     case ElementKind::DataText:
     case ElementKind::PageNumber:
       item.text = printedText(element, row, pageNumber);
-      item.w = element.width;  // a hook may have changed it
+      item.w = element.width;  // a hook may have changed it, and the size
       if (item.w <= 0) return;
+      item.font = element.textFont();
       item.fill = element.fill;
-      layOutText(item);
+      setText(item, element, model);
       break;
     case ElementKind::RichText:
       item.w = element.width;
       if (item.w <= 0) return;
       item.text = joinParagraphs(element.paragraphs());
+      item.font = element.textFont();
       item.fill = element.fill;
-      layOutRichText(item, element);
+      setText(item, element, model);
       break;
     case ElementKind::Box:
       item.w = element.width;
@@ -146,7 +108,8 @@ void layoutReport(Report& report, const std::function<void(Page& page)>& eachPag
     for (const BandPlacement& placed : plan.bands) {
       page.bands.push_back({placed.band->name(), placed.y, static_cast<double>(placed.band->height)});
       const PlacedBand& band = page.bands.back();
-      for (const auto& element : placed.band->elements()) layOutElement(*element, band, placed.row, plan.number, page);
+      for (const auto& element : placed.band->elements())
+        layOutElement(*element, *placed.band, band, placed.row, plan.number, page);
     }
     eachPage(page);
   }

@@ -10,13 +10,19 @@ void Element::setCaption(std::string caption) {
   // An auto-size label is one pixel wider than its text's advance, as the
   // templates' design widths show ("第" at 12 px: 13 px; "页,共": 31 px). An
   // empty caption takes no width and prints nothing.
-  const double newWidth = caption_.empty() ? 0 : text::textWidth(font, caption_) + 1;
+  const double newWidth = caption_.empty() ? 0 : text::textWidth(textFont(), caption_) + 1;
   switch (align) {
     case Align::Left: break;
     case Align::Right: left += width - newWidth; break;
     case Align::Center: left += (width - newWidth) / 2; break;
   }
   width = newWidth;
+}
+
+Font Element::textFont() const {
+  Font f = font;
+  if (fitPx > 0) f.px = fitPx;
+  return f;
 }
 
 void Element::setRichText(const std::string& text) {

@@ -41,6 +41,17 @@ class Element {
   // Position within the band and size, px at 96 dpi.
   double left = 0, top = 0, width = 0, height = 0;
   Font font;
+  // A size below the font's that the fill or a print hook chose for a value it
+  // breaks onto a fixed number of lines (the mailing block, the two-row cells);
+  // 0: the font's own size. Set on every use, as captions and widths are.
+  double fitPx = 0;
+  // The font the text is set in: the font at fitPx, if that is set.
+  Font textFont() const;
+  // The text is a value from the data file (every data text is; labels and rich
+  // text whose text the fill makes from the header are marked). Such a text is
+  // never cut: when it does not fit its box whole, the layout sets it smaller
+  // (engine/text_box.h).
+  bool holdsValue = false;
   Align align = Align::Left;
   Rgb color = kBlack;          // text colour
   std::optional<Rgb> fill;     // background (labels, data texts, page number) or box fill; none = transparent
@@ -59,7 +70,7 @@ class Element {
   std::string column;
   // Print hook of a data text: called with the text about to be printed (never
   // empty); may replace it for this print only and may change the width (0
-  // suppresses the element).
+  // suppresses the element) and fitPx.
   std::function<void(Element& sender, std::string& value)> onPrint;
 
   // Picture content.

@@ -93,7 +93,7 @@ std::string itemJson(const Item& item) {
   if (isText(item.kind)) {
     out += ", \"text\": " + quoted(text::toUnicode(item.text).toStdString());
     out += ", \"align\": " + quoted(alignName(item.align));
-    out += ", \"font\": {\"family\": " + quoted(item.font.family) + ", \"px\": " + std::to_string(item.font.px) +
+    out += ", \"font\": {\"family\": " + quoted(item.font.family) + ", \"px\": " + number(item.font.px) +
            ", \"bold\": " + (item.font.bold ? "true" : "false") + "}";
   }
   const bool fills = isText(item.kind) || item.kind == ElementKind::Box;

@@ -24,7 +24,7 @@ struct Item {
   double x = 0, y = 0, w = 0, h = 0;
   std::string text;                 // as printed, after hooks (labels, data, page numbers, rich text)
   Align align = Align::Left;
-  Font font;
+  Font font;                        // text kinds: the size the text was laid out in
   Rgb color = kBlack;
   std::optional<Rgb> fill;
   std::vector<TextLine> lines;      // the lines that fit, laid out (text kinds)

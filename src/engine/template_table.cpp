@@ -11,7 +11,7 @@ void addElements(Band& band, std::initializer_list<ElementRow> rows) {
     e.top = row.top;
     e.width = row.width;
     e.height = row.height;
-    e.font = Font{row.face, row.px, row.bold};
+    e.font = Font{row.face, static_cast<double>(row.px), row.bold};
     e.align = row.align;
     e.autoSize = row.autoSize;
     e.fill = row.fill;

@@ -77,6 +77,33 @@ void breakParagraph(std::string_view text, double usable, const Advance& advance
   emit(text.size());
 }
 
+// Paragraphs end at CR LF, a lone CR or a lone LF; the text after the last
+// break (empty after add) is a paragraph of its own, and an empty paragraph
+// is one empty display line, as in any text box.
+void breakText(std::string_view text, double usable, const Advance& advance, std::vector<std::string>& out) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isLineBreak(text[i])) continue;
+    breakParagraph(text.substr(start, i - start), usable, advance, out);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  breakParagraph(text.substr(start), usable, advance, out);
+}
+
+// A display line as the box returns it: at most 4096 bytes, cut at a character
+// boundary so no half of a two-byte character is returned.
+std::string capped(const std::string& line) {
+  if (line.size() <= kMaxLineBytes) return line;
+  std::size_t end = 0;
+  while (end < line.size()) {
+    const std::size_t n = gbCharLength(line, end);
+    if (end + n > kMaxLineBytes) break;
+    end += n;
+  }
+  return line.substr(0, end);
+}
+
 }  // namespace
 
 LineBreaker::LineBreaker(int width) : LineBreaker(width, breakerAdvance) {}
@@ -102,36 +129,40 @@ int LineBreaker::lineCount() const {
 
 std::string LineBreaker::line(int i) const {
   if (i < 0 || i >= lineCount()) return {};
-  const std::string& l = lines_[static_cast<std::size_t>(i)];
-  if (l.size() <= kMaxLineBytes) return l;
-  // Cut at a character boundary so no half of a two-byte character is returned.
-  std::size_t end = 0;
-  while (end < l.size()) {
-    const std::size_t n = gbCharLength(l, end);
-    if (end + n > kMaxLineBytes) break;
-    end += n;
+  return capped(lines_[static_cast<std::size_t>(i)]);
+}
+
+std::vector<std::string> LineBreaker::linesAt(double factor) const {
+  relayout();
+  for (const auto& [f, lines] : scaled_)
+    if (f == factor) return lines;
+  // Advances times the factor against the usable width: the same breaks as
+  // the advances against the usable width divided by it.
+  std::vector<std::string> lines;
+  breakText(text_, usableWidth() / factor, advance_, lines);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // after the break add() appends
+  for (std::string& l : lines) l = capped(l);
+  scaled_.emplace_back(factor, lines);
+  return lines;
+}
+
+double LineBreaker::widthAt(std::string_view text, double factor) const {
+  double width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = gbCharLength(text, i);
+    width += advance_(text.substr(i, n));
+    i += n;
   }
-  return l.substr(0, end);
+  return width * factor;
 }
 
 void LineBreaker::relayout() const {
   if (laidOutWidth_ == width_ && laidOutText_ == text_) return;
   laidOutWidth_ = width_;
   laidOutText_ = text_;
-  // Paragraphs end at CR LF, a lone CR or a lone LF; the text after the last
-  // break (empty after add) is a paragraph of its own, and an empty paragraph
-  // is one empty display line, as in any text box.
+  scaled_.clear();
   lines_.clear();
-  const std::string_view text = text_;
-  const double usable = usableWidth();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!isLineBreak(text[i])) continue;
-    breakParagraph(text.substr(start, i - start), usable, advance_, lines_);
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  breakParagraph(text.substr(start), usable, advance_, lines_);
+  breakText(text_, usableWidth(), advance_, lines_);
 }
 
 }  // namespace bp::layout

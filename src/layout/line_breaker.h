@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bp::layout {
@@ -31,6 +32,12 @@ class LineBreaker {
   // Display line i (from 0), at most 4096 bytes; empty at or past lineCount().
   std::string line(int i) const;
 
+  // The box with its font at `factor` times its size (advances scaled, the
+  // usable width as it is): the display lines of the added text, each at most
+  // 4096 bytes, and the width of a text in that font.
+  std::vector<std::string> linesAt(double factor) const;
+  double widthAt(std::string_view text, double factor) const;
+
  private:
   // Breaks the text on first use after a change; the same text at the same
   // width is not broken again (the print hooks of a two-row cell ask three
@@ -42,6 +49,9 @@ class LineBreaker {
   mutable std::vector<std::string> lines_;
   mutable std::string laidOutText_;
   mutable int laidOutWidth_ = -1;
+  // linesAt of the text and width laid out, by factor (the upper and lower
+  // texts of a two-row cell each ask for the same sizes).
+  mutable std::vector<std::pair<double, std::vector<std::string>>> scaled_;
 };
 
 // The three breakers of the main window.

@@ -33,7 +33,17 @@ void paintText(QPainter& painter, const Item& item) {
     // a tab makes the PDF engine drop the rest of the line.
     QString text = text::toUnicode(line.text);
     text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-    painter.drawText(QPointF(line.x, line.baseline), text);
+    const double scale = text::drawScale(line.font);
+    if (scale == 1) {
+      painter.drawText(QPointF(line.x, line.baseline), text);
+      continue;
+    }
+    // A half-pixel size: its font at twice the size, drawn at half scale.
+    painter.save();
+    painter.translate(line.x, line.baseline);
+    painter.scale(scale, scale);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
   }
   painter.restore();
 }

@@ -60,7 +60,7 @@ class PdfFaces {
   std::function<int()> newObject_;
   std::vector<std::unique_ptr<PdfFace>> faces_;
   std::map<std::string, PdfFace*> faceByKey_;
-  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontGlyphs>> fonts_;
+  std::map<std::tuple<std::string, double, bool>, std::unique_ptr<FontGlyphs>> fonts_;
   text::Font lastFont_;
   FontGlyphs* last_ = nullptr;
 };

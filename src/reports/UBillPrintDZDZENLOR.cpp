@@ -52,6 +52,10 @@ TFrmBillPrintDZDZENLOR::TFrmBillPrintDZDZENLOR(layout::Breakers& breakers)
 
   QRImage1->picture = pictures::logo();
   QRImage3->picture = pictures::statementSeal();
+  // The captions the fill takes from the header record are values: never cut.
+  for (engine::Element* value :
+       {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2, LabCustName, LabFundAcco})
+    value->holdsValue = true;
 
   QRDBText10->onPrint = [this](engine::Element& s, std::string& v) { QRDBText10Print(s, v); };
   QRDBText18->onPrint = [this](engine::Element& s, std::string& v) { QRDBText18Print(s, v); };

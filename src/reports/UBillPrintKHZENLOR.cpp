@@ -79,6 +79,12 @@ TFrmBillPrintKHZENLOR::TFrmBillPrintKHZENLOR(layout::Breakers& breakers)
   line2 = element("line2");
   labPageCount = element("labPageCount");
 
+  // The captions the fill takes from the header record are values: never cut.
+  for (engine::Element* value : {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2,
+                                 LabFundAcco, LabIdType, LabCustName, LabId, LabCustType, LabPhone, LabOpenDate,
+                                 LabAgency})
+    value->holdsValue = true;
+
   QRDBText10->onPrint = [this](engine::Element& s, std::string& v) { QRDBText10Print(s, v); };
   QRDBText4->onPrint = [this](engine::Element& s, std::string& v) { QRDBText4Print(s, v); };
   QRDBText5->onPrint = [this](engine::Element& s, std::string& v) { QRDBText5Print(s, v); };

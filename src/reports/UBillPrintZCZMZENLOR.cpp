@@ -46,6 +46,8 @@ TFrmBillPrintZCZMZENLOR::TFrmBillPrintZCZMZENLOR(layout::Breakers& breakers)
 
   QRImage1->picture = pictures::logo();
   QRImage2->picture = pictures::certificateSeal();
+  // The salutations and the paragraph carry the header's values: never cut.
+  for (engine::Element* value : {LabCustName, QRLabel18, QRRichText1}) value->holdsValue = true;
 }
 
 TFrmBillPrintZCZMZENLOR::~TFrmBillPrintZCZMZENLOR() { bindTable(nullptr); }

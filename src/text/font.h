@@ -6,7 +6,9 @@ namespace bp::text {
 
 struct Font {
   std::string family;  // as the template names it (UTF-8): "宋体", "新宋体", "Times New Roman", "MS Sans Serif"
-  int px = 13;         // character height in px at 96 dpi (the em size)
+  // Character height in px at 96 dpi (the em size): whole pixels in the
+  // templates, half pixels where a value is set smaller to fit its box.
+  double px = 13;
   bool bold = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
+#include <cmath>
 
 #include "data/failure.h"
 #include "text/fonts.h"
@@ -64,9 +65,12 @@ void installFonts() {
   installed = true;
 }
 
+double drawScale(const Font& font) { return font.px == std::floor(font.px) ? 1.0 : 0.5; }
+
 QFont qfont(const Font& font) {
   QFont result(QString::fromStdString(font.family));
-  result.setPixelSize(font.px > 0 ? font.px : 1);
+  const double px = font.px / drawScale(font);
+  result.setPixelSize(px >= 1 ? static_cast<int>(std::lround(px)) : 1);
   result.setBold(font.bold);
   // Unhinted outlines keep the design advances (5.5 px for a half-width glyph at
   // 11 px), so what is measured at 96 dpi is what any device draws.

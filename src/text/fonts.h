@@ -14,6 +14,11 @@ namespace bp::text {
 // data::Failure when a font is missing or the mapping did not take effect.
 void installFonts();
 
+// The QFont that measures and draws the font. Qt takes whole pixel sizes only,
+// so a font of a half-pixel size is made at twice its size and drawn at half
+// scale (drawScale): with unhinted outlines that gives exactly its glyphs.
 QFont qfont(const Font& font);
+// The scale to draw qfont(font) at: 1, or 0.5 for a half-pixel size.
+double drawScale(const Font& font);
 
 }  // namespace bp::text

@@ -22,7 +22,8 @@ namespace {
 
 class FontMetrics {
  public:
-  explicit FontMetrics(const Font& font) : metrics_(qfont(font)), raw_(QRawFont::fromFont(qfont(font))), em_(font.px) {
+  explicit FontMetrics(const Font& font)
+      : metrics_(qfont(font)), raw_(QRawFont::fromFont(qfont(font))), em_(font.px), scale_(drawScale(font)) {
     ascii_.fill(-1);
     const double a = metrics_.ascent(), d = metrics_.descent();
     ascent_ = a + d > 0 ? em_ * a / (a + d) : em_;
@@ -48,7 +49,11 @@ class FontMetrics {
   const QRawFont& raw() const { return raw_; }
 
  private:
-  double measure(std::string_view ch) const {
+  // The advance at the font's size: what the face gives at the size of its
+  // QFont, scaled as drawing scales it.
+  double measure(std::string_view ch) const { return scale_ * measureFace(ch); }
+
+  double measureFace(std::string_view ch) const {
     // Control characters (line ends, tabs) take no room and are not drawn: a
     // label does not expand a tab to a tab stop, the text follows it directly.
     const auto first = static_cast<unsigned char>(ch[0]);
@@ -64,13 +69,14 @@ class FontMetrics {
   QFontMetricsF metrics_;
   QRawFont raw_;
   double em_;
+  double scale_;
   double ascent_;
   std::array<double, 128> ascii_;
   std::unordered_map<std::uint32_t, double> other_;  // the character's bytes, big-endian
 };
 
 FontMetrics& metricsOf(const Font& font) {
-  static std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontMetrics>> cache;
+  static std::map<std::tuple<std::string, double, bool>, std::unique_ptr<FontMetrics>> cache;
   // Rows measure cell after cell in the same few fonts: remember the last one.
   static Font last;
   static FontMetrics* lastMetrics = nullptr;

@@ -17,8 +17,8 @@ double textWidth(const Font& font, std::string_view gb);
 // Line height and ascent used for laying out lines (the line height is the em).
 double lineHeight(const Font& font);
 double ascent(const Font& font);
-// The font's own face at its size, as measuring uses it (the one loaded for
-// measuring: finding a face through fontconfig is slow).
+// The font's own face at the size of qfont(font), as measuring uses it (the
+// one loaded for measuring: finding a face through fontconfig is slow).
 QRawFont rawFont(const Font& font);
 
 }  // namespace bp::text

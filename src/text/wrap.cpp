@@ -151,4 +151,18 @@ std::vector<std::string> wrapRichText(const Font& font, std::string_view gb, dou
   });
 }
 
+std::string withEllipsis(std::string_view line, double width, const std::function<double(std::string_view)>& measure) {
+  // Character starts, found from the front: GB codes cannot be walked backwards.
+  std::vector<std::size_t> bounds;
+  for (std::size_t i = 0; i < line.size(); i += gbCharLength(line, i)) bounds.push_back(i);
+  bounds.push_back(line.size());
+  for (std::size_t n = bounds.size(); n-- > 1;) {
+    std::string_view kept = line.substr(0, bounds[n]);
+    while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+    std::string candidate = std::string(kept) + std::string(kEllipsis);
+    if (measure(candidate) <= width + kSlack) return candidate;
+  }
+  return std::string(kEllipsis);
+}
+
 }  // namespace bp::text

@@ -1,5 +1,6 @@
 // Word wrap of label, data and rich texts into the lines of their boxes.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,13 @@ std::vector<std::string> wrapText(const Font& font, std::string_view gb, double 
 // Wrap of one rich-text paragraph: Chinese text may break between any two
 // characters, English text at spaces.
 std::vector<std::string> wrapRichText(const Font& font, std::string_view gb, double width);
+
+// "…" (GB2312 A1 AD): ends the last printed line of a value that is cut.
+inline constexpr std::string_view kEllipsis = "\xA1\xAD";
+
+// `line` ending in "…": characters are dropped from its end, and the spaces
+// before the "…", until it fits `width` as `measure` measures it ("…" alone
+// when nothing else fits).
+std::string withEllipsis(std::string_view line, double width, const std::function<double(std::string_view)>& measure);
 
 }  // namespace bp::text

@@ -75,6 +75,10 @@ class MailingBlock : public ::testing::TestWithParam<Template> {
   std::array<std::string, 3> addressCaptions() const {
     return {labels_.LabAddress1->caption(), labels_.LabAddress2->caption(), labels_.LabAddress3->caption()};
   }
+  std::array<double, 3> addressSizes() const {
+    return {labels_.LabAddress1->textFont().px, labels_.LabAddress2->textFont().px,
+            labels_.LabAddress3->textFont().px};
+  }
 
   engine::Band band_{"title", engine::BandKind::Title, 300};
   std::array<engine::Element*, 6> all_{};
@@ -82,11 +86,20 @@ class MailingBlock : public ::testing::TestWithParam<Template> {
   LineBreaker memoText_{252};
 };
 
+// Hanzi per address line when the labels are set at `px` instead of 15: the
+// address breaker's font is made smaller in the same ratio (usable width 229,
+// a hanzi 11 px at 15).
+int hanziPerLineAt(double px) { return static_cast<int>(229 / (11 * px / 15) + 1e-9); }
+
 TEST_P(MailingBlock, RecipientFollowsTheLastAddressLine) {
   const struct {
     int characters;
-    int lines;
-  } cases[] = {{5, 1}, {20, 1}, {21, 2}, {45, 3}, {85, 5}};
+    int lines;     // display lines at 15 px
+    int perLine;   // hanzi per printed line
+    double px;     // the size they print in
+  } cases[] = {{5, 1, 20, 15}, {20, 1, 20, 15}, {21, 2, 20, 15}, {45, 3, 20, 15},
+               // More than three lines: whole on the three, smaller.
+               {61, 4, 21, 14.5}, {85, 5, hanziPerLineAt(10.5), 10.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.characters);
     const std::string addr = address(c.characters);
@@ -94,8 +107,13 @@ TEST_P(MailingBlock, RecipientFollowsTheLastAddressLine) {
 
     std::array<std::string, 3> expected;
     for (int i = 0; i < std::min(c.lines, 3); ++i)
-      expected[static_cast<std::size_t>(i)] = addr.substr(static_cast<std::size_t>(40 * i), 40);
+      expected[static_cast<std::size_t>(i)] =
+          addr.substr(static_cast<std::size_t>(2 * c.perLine * i), static_cast<std::size_t>(2 * c.perLine));
     EXPECT_EQ(addressCaptions(), expected);
+    EXPECT_EQ(addressSizes(), (std::array<double, 3>{c.px, c.px, c.px}));
+    // An auto-size label is as wide as its caption in that size.
+    EXPECT_DOUBLE_EQ(labels_.LabAddress1->width,
+                     text::textWidth(engine::Font{"新宋体", c.px}, labels_.LabAddress1->caption()) + 1);
 
     const auto& tops = GetParam().recipientTops[static_cast<std::size_t>(std::min(c.lines, 3) - 1)];
     EXPECT_EQ(labels_.LabSJRName1->top, tops[0]);
@@ -103,6 +121,21 @@ TEST_P(MailingBlock, RecipientFollowsTheLastAddressLine) {
     // The postcode and address labels never move.
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(all_[i]->top, GetParam().places[i].top) << i;
   }
+}
+
+TEST_P(MailingBlock, AddressTooLongEvenAt7PxEndsInAnEllipsis) {
+  fill(gb("张三"), address(200), "100080");
+  const int perLine = hanziPerLineAt(7);
+  const std::string addr = address(200);
+  const std::size_t line = 2 * static_cast<std::size_t>(perLine);
+  EXPECT_EQ(addressCaptions(), (std::array<std::string, 3>{addr.substr(0, line), addr.substr(line, line),
+                                                           addr.substr(2 * line, line - 2) + gb("…")}));
+  EXPECT_EQ(addressSizes(), (std::array<double, 3>{7, 7, 7}));
+  EXPECT_EQ(labels_.LabSJRName1->top, GetParam().recipientTops[2][0]);
+
+  // The next address that fits is back at 15 px.
+  fill(gb("张三"), address(5), "100080");
+  EXPECT_EQ(addressSizes(), (std::array<double, 3>{15, 15, 15}));
 }
 
 TEST_P(MailingBlock, EmptyAddressIsOneEmptyLine) {
@@ -126,19 +159,24 @@ TEST_P(MailingBlock, RecipientLines) {
     const char* what;
     std::string name;
     std::string first, second;
+    double px = 15;
   } cases[] = {
       {"one line", gb("张三"), gb("张三") + kSuffix, ""},
       {"spaces in the name stay", "Zhang  San", "Zhang  San" + kSuffix, ""},
       {"suffix fits exactly", address(18), address(18) + kSuffix, ""},
       {"suffix wraps to the second line", address(20), address(20) + "  ", "\xCA\xD5"},
       {"two lines", address(25), address(20), address(25).substr(40) + kSuffix},
-      {"three lines show the first two", address(45), address(20), address(40).substr(40)},
+      // 24 hanzi a line at 13 px; at 13.5 the suffix would need a third line.
+      {"three lines print whole on the two, smaller", address(45), address(24), address(45).substr(48) + kSuffix,
+       13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fill(c.name, address(30), "100080");
     EXPECT_EQ(labels_.LabSJRName1->caption(), c.first);
     EXPECT_EQ(labels_.LabSJRName2->caption(), c.second);
+    EXPECT_EQ(labels_.LabSJRName1->textFont().px, c.px);
+    EXPECT_EQ(labels_.LabSJRName2->textFont().px, c.px);
     // Placed under the two address lines whatever the recipient's lines.
     EXPECT_EQ(labels_.LabSJRName1->top, GetParam().recipientTops[1][0]);
     EXPECT_EQ(labels_.LabSJRName2->top, GetParam().recipientTops[1][1]);

@@ -29,10 +29,11 @@ const Instance kInstances[] = {
     {"ConfirmationFundName", 110, 164, 92, 9, 3, 16, 7},
 };
 
-// What the three elements print for one row: text and width of each.
+// What the three elements print for one row: text, width and size of each.
 struct Printed {
   std::string single, upper, lower;
   double singleWidth, upperWidth, lowerWidth;
+  double singlePx, upperPx, lowerPx;
 };
 
 class TwoRowCell : public ::testing::TestWithParam<Instance> {
@@ -61,7 +62,9 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
     twoRowCellPrint(breaker_, CellRole::Single, w, *single_, single);
     twoRowCellPrint(breaker_, CellRole::Upper, w, *upper_, upper);
     twoRowCellPrint(breaker_, CellRole::Lower, w, *lower_, lower);
-    return {single, upper, lower, single_->width, upper_->width, lower_->width};
+    return {single,         upper,         lower,
+            single_->width, upper_->width, lower_->width,
+            single_->textFont().px, upper_->textFont().px, lower_->textFont().px};
   }
 
   // A value of `n` characters.
@@ -77,14 +80,24 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
     EXPECT_EQ(p.lowerWidth, 0);
   }
 
-  void expectTwoLines(const Printed& p, const std::string& first, const std::string& second) {
+  void expectTwoLines(const Printed& p, const std::string& first, const std::string& second, double px = 11) {
     const double w = GetParam().width;
     EXPECT_EQ(p.single, "");
     EXPECT_EQ(p.singleWidth, 0);
     EXPECT_EQ(p.upper, first);
     EXPECT_EQ(p.upperWidth, w);
+    EXPECT_EQ(p.upperPx, px);
     EXPECT_EQ(p.lower, second);
     EXPECT_EQ(p.lowerWidth, w);
+    EXPECT_EQ(p.lowerPx, px);
+  }
+
+  // Hanzi per display line when the cell's lines are set at `px`: the breaker's
+  // font is made smaller in the same ratio, so a hanzi counts px against the
+  // breaker's usable width.
+  int perLineAt(double px) const {
+    const double usable = breaker_.usableWidth();
+    return static_cast<int>(usable / px + 1e-9);
   }
 
   engine::Band band_{"QRBand7", engine::BandKind::SubDetail, 29};
@@ -92,7 +105,7 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
   engine::Element *single_, *upper_, *lower_;
 };
 
-TEST_P(TwoRowCell, OneTwoAndThreeLineValues) {
+TEST_P(TwoRowCell, OneAndTwoLineValues) {
   const int n = GetParam().perLine;
   {
     SCOPED_TRACE("one line");
@@ -101,10 +114,6 @@ TEST_P(TwoRowCell, OneTwoAndThreeLineValues) {
   {
     SCOPED_TRACE("two lines");
     expectTwoLines(printRow(hanzi(n + 2)), hanzi(n), hanzi(2));
-  }
-  {
-    SCOPED_TRACE("three lines: the third is printed nowhere");
-    expectTwoLines(printRow(hanzi(2 * n + 3)), hanzi(n), hanzi(n));
   }
 }
 
@@ -117,6 +126,45 @@ TEST_P(TwoRowCell, EachRowSetsEveryWidthAgain) {
     expectTwoLines(printRow(longValue), hanzi(n), hanzi(1));
   }
   expectOneLine(printRow(shortValue), shortValue);
+}
+
+TEST_P(TwoRowCell, ValuesOfThreeOrMoreLinesPrintWholeOnTwoSmallerLines) {
+  const int n = GetParam().perLine;
+  ASSERT_EQ(perLineAt(11), n);
+  for (const int length : {2 * n + 1, 2 * n + 3, 3 * n}) {
+    SCOPED_TRACE(length);
+    // The largest half-pixel size at which two lines hold the value.
+    double px = 11;
+    while (2 * perLineAt(px) < length) px -= 0.5;
+    ASSERT_GE(px, 7);
+    const int first = perLineAt(px);
+    expectTwoLines(printRow(hanzi(length)), hanzi(first), hanzi(length - first), px);
+  }
+  {
+    SCOPED_TRACE("too long even at 7 px: what fits, ending in an ellipsis");
+    const int first = perLineAt(7);
+    expectTwoLines(printRow(hanzi(5 * n)), hanzi(first), hanzi(first - 1) + gb("…"), 7);
+  }
+  {
+    SCOPED_TRACE("a value of one or two lines after a smaller one is back at the font's size");
+    expectTwoLines(printRow(hanzi(n + 1)), hanzi(n), hanzi(1), 11);
+    expectOneLine(printRow(hanzi(1)), hanzi(1));
+    EXPECT_EQ(printRow(hanzi(1)).singlePx, 11);
+  }
+}
+
+TEST_P(TwoRowCell, SmallerLinesBreakWhereTheBreakerBreaksAtThatSize) {
+  // Words of four hanzi and a space, more than two lines at 11 px: at the
+  // smaller size too the lines break after a space.
+  std::string value;
+  for (int i = 0; i < GetParam().perLine / 2 + 1; ++i) value += hanzi(4) + " ";
+  value += gb("确认");
+  const Printed p = printRow(value);
+  ASSERT_LT(p.upperPx, 11);
+  EXPECT_EQ(p.upper + p.lower, value);
+  EXPECT_EQ(p.upper.back(), ' ');
+  EXPECT_LE(breaker_.widthAt(p.upper.substr(0, p.upper.size() - 1), p.upperPx / 11), breaker_.usableWidth());
+  EXPECT_LE(breaker_.widthAt(p.lower, p.lowerPx / 11), breaker_.usableWidth());
 }
 
 TEST_P(TwoRowCell, ValueWithSpacesBreaksAfterASpace) {

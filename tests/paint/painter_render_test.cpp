@@ -116,6 +116,23 @@ TEST(PainterRender, TextInksInsideItsBoxOnly) {
   EXPECT_EQ(ink(image, 130, 290, 794, 330), 0);
 }
 
+// A text set at a half-pixel size inks as wide as it measures at that size.
+TEST(PainterRender, HalfPixelSizesDrawAtTheirSize) {
+  const std::string han = "\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0";  // 10 hanzi
+  for (const double px : {7.0, 7.5, 10.5, 11.0}) {
+    Item item = label(100, 200, 300, 20, han);
+    item.font.px = px;
+    item.lines = {{100, 200 + text::ascent(item.font), han, item.font}};
+    Page page;
+    page.items = {item};
+    const QImage image = renderPage(page, 192);
+    const int right = static_cast<int>(2 * (100 + 10 * px));  // device px at 192 dpi
+    EXPECT_GT(ink(image, right - 2 * static_cast<int>(px), 400, right, 440), 10) << px;
+    EXPECT_EQ(ink(image, right + 1, 380, 1587, 460), 0) << px;
+    EXPECT_EQ(ink(image, 0, static_cast<int>(2 * (200 + px)) + 2, 1587, 500), 0) << px;
+  }
+}
+
 TEST(PainterRender, TextFillAndColourAreTheItems) {
   Item item = label(100, 100, 60, 14, "W", kScrollBar);
   item.color = kNavy;

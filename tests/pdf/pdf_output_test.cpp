@@ -127,6 +127,32 @@ TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
   EXPECT_EQ(words.count(QStringLiteral("粗体标题")), 1) << words.toStdString();
 }
 
+// A text at a half-pixel size is written at that size in the same embedded
+// face, and its text is extracted as written.
+TEST_F(PdfFileTest, HalfPixelSizesAreWrittenAtTheirSize) {
+  const std::string file = path("sizes.pdf");
+  Page page;
+  for (const double px : {11.0, 10.5, 10.0, 7.0})
+    page.items.push_back(text(100, 100 + 10 * static_cast<double>(page.items.size()) * px, "基金账户确认",
+                              {"新宋体", px, false}));
+  PdfFile pdf(file, "sizes");
+  pdf.addPage(page);
+  pdf.finish();
+  const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
+  EXPECT_EQ(fonts.count(QStringLiteral("UMingCN")), 1) << fonts.toStdString();
+  const QString boxes = runTool("pdftotext", {"-bbox", QString::fromStdString(file), "-"});
+  const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">基金账户确认</word>)re");
+  std::vector<double> widths;
+  for (auto it = word.globalMatch(boxes); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    widths.push_back((m.captured(3).toDouble() - m.captured(1).toDouble()) * 96 / 72);
+  }
+  const std::vector<double> expected{66, 63, 60, 42};  // six hanzi of 11, 10.5, 10 and 7 px
+  ASSERT_EQ(widths.size(), expected.size()) << boxes.toStdString();
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(widths[i], expected[i], 0.05) << i;
+}
+
 // A colour JPEG goes into the file as it is; a CMYK one as its decoded colours.
 TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
   QImage colour(40, 20, QImage::Format_RGB32);

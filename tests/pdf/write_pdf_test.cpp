@@ -20,7 +20,7 @@ namespace {
 
 using test::runTool;
 
-Item textItem(double x, double y, const std::string& utf8, int px = 12) {
+Item textItem(double x, double y, const std::string& utf8, double px = 12) {
   Item item;
   item.kind = ElementKind::Label;
   item.font = {"宋体", px, false};

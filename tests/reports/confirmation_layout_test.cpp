@@ -179,7 +179,7 @@ struct CellCase {
 
 class ConfirmationCells : public ConfirmationTest, public ::testing::WithParamInterface<CellCase> {};
 
-TEST_P(ConfirmationCells, ShowOneCentredLineOrTheFirstTwo) {
+TEST_P(ConfirmationCells, ShowOneCentredLineOrTwoLines) {
   const CellCase& c = GetParam();
   // One row with the value as fund name, one with it as business type, each
   // after a row whose cells take the other form, so widths must be set anew.
@@ -218,8 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Eight characters: one line in a statement's fund-name cell, two here.
         CellCase{"EightCharacters", "澄岳稳健增长混合", {"", "澄岳稳健增长混", "合"}, {"", "澄岳稳健增", "长混合"}},
         CellCase{"FiveCharacters", "基金转换入", {"基金转换入", "", ""}, {"基金转换入", "", ""}},
-        CellCase{"ThreeLines", "澄岳稳健增长混合型证券投资基金", {"", "澄岳稳健增长混", "合型证券投资基"},
-                 {"", "澄岳稳健增", "长混合型证"}}),
+        // Three display lines in both breakers: the whole value on the two lines,
+        // at 10.5 px as a fund name and at 7.5 px as a business type.
+        CellCase{"ThreeLines", "澄岳稳健增长混合型证券投资基金", {"", "澄岳稳健增长混合", "型证券投资基金"},
+                 {"", "澄岳稳健增长混合", "型证券投资基金"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ConfirmationBreakers, EightCharacterNameTakesOneStatementLineButTwoConfirmationLines) {

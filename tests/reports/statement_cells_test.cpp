@@ -42,7 +42,7 @@ constexpr Cell kBusiness{84, 65, "QRDBText10", "QRDBText18", "QRDBText19"};
 
 class StatementTwoRowCells : public StatementTest, public ::testing::WithParamInterface<CellCase> {};
 
-TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTheFirstTwo) {
+TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTwoLines) {
   const CellCase& c = GetParam();
   const Cell& cell = c.fundName ? kFundName : kBusiness;
   const std::vector<std::string> lines = displayLines(cell.breakerWidth, c.value);
@@ -64,13 +64,27 @@ TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTheFirstTwo) {
     EXPECT_NEAR(named(items, cell.single)->w, cell.width, 0.01);
     EXPECT_EQ(shown(named(items, cell.upper)), "");
     EXPECT_EQ(shown(named(items, cell.lower)), "");
-  } else {
+  } else if (c.lines == 2) {
     EXPECT_EQ(shown(named(items, cell.single)), "");
     EXPECT_EQ(shown(named(items, cell.upper)), lines[0]);
     EXPECT_EQ(shown(named(items, cell.lower)), lines[1]);
     EXPECT_NEAR(named(items, cell.upper)->w, cell.width, 0.01);
-    // The first two lines give the start of the value; a third line is shown nowhere.
-    EXPECT_EQ(std::string(c.value).rfind(lines[0] + lines[1], 0), 0u);
+    EXPECT_EQ(named(items, cell.upper)->font.px, 11);
+    EXPECT_EQ(named(items, cell.lower)->font.px, 11);
+  } else {
+    // Three or more display lines: the whole value on the two lines, both in
+    // one smaller size, each within the text's width.
+    EXPECT_EQ(shown(named(items, cell.single)), "");
+    EXPECT_EQ(shown(named(items, cell.upper)) + shown(named(items, cell.lower)), c.value);
+    const engine::Item* upper = named(items, cell.upper);
+    const engine::Item* lower = named(items, cell.lower);
+    EXPECT_LT(upper->font.px, 11);
+    EXPECT_EQ(lower->font.px, upper->font.px);
+    for (const engine::Item* item : {upper, lower}) {
+      EXPECT_NEAR(item->w, cell.width, 0.01);
+      ASSERT_EQ(item->lines.size(), 1u);
+      EXPECT_LE(text::textWidth(item->lines[0].font, item->lines[0].text), cell.width);
+    }
   }
   // The neighbouring one-line rows are back to a single centred line.
   for (const Placement& row : {rows[0], rows[2]}) {
@@ -102,11 +116,12 @@ TEST_F(StatementTest, EmptyTwoRowCellValuePrintsNothing) {
     EXPECT_EQ(shown(named(items, e)), "") << e;
 }
 
-TEST_F(StatementTest, HoldingFundNameWiderThanItsCellPrintsWhatFitsInOneRow) {
+TEST_F(StatementTest, HoldingFundNameWiderThanItsBoxPrintsWholeInItsCell) {
   const std::string name = "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额";
   const engine::PageStore store = prepare(withHeader({holding(1, name), holding(2)}));
   const std::vector<Placement> rows = placements(store, "QRBand4");
   ASSERT_EQ(rows.size(), 2u);
+  // The rows keep their height: the holdings table has no two-row cells.
   EXPECT_NEAR(rows[1].band.y - rows[0].band.y, 22, 0.2);
 
   const std::vector<const engine::Item*> items = itemsOf(store.pages.at(0), rows[0].band);
@@ -115,13 +130,22 @@ TEST_F(StatementTest, HoldingFundNameWiderThanItsCellPrintsWhatFitsInOneRow) {
   EXPECT_EQ(fundNames, 1);
   const engine::Item* cell = named(items, "QRDBText2");
   ASSERT_TRUE(cell);
-  EXPECT_NEAR(cell->w, 172, 0.01);
-  ASSERT_EQ(cell->lines.size(), 1u);  // the wrapped rest does not fit the 14-px height
-  const std::string printed = shown(cell);
-  EXPECT_FALSE(printed.empty());
-  EXPECT_LT(printed.size(), name.size());
-  EXPECT_EQ(name.rfind(printed, 0), 0u);
-  EXPECT_LE(text::textWidth(cell->font, gb(printed)), 172 + 0.01);
+  EXPECT_EQ(shown(cell), name);
+  EXPECT_LT(cell->font.px, 11);
+  // The text's box grew to the inside of its cell (box 23, -1, 178 x 23).
+  EXPECT_DOUBLE_EQ(cell->x, 24);
+  EXPECT_DOUBLE_EQ(cell->w, 176);
+  EXPECT_NEAR(cell->y, rows[0].band.y, 0.01);
+  EXPECT_DOUBLE_EQ(cell->h, 21);
+  for (const engine::TextLine& line : cell->lines) {
+    EXPECT_EQ(line.font.px, cell->font.px);
+    EXPECT_LE(text::textWidth(line.font, line.text), cell->w + 0.01);
+  }
+  EXPECT_LE(static_cast<double>(cell->lines.size()) * cell->font.px, cell->h + 0.01);
+  // The second holding's short name is as it always was.
+  const engine::Item* next = named(itemsOf(store.pages.at(0), rows[1].band), "QRDBText2");
+  EXPECT_EQ(next->font.px, 11);
+  EXPECT_DOUBLE_EQ(next->w, 172);
 }
 
 }  // namespace

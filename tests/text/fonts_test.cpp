@@ -51,7 +51,8 @@ TEST(TextFonts, SecondInstallIsHarmless) {
 }
 
 TEST(TextFonts, SongAdvancesAreHalfAndFullEmAtEverySize) {
-  for (const int px : {11, 12, 13, 15, 24}) {
+  // Half-pixel sizes too: the sizes values are set in to fit their boxes.
+  for (const double px : {11.0, 12.0, 13.0, 15.0, 24.0, 10.5, 7.5, 7.0}) {
     for (const char* face : {"宋体", "新宋体"}) {
       const Font font{face, px, false};
       EXPECT_DOUBLE_EQ(textWidth(font, "A"), px / 2.0) << face << px;
@@ -95,7 +96,7 @@ TEST(TextFonts, LineHeightIsTheEmAndAscentSplitsItLikeTheFace) {
   EXPECT_DOUBLE_EQ(lineHeight({"宋体", 12, false}), 12.0);
   EXPECT_DOUBLE_EQ(lineHeight({"Times New Roman", 15, false}), 15.0);
   EXPECT_NEAR(ascent({"宋体", 12, false}), 11.0, 0.05);
-  for (const int px : {11, 13, 24}) {
+  for (const double px : {11.0, 13.0, 24.0, 9.5}) {
     const double a = ascent({"新宋体", px, false});
     EXPECT_GT(a, px * 0.8) << px;
     EXPECT_LT(a, px) << px;

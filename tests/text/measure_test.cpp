@@ -36,5 +36,29 @@ TEST(TextMeasure, EachCharacterAsWideAsQtLaysItOut) {
   }
 }
 
+// A half-pixel size is measured as Qt draws it: the font at twice the size, at
+// half scale.
+TEST(TextMeasure, HalfPixelSizesMeasureHalfTheDoubleSize) {
+  const std::string characters = "Aa0 .," + toGb(std::string_view("基金（）±×"));
+  for (const char* family : {"新宋体", "宋体", "Times New Roman"}) {
+    for (const double px : {7.5, 10.5, 12.5}) {
+      const Font half{family, px, false}, twice{family, 2 * px, false};
+      EXPECT_EQ(drawScale(half), 0.5);
+      EXPECT_EQ(qfont(half).pixelSize(), static_cast<int>(2 * px));
+      const QFontMetricsF metrics(qfont(half));
+      for (std::size_t i = 0; i < characters.size();) {
+        const std::size_t n = static_cast<unsigned char>(characters[i]) >= 0x81 ? 2 : 1;
+        const std::string ch = characters.substr(i, n);
+        EXPECT_DOUBLE_EQ(textWidth(half, ch), textWidth(twice, ch) / 2) << family << " " << px << " " << ch;
+        EXPECT_DOUBLE_EQ(textWidth(half, ch), metrics.horizontalAdvance(toUnicode(ch)) / 2) << family << " " << px;
+        i += n;
+      }
+      EXPECT_DOUBLE_EQ(lineHeight(half), px);
+    }
+  }
+  EXPECT_EQ(drawScale({"宋体", 11, false}), 1);
+  EXPECT_EQ(qfont({"宋体", 11, false}).pixelSize(), 11);
+}
+
 }  // namespace
 }  // namespace bp::text

@@ -3,6 +3,7 @@
 // ASCII character is 6 px wide.
 #include <gtest/gtest.h>
 
+#include "text/measure.h"
 #include "text/wrap.h"
 
 namespace bp::text {
@@ -39,6 +40,26 @@ TEST(TextWrapFit, ALineBreakAlwaysBreaksEvenWhenTheTextFits) {
   EXPECT_EQ(wrapText(kSong, "a\r\nb", 100), (Lines{"a", "b"}));
   EXPECT_EQ(wrapText(kSong, "ab\n", 100), (Lines{"ab"}));
   EXPECT_EQ(wrapRichText(kSong, "a\rb", 100), (Lines{"a", "b"}));
+}
+
+// The last printed line of a cut value ends in "…" (12 px in 宋体 12 px).
+TEST(TextWrapFit, EllipsisTakesThePlaceOfTheLastCharactersThatDoNotFit) {
+  const std::string dots = "\xA1\xAD", han = "\xBB\xF9\xBD\xF0";  // …, 基金
+  const auto width = [](std::string_view s) { return textWidth(kSong, s); };
+  const struct {
+    const char* what;
+    std::string line;
+    double width;
+    std::string result;
+  } cases[] = {
+      {"room for all of it", "abcd", 36, "abcd" + dots},
+      {"the last character makes room", "abcd", 35.9, "abc" + dots},
+      {"a two-byte character is dropped whole", "a" + han, 30, "a\xBB\xF9" + dots},
+      {"spaces before the ellipsis go", "ab   cd", 42, "ab" + dots},
+      {"no room but for the ellipsis", han, 5, dots},
+      {"an empty line", "", 20, dots},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withEllipsis(c.line, c.width, width), c.result) << c.what;
 }
 
 }  // namespace
