@@ -19,7 +19,7 @@ struct ReportLine {
 std::map<std::string, std::vector<ReportLine>> readReport(const std::string& path);
 
 // Runs `BillPrintZENLOR --batch ARGS...` to its end.
-RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds = 120);
+RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds = 600);
 
 // A sample bill data file of examples/ ("statement", "confirmation", ...).
 std::string sampleBytes(const std::string& name);

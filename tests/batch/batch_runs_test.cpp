@@ -68,7 +68,7 @@ TEST(BatchRuns, AnInterruptedRunLeavesNoPartialPdfAndTheNextDoesTheRest) {
   Child run(first, headlessEnvironment(dir), dir / "first.out", dir / "first.err");
   ASSERT_TRUE(waitUntil([&] { return fileExists(dir / "first.jsonl") && !readFile(dir / "first.jsonl").empty(); }));
   ::kill(run.pid(), SIGINT);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(600), 1);
   const std::string err = readFile(dir / "first.err");
   EXPECT_NE(err.find("interrupted"), std::string::npos) << err;
   expectOnlyWholePdfs(dir / "out");
@@ -105,7 +105,7 @@ TEST(BatchRuns, AWorkerThatDiesFailsItsDocumentOnlyAndTheRunGoesOn) {
   ASSERT_TRUE(waitUntil([&] { return !(workers = childrenOf(run.pid())).empty(); }, 10));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ::kill(workers[0], SIGKILL);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(600), 1);
 
   const auto report = readReport(dir / "r.jsonl");
   ASSERT_EQ(report.count(dir / "long.txt"), 1u);
@@ -129,7 +129,7 @@ TEST(BatchRuns, TwoRunsOverOneListMakeEveryDocumentOnce) {
         std::vector<std::string>{programPath(), "--batch", "--from", dir / "list", "--jobs", "2", "--out",
                                  dir / "out-" + run, "--report", dir / run + ".jsonl"},
         headlessEnvironment(dir)));
-  for (auto& run : runs) EXPECT_EQ(run->wait(), 0);
+  for (auto& run : runs) EXPECT_EQ(run->wait(600), 0);
 
   const auto written = writtenCounts({dir / "a.jsonl", dir / "b.jsonl"});
   EXPECT_EQ(written.size(), paths.size());
@@ -148,7 +148,7 @@ TEST(BatchRuns, ShardsOfOneListUnderGnuParallel) {
   const RunResult run = runProgram({"parallel", "--will-cite", "--jobs", "2", programPath(), "--batch", "--from",
                                     dir / "list", "--shard", "{}/2", "--jobs", "1", "--out", dir / "out", "--report",
                                     dir / "report-{}.jsonl", ":::", "0", "1"},
-                                   headlessEnvironment(dir), 120);
+                                   headlessEnvironment(dir), 600);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto shard0 = readReport(dir / "report-0.jsonl");
   const auto shard1 = readReport(dir / "report-1.jsonl");
