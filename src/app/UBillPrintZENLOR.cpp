@@ -71,13 +71,7 @@ void TFrmBillPrintZENLOR::runJob() {
   // block ends, also when a pass fails.
   const std::string kind = data::trim(MemoContent.line(0));
   if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
-    document->FieldDelimiter = FieldDelimiter;
-    document->QuoteMark = QuoteMark;
-    document->StartDateText = MemoContent.line(2);
-    document->EndDateText = MemoContent.line(3);
-    document->SourceLines = &MemoContent;
-    document->FirstLineIndex = 4;
-    document->LastLineIndex = MemoContent.count() - 1;
+    document->setInputs(FieldDelimiter, QuoteMark, MemoContent);
 
     // Only the page count of the preparation pass is needed: its pages are not kept.
     document->TotalPages = engine::preparePassCount(*document);
@@ -109,17 +103,8 @@ void TFrmBillPrintZENLOR::loadDataFile(const std::string& path) {
 // Only the file that was printed is deleted: one the calling program put in
 // its place meanwhile is another job's, and stays.
 void TFrmBillPrintZENLOR::deleteDataFileIfUnchanged(const std::string& path) const {
-  switch (data::deleteLoadedDataFile(path, loadedFile_)) {
-    case data::Deletion::Changed:
-      reportNote("The data file " + path + " changed after it was loaded; it is kept");
-      break;
-    case data::Deletion::Failed:
-      reportNote("Cannot delete the data file " + path);
-      break;
-    case data::Deletion::Deleted:
-    case data::Deletion::Missing:
-      break;
-  }
+  const std::string note = data::deletionNote(data::deleteLoadedDataFile(path, loadedFile_), path);
+  if (!note.empty()) reportNote(note);
 }
 
 engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document, bool preview) {

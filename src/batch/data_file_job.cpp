@@ -29,13 +29,7 @@ std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std:
 // preview that a printing batch does not show.
 bool makeDocument(reports::Document& document, const data::LineList& lines, const std::string& output,
                   const BatchOptions& options, Outcome& outcome) {
-  document.FieldDelimiter = options.fieldDelimiter;
-  document.QuoteMark = options.quoteMark;
-  document.StartDateText = lines.line(2);
-  document.EndDateText = lines.line(3);
-  document.SourceLines = &lines;
-  document.FirstLineIndex = 4;
-  document.LastLineIndex = lines.count() - 1;
+  document.setInputs(options.fieldDelimiter, options.quoteMark, lines);
   document.TotalPages = engine::preparePassCount(document);
 
   if (!output.empty()) {
@@ -49,20 +43,6 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
   outcome.pages = static_cast<int>(pages.pages.size());
   outcome.status = Status::Printed;
   return true;
-}
-
-void deleteIfUnchanged(const std::string& path, const std::optional<data::FileIdentity>& loaded, Outcome& outcome) {
-  switch (data::deleteLoadedDataFile(path, loaded)) {
-    case data::Deletion::Changed:
-      outcome.error = "The data file " + path + " changed after it was loaded; it is kept";
-      break;
-    case data::Deletion::Failed:
-      outcome.error = "Cannot delete the data file " + path;
-      break;
-    case data::Deletion::Deleted:
-    case data::Deletion::Missing:
-      break;
-  }
 }
 
 }  // namespace
@@ -99,7 +79,7 @@ Outcome runDataFile(const std::string& path, const std::string& output, const Ba
     } else {
       outcome.status = Status::NoDocument;
     }
-    if (!options.keep) deleteIfUnchanged(path, loaded, outcome);
+    if (!options.keep) outcome.error = data::deletionNote(data::deleteLoadedDataFile(path, loaded), path);
   } catch (const std::exception& e) {
     outcome = failedWith(e.what());
     outcome.kind = kind;

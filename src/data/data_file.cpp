@@ -29,6 +29,19 @@ bool deleteDataFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+std::string deletionNote(Deletion deletion, const std::string& path) {
+  switch (deletion) {
+    case Deletion::Changed:
+      return "The data file " + path + " changed after it was loaded; it is kept";
+    case Deletion::Failed:
+      return "Cannot delete the data file " + path;
+    case Deletion::Deleted:
+    case Deletion::Missing:
+      break;
+  }
+  return {};
+}
+
 Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded) {
   struct stat status {};
   if (path.empty() || ::lstat(path.c_str(), &status) != 0) return Deletion::Missing;

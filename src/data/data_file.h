@@ -42,4 +42,8 @@ enum class Deletion {
 // nothing is deleted).
 Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded);
 
+// What the user is told when the file was not deleted after its job ran to
+// its end; "" when there is nothing to tell.
+std::string deletionNote(Deletion deletion, const std::string& path);
+
 }  // namespace bp::data

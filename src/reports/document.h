@@ -26,6 +26,11 @@ class Document : public engine::Report {
   int FirstLineIndex = 4;
   int LastLineIndex = -1;
   int TotalPages = 0;
+
+  // The inputs the print job sets, in its order: the delimiter and quote, the
+  // period's dates (lines 2 and 3 as read), the line list itself and the
+  // indexes of its record lines (4 to the last).
+  void setInputs(const std::string& fieldDelimiter, const std::string& quoteMark, const data::LineList& lines);
 };
 
 // The document of a kind ("0", "1", "2"), using the main window's breakers;
