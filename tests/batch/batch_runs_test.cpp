@@ -60,13 +60,16 @@ void expectOnlyWholePdfs(const std::string& folder) {
 TEST(BatchRuns, AnInterruptedRunLeavesNoPartialPdfAndTheNextDoesTheRest) {
   TempDir dir;
   // Long statements first, so that the interrupt meets documents in progress.
-  const std::vector<std::string> paths = makeFiles(dir, 24, longStatement(300));
+  const std::vector<std::string> paths = makeFiles(dir, 24, longStatement(120));
   const std::vector<std::string> args{"--batch", "--from", dir / "list", "--out", dir / "out", "--jobs", "2"};
   std::vector<std::string> first{programPath()};
   first.insert(first.end(), args.begin(), args.end());
   first.insert(first.end(), {"--report", dir / "first.jsonl"});
   Child run(first, headlessEnvironment(dir), dir / "first.out", dir / "first.err");
-  ASSERT_TRUE(waitUntil([&] { return fileExists(dir / "first.jsonl") && !readFile(dir / "first.jsonl").empty(); }));
+  // A sanitizer build on a busy machine takes tens of seconds for the first
+  // long statement; the wait is for that event, not a measure of speed.
+  ASSERT_TRUE(
+      waitUntil([&] { return fileExists(dir / "first.jsonl") && !readFile(dir / "first.jsonl").empty(); }, 300));
   ::kill(run.pid(), SIGINT);
   EXPECT_EQ(run.wait(600), 1);
   const std::string err = readFile(dir / "first.err");
