@@ -162,6 +162,7 @@ TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
   PdfFile pdf(file, "faces");
   pdf.addPage(page);
   pdf.finish();
+  test::expectSoundPdf(file);
   const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
   EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
       << fonts.toStdString();
@@ -202,6 +203,7 @@ TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
   pdf.addPage(page);
   pdf.addPage(page);  // the same pictures again: stored once
   pdf.finish();
+  test::expectSoundPdf(file);
   QFile written(QString::fromStdString(file));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray bytes = written.readAll();
@@ -273,6 +275,8 @@ TEST(StreamedPasses, CountAndPdfRaiseTheEventsAndHooksOfTheFullPasses) {
   const std::string paged = folder.filePath("paged.pdf").toStdString();
   pdfPass(kept, whole);
   EXPECT_EQ(pdfPassStreamed(streamed, paged), 4);
+  test::expectSoundPdf(whole);
+  test::expectSoundPdf(paged);
   EXPECT_EQ(streamed.afterCalls, 1);
   EXPECT_EQ(streamed.hookCalls, kept.hookCalls);
   // The same words at the same places on the same pages.
