@@ -36,6 +36,18 @@ double metric(hb_font_t* font, hb_ot_metrics_tag_t tag) {
   return hb_ot_metrics_get_position(font, tag, &value) ? value : 0;
 }
 
+// The underline thickness in font units, the post table's signed 16-bit field
+// at byte 10: read here, as HarfBuzz's metrics first index every glyph name of
+// the table (a millisecond for the Song face's 27,000 glyphs).
+double underlineThickness(hb_face_t* face) {
+  hb_blob_t* blob = hb_face_reference_table(face, tagOf("post"));
+  unsigned length = 0;
+  const auto* post = reinterpret_cast<const unsigned char*>(hb_blob_get_data(blob, &length));
+  const double thickness = length >= 12 ? static_cast<std::int16_t>(post[10] << 8 | post[11]) : 0;
+  hb_blob_destroy(blob);
+  return thickness;
+}
+
 std::string postscriptNameOf(hb_face_t* face) {
   char name[128];
   unsigned size = sizeof name;
@@ -100,7 +112,7 @@ FontFile::FontFile(const QRawFont& raw) {
   if (unitsPerEm_ <= 0) unitsPerEm_ = 1000;
   ascent_ = scaled(metric(font_.get(), HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER));
   descent_ = scaled(metric(font_.get(), HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER));
-  underline_ = scaled(metric(font_.get(), HB_OT_METRICS_TAG_UNDERLINE_SIZE));
+  underline_ = scaled(underlineThickness(face()));
   bold_ = hb_style_get_value(font_.get(), HB_STYLE_TAG_WEIGHT) >= 600;
   postscriptName_ = postscriptNameOf(face());
 }
