@@ -25,13 +25,13 @@ void PageText::line(std::string& c, const engine::TextLine& line) {
   }
   const double px = line.font.px > 0 ? line.font.px : 1;
   for (const Run& run : runs_) {
-    if (!run.face->subset) {
+    if (!run.face->file) {
       outline(c, run, px, line.baseline);
       continue;
     }
     show(c, run, px, run.x, line.baseline);
-    if (line.font.bold && !run.face->subset->boldFace()) {
-      const double shift = 0.5 * std::max(1.0, std::round(run.face->subset->lineThickness(px)));
+    if (line.font.bold && !run.face->file->boldFace()) {
+      const double shift = 0.5 * std::max(1.0, std::round(run.face->file->lineThickness(px)));
       c += "/Span << /ActualText <> >> BDC\n";
       show(c, run, px, run.x - shift, line.baseline);
       c += "EMC\n";
@@ -50,8 +50,7 @@ void PageText::show(std::string& c, const Run& run, double px, double x, double 
   for (const PdfGlyph* g : run.glyphs) {
     syntax::appendHex16(c, g->glyph);
     // The face's own advance may differ from the layout's: correct it.
-    const double own = run.face->subset->advance(static_cast<std::uint16_t>(g->glyph)) * px / 1000.0;
-    const double adjust = (own - g->advance) * 1000.0 / px;
+    const double adjust = g->own - g->advance * 1000.0 / px;
     if (std::abs(adjust) > 0.01) {
       c += "> ";
       syntax::appendNumber(c, adjust);

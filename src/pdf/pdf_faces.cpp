@@ -46,13 +46,11 @@ PdfFace* PdfFaces::faceOf(const QRawFont& raw) {
   auto face = std::make_unique<PdfFace>();
   face->raw = raw;
   try {
-    face->tables = std::make_unique<FontTables>(raw);
-    FontTables* tables = face->tables.get();
-    face->subset = std::make_unique<FontSubset>([tables](const char* tag) { return tables->table(tag); });
+    face->file = std::make_unique<FontFile>(raw);
     face->object = newObject_();
     face->resource = "F" + std::to_string(face->object);
   } catch (const std::runtime_error&) {
-    face->subset.reset();  // no TrueType outlines: glyphs are drawn as paths
+    face->file.reset();  // no TrueType outlines: glyphs are drawn as paths
   }
   faces_.push_back(std::move(face));
   faceByKey_.emplace(key, faces_.back().get());
@@ -106,9 +104,13 @@ std::vector<PdfGlyph> PdfFaces::resolve(FontGlyphs& f, const Font& font, std::st
     if (!face) continue;
     PdfGlyph g;
     g.face = face;
-    g.glyph = face->subset ? face->subset->glyph(glyph) : glyph;
+    g.glyph = glyph;
     g.advance = drawn == 1 ? width : raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
-    if (face->subset) face->unicode.emplace(static_cast<std::uint16_t>(g.glyph), one.toStdU16String());
+    if (face->file) {
+      if (glyph >= static_cast<std::uint32_t>(face->file->glyphCount())) g.glyph = 0;
+      g.own = face->file->advance(g.glyph);
+      face->unicode.emplace(static_cast<std::uint16_t>(g.glyph), one.toStdU16String());
+    }
     out.push_back(g);
   }
   return out;

@@ -1,7 +1,8 @@
 // Which glyph of which font face draws a character in a PDF: the face Qt would
 // draw it with (the font's own face, else Qt's fallback for the character), so
 // the PDF looks like every other device. Faces with TrueType outlines are
-// embedded as subsets; a glyph of any other face is drawn as its outline.
+// embedded as subsets, their glyphs addressed by the face's own numbers; a
+// glyph of any other face is drawn as its outline.
 #pragma once
 #include <QRawFont>
 #include <cstdint>
@@ -14,25 +15,25 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pdf/font_subset.h"
-#include "pdf/font_tables.h"
+#include "pdf/font_file.h"
 #include "engine/model.h"
 
 namespace bp::pdf {
 
 struct PdfFace {
   QRawFont raw;                          // at the size it was first met
-  std::unique_ptr<FontTables> tables;
-  std::unique_ptr<FontSubset> subset;    // none: glyphs are drawn as outlines
+  std::unique_ptr<FontFile> file;        // none: glyphs are drawn as outlines
   int object = 0;                        // the Type0 font object
   std::string resource;                  // "F1"
-  std::map<std::uint16_t, std::u16string> unicode;  // subset glyph -> text, for extraction
+  // The glyphs the pages use (those the subset keeps) and their text, for extraction.
+  std::map<std::uint16_t, std::u16string> unicode;
 };
 
 struct PdfGlyph {
   PdfFace* face = nullptr;
-  std::uint32_t glyph = 0;   // the subset's number, or the face's own number for outlines
+  std::uint32_t glyph = 0;   // the face's own number
   double advance = 0;        // px, as the layout measures it
+  double own = 0;            // the face's advance in thousandths of the em (embedded faces)
 };
 
 class PdfFaces {

@@ -1,5 +1,9 @@
 #include "pdf/pdf_fonts.h"
 
+#include <array>
+#include <vector>
+
+#include "pdf/font_subset.h"
 #include "pdf/pdf_bytes.h"
 
 namespace bp::pdf {
@@ -15,35 +19,45 @@ constexpr int kFontLevel = 1;
 std::string subsetName(const PdfFace& face) {
   std::string name;
   for (int n = face.object, i = 0; i < 6; ++i, n /= 26) name += static_cast<char>('A' + n % 26);
-  const std::string& postscript = face.subset->postscriptName();
+  const std::string& postscript = face.file->postscriptName();
   return name + '+' + (postscript.empty() ? std::string("Font") : postscript);
 }
 
-std::string cidFont(const std::string& name, const FontSubset& subset, int descriptor) {
+// The widths of the glyphs used, in ranges of one width ("first last width"):
+// a range may span glyph numbers no page uses, which are never shown.
+std::string cidFont(const std::string& name, const FontFile& file, const std::vector<std::uint32_t>& glyphs,
+                    int descriptor, int cidToGidMap) {
   std::string out = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
                     " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                    reference(descriptor) + " /CIDToGIDMap /Identity /W [0 [";
-  for (int g = 0; g < subset.glyphCount(); ++g) {
-    syntax::appendNumber(out, subset.advance(static_cast<std::uint16_t>(g)));
-    out += ' ';
+                    reference(descriptor) + " /CIDToGIDMap " + reference(cidToGidMap) + " /W [";
+  for (std::size_t i = 0; i < glyphs.size();) {
+    const double width = file.advance(glyphs[i]);
+    std::size_t last = i;
+    while (last + 1 < glyphs.size() && file.advance(glyphs[last + 1]) == width) ++last;
+    out += std::to_string(glyphs[i]) + ' ' + std::to_string(glyphs[last]) + ' ';
+    syntax::appendNumber(out, width);
+    out += last + 1 < glyphs.size() ? " " : "";
+    i = last + 1;
   }
-  return out + "]] >>";
+  return out + "] >>";
 }
 
-std::string descriptor(const std::string& name, const FontSubset& subset, int fontFile) {
+std::string descriptor(const std::string& name, const FontFile& file, const std::vector<std::uint32_t>& glyphs,
+                       int fontFile) {
   std::string out = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [";
+  const std::array<double, 4> box = file.box(glyphs);
   for (int i = 0; i < 4; ++i) {
-    syntax::appendNumber(out, subset.bbox(i));
+    syntax::appendNumber(out, box[static_cast<std::size_t>(i)]);
     out += i < 3 ? " " : "";
   }
   out += "] /ItalicAngle 0 /Ascent ";
-  syntax::appendNumber(out, subset.ascent());
+  syntax::appendNumber(out, file.ascent());
   out += " /Descent ";
-  syntax::appendNumber(out, subset.descent());
+  syntax::appendNumber(out, file.descent());
   out += " /CapHeight ";
-  syntax::appendNumber(out, subset.ascent());
+  syntax::appendNumber(out, file.ascent());
   out += " /StemV ";
-  syntax::appendNumber(out, subset.stemV());
+  syntax::appendNumber(out, file.stemV());
   return out + " /FontFile2 " + reference(fontFile) + " >>";
 }
 
@@ -71,30 +85,34 @@ std::string toUnicode(const std::map<std::uint16_t, std::u16string>& unicode) {
 }
 
 void writeFace(PdfObjects& objects, PdfFace& face) {
-  FontSubset& subset = *face.subset;
-  const std::string program = subset.build();
+  const FontFile& file = *face.file;
+  std::vector<std::uint32_t> glyphs;  // ascending
+  for (const auto& used : face.unicode) glyphs.push_back(used.first);
+  const FontSubset subset = fontSubset(file, glyphs);
   const std::string name = subsetName(face);
-  const int cid = objects.add(), fontDescriptor = objects.add(), fontFile = objects.add(), cmap = objects.add();
+  const int cid = objects.add(), fontDescriptor = objects.add(), fontFile = objects.add(), cmap = objects.add(),
+            cidToGid = objects.add();
   objects.object(face.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
                                   " /Encoding /Identity-H /DescendantFonts [" + reference(cid) + "] /ToUnicode " +
                                   reference(cmap) + " >>");
-  objects.object(cid, cidFont(name, subset, fontDescriptor));
-  objects.object(fontDescriptor, descriptor(name, subset, fontFile));
-  objects.deflated(fontFile, "/Length1 " + std::to_string(program.size()) + ' ', program, kFontLevel);
+  objects.object(cid, cidFont(name, file, glyphs, fontDescriptor, cidToGid));
+  objects.object(fontDescriptor, descriptor(name, file, glyphs, fontFile));
+  objects.deflated(fontFile, "/Length1 " + std::to_string(subset.file.size()) + ' ', subset.file, kFontLevel);
   objects.deflated(cmap, "", toUnicode(face.unicode), kFontLevel);
+  objects.deflated(cidToGid, "", subset.cidToGidMap, kFontLevel);
 }
 
 }  // namespace
 
 void writeFonts(PdfObjects& objects, PdfFaces& faces) {
   for (const auto& face : faces.faces())
-    if (face->subset) writeFace(objects, *face);
+    if (face->file) writeFace(objects, *face);
 }
 
 std::string fontResources(const PdfFaces& faces) {
   std::string out;
   for (const auto& face : faces.faces())
-    if (face->subset) out += " /" + face->resource + ' ' + reference(face->object);
+    if (face->file) out += " /" + face->resource + ' ' + reference(face->object);
   return out;
 }
 

@@ -1,8 +1,9 @@
 // The fonts of a PDF, written at its end once the pages have used all the
 // glyphs they need. Each embedded face (one with a subset) becomes a Type0
-// font with Identity-H encoding: its CID font with the glyph widths, the font
-// descriptor, the subset's TrueType file and a ToUnicode map for extracting
-// the text.
+// font with Identity-H encoding, its CIDs the face's own glyph numbers: its
+// CID font with the glyph widths and the map from CIDs to the subset's glyph
+// numbers, the font descriptor, the subset's TrueType file and a ToUnicode map
+// for extracting the text.
 #pragma once
 #include <string>
 

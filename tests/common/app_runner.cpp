@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <regex>
 
+#include "common/test_tools.h"
 #include "text/codec.h"
 
 namespace bp::test {
@@ -133,6 +134,7 @@ PageDump readDump(const std::string& path) {
 }
 
 PdfInfo pdfInfo(const std::string& path) {
+  expectSoundPdf(path);
   PdfInfo info;
   const RunResult run = runProgram({"pdfinfo", path});
   std::smatch match;

@@ -51,7 +51,8 @@ struct PageDump {
 
 PageDump readDump(const std::string& path);
 
-// Number of pages and the page size line of a PDF, from pdfinfo.
+// Number of pages and the page size line of a PDF, from pdfinfo; a PDF that
+// qpdf --check finds fault with fails the test.
 struct PdfInfo {
   int pages = 0;
   std::string pageSize;

@@ -16,6 +16,14 @@ QString runTool(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+void expectSoundPdf(const std::string& path) {
+  QProcess qpdf;
+  qpdf.start("qpdf", {"--check", QString::fromStdString(path)});
+  EXPECT_TRUE(qpdf.waitForFinished(30000)) << path;
+  EXPECT_EQ(qpdf.exitCode(), 0) << "qpdf --check " << path << "\n"
+                                << qpdf.readAllStandardOutput().toStdString() << qpdf.readAllStandardError().toStdString();
+}
+
 std::string jpegOf(const QImage& image, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

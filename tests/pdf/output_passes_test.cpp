@@ -18,6 +18,7 @@
 #include "paint/print_pass.h"
 #include "pdf/pdf_passes.h"
 #include "text/codec.h"
+#include "common/test_tools.h"
 
 namespace bp::pdf {
 
@@ -151,6 +152,7 @@ TEST_F(PassesTest, BeforePrintFirstAfterPrintOnlyForPrintedOutput) {
       if (item.name == "Caption") captionSeen = item.text == text::toGb(std::string_view("第1次"));
     EXPECT_TRUE(captionSeen) << c.name;
     EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.afterCalls == 1) << c.name;
+    if (c.afterCalls == 1) test::expectSoundPdf(file);
   }
 }
 
@@ -195,6 +197,7 @@ TEST_F(PassesTest, PrinterThatCannotStartFailsWithoutAfterPrint) {
 TEST_F(PassesTest, PdfHasA4PagesWithTextWhereTheLayoutPutIt) {
   const std::string file = path("sample.pdf");
   const PageStore pages = pdfPass(report, file);
+  test::expectSoundPdf(file);
   const std::string info = run("pdfinfo '" + file + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +3\n"))) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595(\\.[0-9]+)? x 84[12](\\.[0-9]+)? pts \\(A4\\)")))

@@ -1,6 +1,7 @@
 // The page-by-page PDF output: numbers, font subsets, faces and pictures in the
 // file, and the streamed passes against the passes that keep their pages.
 #include <gtest/gtest.h>
+#include <hb.h>
 
 #include <QFile>
 #include <QImage>
@@ -13,8 +14,8 @@
 #include "data/failure.h"
 #include "pdf/pdf_passes.h"
 #include "data/record_table.h"
+#include "pdf/font_file.h"
 #include "pdf/font_subset.h"
-#include "pdf/font_tables.h"
 #include "engine/layout.h"
 #include "engine/passes.h"
 #include "pdf/pdf_bytes.h"
@@ -58,36 +59,80 @@ void expectSameOutline(const QRawFont& a, quint32 ga, const QRawFont& b, quint32
   }
 }
 
-// A subset holds the glyphs asked for (and the parts of composite glyphs, here
-// accented letters) with their outlines and advances, renumbered from 1.
-TEST(PdfFontSubset, KeepsOutlinesAndAdvancesOfTheGlyphsUsed) {
-  const std::pair<const char*, QString> faces[] = {{"宋体", QStringLiteral("Aé基Åñ")},
-                                                  {"Times New Roman", QStringLiteral("AéwÅñ")}};
-  for (const auto& [family, text] : faces) {
-    const QRawFont face = QRawFont::fromFont(text::qfont({family, 40, false}));
-    ASSERT_TRUE(face.isValid());
-    FontTables tables(face);
-    EXPECT_TRUE(tables.mapped()) << family;  // read from the font file itself
-    const QByteArray head = face.fontTable("head");
-    EXPECT_EQ(tables.table("head"), std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+// The subset's number of each glyph, from its CID-to-glyph map.
+quint32 numberIn(const FontSubset& subset, std::uint32_t glyph) {
+  const auto byte = [&subset](std::size_t at) { return static_cast<unsigned char>(subset.cidToGidMap.at(at)); };
+  return static_cast<quint32>(byte(2 * glyph) << 8 | byte(2 * glyph + 1));
+}
 
-    FontSubset subset([&tables](const char* tag) { return tables.table(tag); });
-    const QList<quint32> originals = face.glyphIndexesForString(text);
-    std::vector<std::uint16_t> numbers;
-    for (const quint32 g : originals) numbers.push_back(subset.glyph(g));
-    EXPECT_EQ(numbers, (std::vector<std::uint16_t>{1, 2, 3, 4, 5})) << family;
-    EXPECT_EQ(subset.glyph(originals[0]), 1) << "a glyph keeps its number";
-    const QByteArray file = QByteArray::fromStdString(subset.build());
-    EXPECT_GT(subset.glyphCount(), 6) << family << ": components of the accented letters come along";
+int glyphCountOf(const std::string& file) {
+  hb_blob_t* blob = hb_blob_create(file.data(), static_cast<unsigned>(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* face = hb_face_create(blob, 0);
+  const int count = static_cast<int>(hb_face_get_glyph_count(face));
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+  return count;
+}
 
-    const QRawFont cut(file, 40, QFont::PreferNoHinting);
-    ASSERT_TRUE(cut.isValid()) << family;
-    for (int i = 0; i < originals.size(); ++i) {
-      expectSameOutline(face, originals[i], cut, numbers[static_cast<std::size_t>(i)], text.mid(i, 1));
-      const double own = face.advancesForGlyphIndexes(QList<quint32>{originals[i]}).value(0).x();
-      EXPECT_NEAR(subset.advance(numbers[static_cast<std::size_t>(i)]) * 40 / 1000, own, 0.02) << family << i;
-    }
+// The subset of glyphs `used` of `face` holds them with their outlines and
+// advances, and (composite glyphs being made of others, here accented
+// letters) few more; the map leads from each glyph's own number to its number
+// in the subset.
+FontSubset expectSubsetOf(const QRawFont& face, const FontFile& file, const QList<quint32>& used) {
+  std::vector<std::uint32_t> glyphs(used.begin(), used.end());
+  std::sort(glyphs.begin(), glyphs.end());
+  const FontSubset subset = fontSubset(file, glyphs);
+  const int count = glyphCountOf(subset.file);
+  EXPECT_GT(count, used.size() + 1) << "the parts of the accented letters and .notdef come along";
+  EXPECT_LE(count, 3 * used.size() + 1) << "and no other glyph";
+
+  const QRawFont cut(QByteArray::fromStdString(subset.file), face.pixelSize(), QFont::PreferNoHinting);
+  EXPECT_TRUE(cut.isValid());
+  for (const quint32 glyph : used) {
+    const QString what = QStringLiteral("glyph %1").arg(glyph);
+    const quint32 number = numberIn(subset, glyph);
+    EXPECT_GT(number, 0u) << what.toStdString();
+    expectSameOutline(face, glyph, cut, number, what);
+    const double own = face.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+    EXPECT_NEAR(file.advance(glyph) * face.pixelSize() / 1000, own, 0.02) << what.toStdString();
+    EXPECT_NEAR(cut.advancesForGlyphIndexes(QList<quint32>{number}).value(0).x(), own, 0.02) << what.toStdString();
   }
+  return subset;
+}
+
+// A face is read from its own font file, the Song face from a collection of four.
+TEST(PdfFontSubset, KeepsOutlinesAndAdvancesOfTheGlyphsUsed) {
+  const struct {
+    const char* family;
+    QString text;
+    const char* file;
+  } faces[] = {{"宋体", QStringLiteral("Aé基Åñ"), "/uming.ttc"},
+               {"Times New Roman", QStringLiteral("AéwÅñ"), "/LiberationSerif-Regular.ttf"}};
+  for (const auto& f : faces) {
+    SCOPED_TRACE(f.family);
+    const QRawFont face = QRawFont::fromFont(text::qfont({f.family, 40, false}));
+    ASSERT_TRUE(face.isValid());
+    const FontFile file(face);
+    EXPECT_TRUE(QString::fromStdString(file.path()).endsWith(f.file)) << file.path();
+    expectSubsetOf(face, file, face.glyphIndexesForString(f.text));
+  }
+}
+
+// A face no font file holds (here one made in memory from a subset) is read
+// from the tables Qt reads of it.
+TEST(PdfFontSubset, FaceWithoutAFileIsReadFromQtsTables) {
+  const QRawFont face = QRawFont::fromFont(text::qfont({"Times New Roman", 40, false}));
+  const FontFile file(face);
+  const QList<quint32> used = face.glyphIndexesForString(QStringLiteral("AéwÅñ"));
+  const FontSubset subset = expectSubsetOf(face, file, used);
+  const QRawFont inMemory(QByteArray::fromStdString(subset.file), 40, QFont::PreferNoHinting);
+  ASSERT_TRUE(inMemory.isValid());
+
+  const FontFile copied(inMemory);
+  EXPECT_EQ(copied.path(), "");
+  EXPECT_NEAR(copied.ascent(), file.ascent(), 0.01);
+  EXPECT_NEAR(copied.descent(), file.descent(), 0.01);
+  expectSubsetOf(inMemory, copied, {numberIn(subset, used[1]), numberIn(subset, used[3])});  // é, Å
 }
 
 Item text(double x, double y, const std::string& utf8, const Font& font) {
@@ -117,6 +162,7 @@ TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
   PdfFile pdf(file, "faces");
   pdf.addPage(page);
   pdf.finish();
+  test::expectSoundPdf(file);
   const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
   EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes")))
       << fonts.toStdString();
@@ -183,6 +229,7 @@ TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
   pdf.addPage(page);
   pdf.addPage(page);  // the same pictures again: stored once
   pdf.finish();
+  test::expectSoundPdf(file);
   QFile written(QString::fromStdString(file));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray bytes = written.readAll();
@@ -254,6 +301,8 @@ TEST(StreamedPasses, CountAndPdfRaiseTheEventsAndHooksOfTheFullPasses) {
   const std::string paged = folder.filePath("paged.pdf").toStdString();
   pdfPass(kept, whole);
   EXPECT_EQ(pdfPassStreamed(streamed, paged), 4);
+  test::expectSoundPdf(whole);
+  test::expectSoundPdf(paged);
   EXPECT_EQ(streamed.afterCalls, 1);
   EXPECT_EQ(streamed.hookCalls, kept.hookCalls);
   // The same words at the same places on the same pages.

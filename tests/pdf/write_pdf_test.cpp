@@ -55,6 +55,7 @@ class PainterPdf : public ::testing::Test {
 TEST_F(PainterPdf, A4PagesWithTitleAndEmbeddedSongFont) {
   const std::string file = path("out.pdf");
   writePdf(twoPages(), file);
+  test::expectSoundPdf(file);
   const QString info = runTool("pdfinfo", {QString::fromStdString(file)});
   EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595.276 x 841.89 pts \\(A4\\)"))) << info.toStdString();

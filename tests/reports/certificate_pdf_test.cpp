@@ -15,6 +15,7 @@
 
 #include "certificate_fixture.h"
 #include "pdf/pdf_passes.h"
+#include "common/test_tools.h"
 
 namespace bp::doctest::cert {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(CertificateTest, PdfPassWritesAnA4CertificateAndReleasesTheTable) {
   ASSERT_EQ(doc.TotalPages, 2);
   const engine::PageStore store = pdf::pdfPass(doc, pdf.string());
   ASSERT_EQ(store.pages.size(), 2u);
+  test::expectSoundPdf(pdf.string());
   // The PDF pass counts as printed: the table is gone afterwards.
   EXPECT_FALSE(doc.mdtTemp2);
   EXPECT_EQ(doc.QRBand4->table, nullptr);
@@ -130,6 +132,7 @@ TEST(CertificateProgram, PrintsTheSampleToPdfAndDumpsItsPages) {
                           " 2>/dev/null");
   ASSERT_EQ(program.status, 0);
   ASSERT_TRUE(fs::exists(pdf));
+  test::expectSoundPdf(pdf.string());
 
   const Command info = run("pdfinfo " + quoted(pdf));
   ASSERT_EQ(info.status, 0);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/test_tools.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,6 +58,7 @@ TEST(ConfirmationProgram, PrintsTheSampleWithTheIdNumberMasked) {
                              " FieldDelimiter=, TextQualifier=@ --pdf " + quoted(pdf) + " --dump-pages " +
                              quoted(json) + " --keep 2>/dev/null");
   ASSERT_EQ(program.status, 0);
+  bp::test::expectSoundPdf(pdf.string());
 
   const Output info = run("pdfinfo " + quoted(pdf));
   EXPECT_NE(info.text.find("Pages:           1\n"), std::string::npos) << info.text;

@@ -11,6 +11,7 @@
 #include "data/failure.h"
 #include "statement_fixture.h"
 #include "pdf/pdf_passes.h"
+#include "common/test_tools.h"
 
 namespace bp::doctest {
 namespace {
@@ -218,6 +219,7 @@ TEST_F(StatementTest, APassToThePrinterReleasesTheTables) {
                                     ("statement-release-" + std::to_string(::getpid()) + ".pdf");
   job.prepare(doc, billFile("1", "20080401", "20080630", withHeader(holdings(2))));
   const engine::PageStore store = pdf::pdfPass(doc, pdf.string());
+  test::expectSoundPdf(pdf.string());
   std::error_code ignored;
   const bool written = std::filesystem::file_size(pdf, ignored) > 0;
   std::filesystem::remove(pdf, ignored);

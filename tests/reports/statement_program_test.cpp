@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/test_tools.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,6 +114,7 @@ TEST_P(StatementProgram, PrintsTheSampleWithItsPageCountOnEveryPage) {
                              " FieldDelimiter=, TextQualifier=@ --pdf " + quoted(pdf) + " --dump-pages " +
                              quoted(json) + " --keep 2>/dev/null");
   ASSERT_EQ(program.status, 0);
+  bp::test::expectSoundPdf(pdf.string());
 
   const Output info = run("pdfinfo " + quoted(pdf));
   ASSERT_EQ(info.status, 0);
