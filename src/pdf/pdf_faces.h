@@ -1,8 +1,8 @@
-// Which glyph of which font face draws a character in a PDF: the face Qt would
-// draw it with (the font's own face, else Qt's fallback for the character), so
-// the PDF looks like every other device. Faces with TrueType outlines are
-// embedded as subsets, their glyphs addressed by the face's own numbers; a
-// glyph of any other face is drawn as its outline.
+// The faces one PDF draws its text with, numbered as the document first meets
+// them: faces with TrueType outlines are embedded as subsets, their glyphs
+// addressed by the face's own numbers; a glyph of any other face is drawn as
+// its outline. Which glyph draws a character comes from the process's glyph
+// cache (glyph_cache.h).
 #pragma once
 #include <QRawFont>
 #include <cstdint>
@@ -11,20 +11,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
-#include "pdf/font_file.h"
-#include "engine/model.h"
+#include "pdf/glyph_cache.h"
 
 namespace bp::pdf {
 
 struct PdfFace {
-  QRawFont raw;                          // at the size it was first met
-  std::unique_ptr<FontFile> file;        // none: glyphs are drawn as outlines
-  int object = 0;                        // the Type0 font object
-  std::string resource;                  // "F1"
+  QRawFont raw;                      // at the size this document first met it
+  const FontFile* file = nullptr;    // none: glyphs are drawn as outlines
+  int object = 0;                    // the Type0 font object
+  std::string resource;              // "F1"
   // The glyphs the pages use (those the subset keeps) and their text, for extraction.
   std::map<std::uint16_t, std::u16string> unicode;
 };
@@ -45,23 +43,21 @@ class PdfFaces {
   // control characters have none.
   const std::vector<PdfGlyph>& glyphs(const text::Font& font, std::string_view gbChar);
 
+  // In the order the document met them.
   const std::vector<std::unique_ptr<PdfFace>>& faces() const { return faces_; }
 
  private:
   struct FontGlyphs {
-    QFont qfont;
-    QRawFont primary;
-    PdfFace* primaryFace = nullptr;
     std::unordered_map<std::uint32_t, std::vector<PdfGlyph>> byChar;  // the character's bytes, big-endian
   };
   FontGlyphs& of(const text::Font& font);
-  PdfFace* faceOf(const QRawFont& raw);
-  std::vector<PdfGlyph> resolve(FontGlyphs& f, const text::Font& font, std::string_view gbChar);
+  PdfFace* faceOf(const FontFace* face, const QRawFont& raw);
 
   std::function<int()> newObject_;
+  GlyphCache& cache_ = GlyphCache::instance();
   std::vector<std::unique_ptr<PdfFace>> faces_;
-  std::map<std::string, PdfFace*> faceByKey_;
-  std::map<std::tuple<std::string, double, bool>, std::unique_ptr<FontGlyphs>> fonts_;
+  std::unordered_map<const FontFace*, PdfFace*> faceBySource_;
+  std::unordered_map<const FoundFont*, FontGlyphs> fonts_;
   text::Font lastFont_;
   FontGlyphs* last_ = nullptr;
 };
