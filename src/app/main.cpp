@@ -11,12 +11,7 @@
 #include "app/runtime_folder.h"
 #include "app/warm_up.h"
 #include "batch/batch_run.h"
-
-#if defined(__has_feature)
-#define BP_HAS_FEATURE_ASAN __has_feature(address_sanitizer)
-#else
-#define BP_HAS_FEATURE_ASAN 0
-#endif
+#include "data/process_end.h"
 
 namespace {
 
@@ -76,13 +71,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int code = application.exec();
-#if !defined(__SANITIZE_ADDRESS__) && !BP_HAS_FEATURE_ASAN
-  // The job is over: its outputs are closed and the data file is gone. What
-  // remains is giving memory back piece by piece (Qt's font database, caches,
-  // pictures), which the system does at once when the process ends.
-  std::fflush(nullptr);
-  std::_Exit(code);
-#else
-  return code;  // sanitizer builds tear everything down, so leaks show
-#endif
+  // The job is over: its outputs are closed and the data file is gone.
+  if constexpr (!bp::data::kTearDownAtEnd) bp::data::endAtOnce(code);
+  return code;
 }

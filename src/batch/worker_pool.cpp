@@ -13,12 +13,7 @@
 
 #include "batch/frames.h"
 #include "batch/worker.h"
-
-#if defined(__has_feature)
-#define BP_BATCH_ASAN __has_feature(address_sanitizer)
-#else
-#define BP_BATCH_ASAN 0
-#endif
+#include "data/process_end.h"
 
 namespace bp::batch {
 
@@ -37,12 +32,8 @@ constexpr int kWorkerResults = 4;
   ::fcntl(kWorkerRequests, F_SETFD, 0);
   ::fcntl(kWorkerResults, F_SETFD, 0);
   const int code = serveDocuments(kWorkerRequests, kWorkerResults, options);
-  std::fflush(nullptr);
-#if !defined(__SANITIZE_ADDRESS__) && !BP_BATCH_ASAN
-  std::_Exit(code);  // nothing to hand back piece by piece
-#else
-  std::exit(code);  // sanitizer builds check for leaks at exit
-#endif
+  if constexpr (!data::kTearDownAtEnd) data::endAtOnce(code);
+  std::exit(code);
 }
 
 std::string endedText(int status) {
