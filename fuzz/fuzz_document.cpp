@@ -27,13 +27,7 @@ void runJob(const bp::data::LineList& lines, const char* kind) {
   bp::layout::Breakers breakers;
   auto doc = bp::reports::createDocument(kind, breakers);
   if (!doc) __builtin_trap();
-  doc->FieldDelimiter = ",";
-  doc->QuoteMark = "\"";
-  doc->StartDateText = lines.line(2);
-  doc->EndDateText = lines.line(3);
-  doc->SourceLines = &lines;
-  doc->FirstLineIndex = 4;
-  doc->LastLineIndex = lines.count() - 1;
+  doc->setInputs(",", "\"", lines);
   bp::engine::PageStore pages;
   try {
     const bp::engine::PageStore prepared = bp::engine::preparePass(*doc);
