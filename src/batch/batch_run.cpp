@@ -112,7 +112,7 @@ int runBatch(const BatchOptions& options) {
   {
     WorkerPool pool(options, options.jobs);
     while (true) {
-      while (more && !interrupted && pool.hasIdleWorker()) {
+      while (more && !interrupted && pool.hasRoom()) {
         std::string path;
         if (!(more = paths->next(path))) break;
         std::string output, failure;
@@ -121,8 +121,8 @@ int runBatch(const BatchOptions& options) {
           report->add(path, failedWith(failure), 0);
           continue;
         }
-        if (std::optional<Finished> done = pool.start(path, output))
-          report->add(done->path, done->outcome, done->milliseconds);
+        for (const Finished& done : pool.start(path, output))
+          report->add(done.path, done.outcome, done.milliseconds);
       }
       if (!pool.busy()) break;
       for (const Finished& done : pool.wait(kTick, interrupted ? -1 : signals.fd()))

@@ -8,6 +8,7 @@
 #include "data/line_list.h"
 #include "data/text_ops.h"
 #include "engine/passes.h"
+#include "pdf/pdf_file.h"
 #include "pdf/pdf_passes.h"
 #include "printing/printer_output.h"
 #include "reports/document.h"
@@ -25,15 +26,16 @@ std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std:
   return (before && after && *before == *after) ? after : std::nullopt;
 }
 
-// The single job's document, made and put out; false when the file asks for a
-// preview that a printing batch does not show.
+// The single job's document, made and put out (a PDF up to its last byte);
+// false when the file asks for a preview that a printing batch does not show.
 bool makeDocument(reports::Document& document, const data::LineList& lines, const std::string& output,
-                  const BatchOptions& options, Outcome& outcome) {
+                  const BatchOptions& options, MadeFile& made) {
+  Outcome& outcome = made.outcome;
   document.setInputs(options.fieldDelimiter, options.quoteMark, lines);
   document.TotalPages = engine::preparePassCount(document);
 
   if (!output.empty()) {
-    outcome.pages = pdf::pdfPassStreamed(document, output);
+    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages);
     outcome.status = Status::Written;
     outcome.output = output;
     return true;
@@ -45,49 +47,75 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
   return true;
 }
 
+// A failure: the file is kept. The outcome keeps the document kind it read.
+void fail(MadeFile& made, std::string error) {
+  const std::string kind = made.outcome.kind;
+  made.outcome = failedWith(std::move(error));
+  made.outcome.kind = kind;
+  made.deleteWhenDone = false;
+}
+
 }  // namespace
 
-Outcome runDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                    layout::Breakers& breakers) {
-  Outcome outcome;
-  const Claim claim(path);
-  switch (claim.result()) {
+MadeFile::MadeFile() = default;
+MadeFile::~MadeFile() = default;
+MadeFile::MadeFile(MadeFile&&) noexcept = default;
+MadeFile& MadeFile::operator=(MadeFile&&) noexcept = default;
+
+MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
+                      layout::Breakers& breakers) {
+  MadeFile made;
+  made.path = path;
+  Outcome& outcome = made.outcome;
+  made.claim = std::make_unique<Claim>(path);
+  switch (made.claim->result()) {
     case Claim::Result::Missing:
       outcome.status = Status::Missing;
-      return outcome;
+      return made;
     case Claim::Result::Held:
       outcome.status = Status::Claimed;
-      return outcome;
+      return made;
     case Claim::Result::Unopenable:
       outcome.error = "Cannot open file " + path;
-      return outcome;
+      return made;
     case Claim::Result::Taken:
       break;
   }
-  std::string kind;
   try {
     data::LineList lines;
-    const std::optional<data::FileIdentity> loaded = load(lines, claim.fd(), path);
-    kind = data::trim(lines.line(0));
-    outcome.kind = kind;
-    if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
-      if (!makeDocument(*document, lines, output, options, outcome)) {
+    made.loaded = load(lines, made.claim->fd(), path);
+    outcome.kind = data::trim(lines.line(0));
+    if (std::unique_ptr<reports::Document> document = reports::createDocument(outcome.kind, breakers)) {
+      if (!makeDocument(*document, lines, output, options, made)) {
         outcome.status = Status::PreviewSkipped;
         outcome.error = "The data file asks for a preview, which a printing batch does not show; it is kept";
-        return outcome;
+        return made;
       }
     } else {
       outcome.status = Status::NoDocument;
     }
-    if (!options.keep) outcome.error = data::deletionNote(data::deleteLoadedDataFile(path, loaded), path);
+    made.deleteWhenDone = !options.keep;
   } catch (const std::exception& e) {
-    outcome = failedWith(e.what());
-    outcome.kind = kind;
+    fail(made, e.what());
+    made.pdf.reset();  // nothing is put in place
   } catch (...) {
-    outcome = failedWith("Unknown failure");
-    outcome.kind = kind;
+    fail(made, "Unknown failure");
+    made.pdf.reset();
   }
-  return outcome;
+  return made;
+}
+
+Outcome finishDataFile(MadeFile& made) {
+  try {
+    if (made.pdf) made.pdf->putInPlace();
+    if (made.deleteWhenDone)
+      made.outcome.error = data::deletionNote(data::deleteLoadedDataFile(made.path, made.loaded), made.path);
+  } catch (const std::exception& e) {
+    fail(made, e.what());
+  } catch (...) {
+    fail(made, "Unknown failure");
+  }
+  return made.outcome;
 }
 
 }  // namespace bp::batch

@@ -3,21 +3,53 @@
 // pages, the output pass writes or prints them), and the file deleted only
 // after its document was written or accepted by the print service, and only
 // while it is still the file that was loaded.
+//
+// It is done in two steps, so that a worker can make the next document while
+// the last one's PDF file is made durable (fdatasync, which waits on the disk)
+// and put in place: makeDataFile does everything up to the PDF's last byte in
+// a temporary file, finishDataFile the rest.
 #pragma once
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "batch/options.h"
 #include "batch/outcome.h"
+#include "data/data_file.h"
 
 namespace bp::layout {
 struct Breakers;
 }
+namespace bp::pdf {
+class PdfFile;
+}
 
 namespace bp::batch {
 
+class Claim;
+
+// A data file whose document is made (or that failed on the way).
+struct MadeFile {
+  MadeFile();
+  ~MadeFile();
+  MadeFile(MadeFile&&) noexcept;
+  MadeFile& operator=(MadeFile&&) noexcept;
+
+  std::string path;
+  Outcome outcome;
+  std::unique_ptr<Claim> claim;          // held until the file is deleted or left
+  std::unique_ptr<pdf::PdfFile> pdf;     // complete, not yet in place
+  std::optional<data::FileIdentity> loaded;
+  bool deleteWhenDone = false;           // the document was done and the run does not keep files
+};
+
 // `output` is the PDF file to write, or "" to print on the run's queue. Never
 // throws: a failure is the outcome's error, and the file is kept.
-Outcome runDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                    layout::Breakers& breakers);
+MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
+                      layout::Breakers& breakers);
+
+// Puts the PDF in place and deletes the data file when that is due; the
+// file's outcome. Never throws. May run on another thread than makeDataFile.
+Outcome finishDataFile(MadeFile& file);
 
 }  // namespace bp::batch

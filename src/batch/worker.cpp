@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "batch/data_file_job.h"
 #include "batch/frames.h"
@@ -33,6 +36,13 @@ std::string encodeRequest(const std::string& path, const std::string& output) {
   return path + kSeparator + output;
 }
 
+std::string resultMessage(const Outcome& outcome) { return kResultMark + encodeOutcome(outcome); }
+
+std::optional<Outcome> decodeWorkerMessage(const std::string& message) {
+  if (message.empty() || message[0] != kResultMark) return std::nullopt;
+  return decodeOutcome(std::string_view(message).substr(1));
+}
+
 int serveDocuments(int requests, int results, const BatchOptions& options) {
   // The run decides when to stop: an interrupt from the terminal reaches the
   // whole process group, and a document in progress is finished, never cut.
@@ -53,15 +63,39 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
     unusable = e.what();
   }
   layout::Breakers breakers;
+  // The last file made is finished (its PDF made durable and put in place,
+  // the data file deleted, the outcome sent) on a thread of its own while the
+  // next one is made. The results go out in the order the files came.
+  std::mutex sending;
+  bool runGone = false;
+  const auto send = [&](const std::string& message) {
+    const std::lock_guard<std::mutex> lock(sending);
+    if (!runGone && !writeFrame(results, message)) runGone = true;
+    return !runGone;
+  };
+  std::unique_ptr<MadeFile> finishing;
+  std::thread finisher;
+  const auto waitForFinisher = [&] {
+    if (finisher.joinable()) finisher.join();
+  };
   std::string request;
   while (readFrame(requests, request)) {
+    if (!send(kBegunMessage)) break;
     const std::size_t split = request.find(kSeparator);
     const std::string path = request.substr(0, split);
     const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
-    const Outcome outcome =
-        unusable.empty() ? runDataFile(path, output, options, breakers) : failedWith(unusable);
-    if (!writeFrame(results, encodeOutcome(outcome))) break;
+    MadeFile made;
+    if (unusable.empty()) {
+      made = makeDataFile(path, output, options, breakers);
+    } else {
+      made.path = path;
+      made.outcome = failedWith(unusable);
+    }
+    waitForFinisher();
+    finishing = std::make_unique<MadeFile>(std::move(made));  // the one before ends here, on this thread
+    finisher = std::thread([&send, file = finishing.get()] { send(resultMessage(finishDataFile(*file))); });
   }
+  waitForFinisher();
   return 0;
 }
 

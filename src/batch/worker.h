@@ -1,18 +1,29 @@
 // A worker process of a batch run: sets the fonts and templates up once, then
-// makes document after document as the run hands it data files, one at a
-// time, until the run closes its end of the pipe.
+// makes document after document as the run hands it data files, until the
+// run closes its end of the pipe. The run hands a worker up to two files at a
+// time, so that it can make the next while the last is being finished.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "batch/options.h"
+#include "batch/outcome.h"
 
 namespace bp::batch {
 
 // A request: the data file and the PDF file to write ("" to print).
 std::string encodeRequest(const std::string& path, const std::string& output);
 
+// What a worker says, in the order of the files it was handed: "begun" when
+// it takes the next file up, then that file's outcome.
+inline constexpr char kResultMark = 'R';
+inline const std::string kBegunMessage = "B";
+std::string resultMessage(const Outcome& outcome);
+// The outcome a message carries; nullopt for "begun".
+std::optional<Outcome> decodeWorkerMessage(const std::string& message);
+
 // The worker's life, in the child process after fork: reads requests from
-// `requests`, answers each with an outcome on `results`. Returns the process's
+// `requests`, answers each on `results`. Returns the process's
 // exit code once the requests end.
 int serveDocuments(int requests, int results, const BatchOptions& options);
 

@@ -94,51 +94,83 @@ std::string WorkerPool::stop(Worker& worker) {
   int status = 0;
   while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  worker = Worker{};
+  worker.pid = worker.requests = worker.results = -1;
   return endedText(status);
 }
 
-bool WorkerPool::hasIdleWorker() const {
+bool WorkerPool::hasRoom() const {
   for (const Worker& worker : workers_)
-    if (!worker.busy) return true;
+    if (worker.files.size() < kFilesPerWorker) return true;
   return false;
 }
 
 bool WorkerPool::busy() const {
   for (const Worker& worker : workers_)
-    if (worker.busy) return true;
+    if (!worker.files.empty()) return true;
   return false;
 }
 
-Finished WorkerPool::finish(Worker& worker, Outcome outcome) {
-  Finished finished{worker.path, std::move(outcome), millisecondsSince(worker.started)};
-  worker.busy = false;
-  worker.path.clear();
-  return finished;
+bool WorkerPool::send(Worker& worker, const InFlight& file) {
+  if (worker.pid < 0 && !spawn(worker)) return false;
+  worker.files.push_back(file);
+  if (writeFrame(worker.requests, encodeRequest(file.path, file.output))) return true;
+  worker.files.pop_back();
+  return false;
 }
 
-std::optional<Finished> WorkerPool::start(const std::string& path, const std::string& output) {
-  for (Worker& worker : workers_) {
-    if (worker.busy) continue;
-    worker.busy = true;
-    worker.path = path;
-    worker.started = std::chrono::steady_clock::now();
-    if (worker.pid < 0 && !spawn(worker))
-      return finish(worker, failedWith(std::string("Cannot start a worker process: ") + std::strerror(errno)));
-    if (writeFrame(worker.requests, encodeRequest(path, output))) return std::nullopt;
-    // The worker is gone (it died between two documents): a new one takes the file.
-    stop(worker);
-    if (spawn(worker) && writeFrame(worker.requests, encodeRequest(path, output))) return std::nullopt;
-    return finish(worker, failedWith("Cannot start a worker process"));
+Finished WorkerPool::failed(const InFlight& file, std::string error) {
+  return Finished{file.path, failedWith(std::move(error)), millisecondsSince(file.started)};
+}
+
+// A worker that died fails the file it was making (the first it holds) and
+// any other it had begun; the files it had not begun go to a new worker.
+void WorkerPool::replace(Worker& worker, std::vector<Finished>& finished) {
+  const std::string ended = stop(worker);
+  std::deque<InFlight> files;
+  files.swap(worker.files);
+  bool first = true;
+  for (InFlight& file : files) {
+    if (first || file.begun) {
+      finished.push_back(failed(file, ended));
+    } else {
+      file.started = std::chrono::steady_clock::now();
+      if (!send(worker, file)) finished.push_back(failed(file, startFailure()));
+    }
+    first = false;
   }
-  return Finished{path, failedWith("No worker process is free"), 0};
+}
+
+std::string WorkerPool::startFailure() {
+  return std::string("Cannot start a worker process: ") + std::strerror(errno);
+}
+
+std::vector<Finished> WorkerPool::start(const std::string& path, const std::string& output) {
+  std::vector<Finished> finished;
+  Worker* chosen = nullptr;  // the one with the fewest files
+  for (Worker& worker : workers_)
+    if (worker.files.size() < kFilesPerWorker && (!chosen || worker.files.size() < chosen->files.size()))
+      chosen = &worker;
+  const InFlight file{path, output, std::chrono::steady_clock::now(), false};
+  if (!chosen) {
+    finished.push_back(failed(file, "No worker process is free"));
+    return finished;
+  }
+  if (send(*chosen, file)) return finished;
+  if (chosen->pid >= 0) {
+    // The worker is gone (it died since it was last heard): what it held is
+    // settled, and a new one takes the file.
+    replace(*chosen, finished);
+    if (chosen->files.size() < kFilesPerWorker && send(*chosen, file)) return finished;
+  }
+  finished.push_back(failed(file, startFailure()));
+  return finished;
 }
 
 std::vector<Finished> WorkerPool::wait(std::chrono::milliseconds timeout, int wakeFd) {
   std::vector<pollfd> fds;
   std::vector<Worker*> owners;
   for (Worker& worker : workers_) {
-    if (!worker.busy) continue;
+    if (worker.files.empty()) continue;
     fds.push_back(pollfd{worker.results, POLLIN, 0});
     owners.push_back(&worker);
   }
@@ -149,14 +181,22 @@ std::vector<Finished> WorkerPool::wait(std::chrono::milliseconds timeout, int wa
     if (fds[i].revents == 0) continue;
     Worker& worker = *owners[i];
     std::string message;
-    if (readFrame(worker.results, message)) {
-      finished.push_back(finish(worker, decodeOutcome(message)));
-    } else {
-      // The worker died on this document: it alone fails, the run goes on.
-      Finished lost = finish(worker, Outcome{});
-      lost.outcome.error = stop(worker);
-      finished.push_back(std::move(lost));
+    if (!readFrame(worker.results, message)) {
+      replace(worker, finished);  // it died: only what it was making fails, the run goes on
+      continue;
     }
+    if (std::optional<Outcome> outcome = decodeWorkerMessage(message)) {
+      finished.push_back(Finished{worker.files.front().path, std::move(*outcome),
+                                  millisecondsSince(worker.files.front().started)});
+      worker.files.pop_front();
+      continue;
+    }
+    for (InFlight& file : worker.files)
+      if (!file.begun) {
+        file.begun = true;
+        file.started = std::chrono::steady_clock::now();
+        break;
+      }
   }
   return finished;
 }

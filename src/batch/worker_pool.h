@@ -1,11 +1,12 @@
 // The run's side of its worker processes: starting them (forked before the
 // run has any application object, so each sets Qt up cleanly), handing each
-// one data file at a time, and noticing a worker that died on a document.
+// up to two data files at a time (it makes the second while the first is
+// being finished), and noticing a worker that died on a document.
 #pragma once
 #include <sys/types.h>
 
 #include <chrono>
-#include <optional>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,28 +28,37 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  bool hasIdleWorker() const;
-  bool busy() const;  // a data file is in progress
-  // Hands the data file to an idle worker (started when needed). Returns the
-  // outcome at once when no worker can be started.
-  std::optional<Finished> start(const std::string& path, const std::string& output);
+  bool hasRoom() const;  // a worker can take another data file
+  bool busy() const;     // a data file is in progress
+  // Hands the data file to the worker with the fewest (started when needed).
+  // Returns the files settled on the way: this one when no worker can be
+  // started, and those of a worker found dead.
+  std::vector<Finished> start(const std::string& path, const std::string& output);
   // Waits up to `timeout` for data files to finish, or for `wakeFd` to become
   // readable; returns those that finished.
   std::vector<Finished> wait(std::chrono::milliseconds timeout, int wakeFd);
 
  private:
+  static constexpr std::size_t kFilesPerWorker = 2;
+
+  struct InFlight {
+    std::string path, output;
+    std::chrono::steady_clock::time_point started;  // handed over, then begun
+    bool begun = false;  // the worker took it up
+  };
   struct Worker {
     pid_t pid = -1;
     int requests = -1;  // our end: write
     int results = -1;   // our end: read
-    bool busy = false;
-    std::string path;
-    std::chrono::steady_clock::time_point started;
+    std::deque<InFlight> files;  // in the order handed over
   };
 
   bool spawn(Worker& worker);
   std::string stop(Worker& worker);  // closes, reaps; how it ended
-  Finished finish(Worker& worker, Outcome outcome);
+  bool send(Worker& worker, const InFlight& file);
+  void replace(Worker& worker, std::vector<Finished>& finished);
+  static Finished failed(const InFlight& file, std::string error);
+  static std::string startFailure();
 
   const BatchOptions& options_;
   std::vector<Worker> workers_;

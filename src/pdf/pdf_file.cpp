@@ -53,7 +53,7 @@ struct PdfFile::Impl {
     pageObjects.push_back(number);
   }
 
-  void finish() {
+  void writeRest() {
     writeFonts(objects, faces);
     objects.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font <<" + fontResources(faces) + " >> /XObject <<" +
                                   pictures.resources() + " >> >>");
@@ -61,6 +61,9 @@ struct PdfFile::Impl {
     objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + " >>");
     objects.object(info, infoObject());
     objects.finish(catalog, info);
+  }
+
+  void putInPlace() {
     if (!file.commit()) fail();
   }
 
@@ -103,6 +106,13 @@ void PdfFile::addPage(const engine::Page& page) { d_->addPage(page); }
 
 int PdfFile::pageCount() const { return static_cast<int>(d_->pageObjects.size()); }
 
-void PdfFile::finish() { d_->finish(); }
+void PdfFile::finish() {
+  d_->writeRest();
+  d_->putInPlace();
+}
+
+void PdfFile::writeRest() { d_->writeRest(); }
+
+void PdfFile::putInPlace() { d_->putInPlace(); }
 
 }  // namespace bp::pdf

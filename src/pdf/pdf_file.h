@@ -24,6 +24,11 @@ class PdfFile {
   int pageCount() const;
   // Completes the file and puts it in place of `path`. Throws data::Failure.
   void finish();
+  // finish() in its two steps: the rest of the file written to the temporary
+  // file, then the file made durable and put in place of `path`. The second
+  // step may run on another thread, once nothing else uses this object.
+  void writeRest();
+  void putInPlace();
 
  private:
   struct Impl;

@@ -20,12 +20,19 @@ engine::PageStore pdfPass(engine::Report& report, const std::string& path) {
 }
 
 int pdfPassStreamed(engine::Report& report, const std::string& path) {
+  int pages = 0;
+  pdfPassUnplaced(report, path, pages)->putInPlace();
+  return pages;
+}
+
+std::unique_ptr<PdfFile> pdfPassUnplaced(engine::Report& report, const std::string& path, int& pages) {
   report.beforePrint();
-  PdfFile file(path, report.title());
-  engine::layoutReport(report, [&file](engine::Page& page) { file.addPage(page); });
-  file.finish();
+  auto file = std::make_unique<PdfFile>(path, report.title());
+  engine::layoutReport(report, [&file](engine::Page& page) { file->addPage(page); });
+  file->writeRest();
   report.afterPrint();
-  return file.pageCount();
+  pages = file->pageCount();
+  return file;
 }
 
 }  // namespace bp::pdf

@@ -1,12 +1,15 @@
 // The PDF output passes: a report, or pages already laid out, written as an A4
 // PDF file through the page-by-page writer.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/model.h"
 #include "engine/page_store.h"
 
 namespace bp::pdf {
+
+class PdfFile;
 
 // Writes all pages to an A4 PDF (fonts embedded, text extractable) at `path`.
 // Throws data::Failure; leaves no partial file.
@@ -20,5 +23,9 @@ engine::PageStore pdfPass(engine::Report& report, const std::string& path);
 // The PDF pass writing each page as soon as it is laid out and keeping none;
 // returns the page count. Same events, hooks and file as pdfPass.
 int pdfPassStreamed(engine::Report& report, const std::string& path);
+
+// pdfPassStreamed up to the file's last byte: the file returned is complete
+// but not yet in place (PdfFile::putInPlace); `pages` is its page count.
+std::unique_ptr<PdfFile> pdfPassUnplaced(engine::Report& report, const std::string& path, int& pages);
 
 }  // namespace bp::pdf
