@@ -21,10 +21,7 @@ std::string colour(Rgb rgb) {
     syntax::appendNumber(out, r / 255.0);
     return out + " g\n";
   }
-  for (const unsigned c : {r, g, b}) {
-    syntax::appendNumber(out, c / 255.0);
-    out += ' ';
-  }
+  syntax::appendNumbers(out, {r / 255.0, g / 255.0, b / 255.0});
   return out + "rg\n";
 }
 
@@ -98,14 +95,10 @@ void PageContent::picture(const Item& item) {
   if (!item.picture || item.w <= 0 || item.h <= 0) return;
   const std::string& name = pictures_.name(*item.picture);
   clip(item);
-  syntax::appendNumber(content_, item.picture->width());
-  content_ += " 0 0 ";
-  syntax::appendNumber(content_, -item.picture->height());
-  content_ += ' ';
-  syntax::appendNumber(content_, item.pictureX);
-  content_ += ' ';
-  syntax::appendNumber(content_, item.pictureY + item.picture->height());
-  content_ += " cm /" + name + " Do\n";
+  syntax::appendNumbers(content_, {static_cast<double>(item.picture->width()), 0, 0,
+                                   static_cast<double>(-item.picture->height()), item.pictureX,
+                                   item.pictureY + item.picture->height()});
+  content_ += "cm /" + name + " Do\n";
   endClip();
 }
 
@@ -116,14 +109,8 @@ void PageContent::setFill(Rgb rgb) {
 }
 
 void PageContent::rect(double x, double y, double w, double h) {
-  syntax::appendNumber(content_, x);
-  content_ += ' ';
-  syntax::appendNumber(content_, y);
-  content_ += ' ';
-  syntax::appendNumber(content_, w);
-  content_ += ' ';
-  syntax::appendNumber(content_, h);
-  content_ += " re\n";
+  syntax::appendNumbers(content_, {x, y, w, h});
+  content_ += "re\n";
 }
 
 // Clipping to a box, undone by endClip(): the fill colour returns to what it was.

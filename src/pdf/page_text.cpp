@@ -41,12 +41,10 @@ void PageText::line(std::string& c, const engine::TextLine& line) {
 
 void PageText::show(std::string& c, const Run& run, double px, double x, double baseline) {
   c += "BT /" + run.face->resource + ' ';
-  syntax::appendNumber(c, px);
-  c += " Tf 1 0 0 -1 ";
-  syntax::appendNumber(c, x);
-  c += ' ';
-  syntax::appendNumber(c, baseline);
-  c += " Tm [<";
+  syntax::appendNumbers(c, {px});
+  c += "Tf ";
+  syntax::appendNumbers(c, {1, 0, 0, -1, x, baseline});
+  c += "Tm [<";
   for (const PdfGlyph* g : run.glyphs) {
     syntax::appendHex16(c, g->glyph);
     // The face's own advance may differ from the layout's: correct it.
@@ -69,10 +67,7 @@ void PageText::outline(std::string& c, const Run& run, double px, double baselin
     for (int i = 0; i < path.elementCount(); ++i) {
       const QPainterPath::Element e = path.elementAt(i);
       const auto point = [&](const QPainterPath::Element& p) {
-        syntax::appendNumber(c, x + p.x * scale);
-        c += ' ';
-        syntax::appendNumber(c, baseline + p.y * scale);
-        c += ' ';
+        syntax::appendNumbers(c, {x + p.x * scale, baseline + p.y * scale});
       };
       if (e.isMoveTo()) {
         point(e);

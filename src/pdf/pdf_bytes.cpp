@@ -34,6 +34,13 @@ void appendNumber(std::string& out, double value) {
   out.append(p, static_cast<std::size_t>(end - p));
 }
 
+void appendNumbers(std::string& out, std::initializer_list<double> values) {
+  for (const double value : values) {
+    appendNumber(out, value);
+    out += ' ';
+  }
+}
+
 std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
 void appendHex16(std::string& out, std::uint32_t value) {

@@ -1,6 +1,7 @@
 // Small pieces of PDF syntax: numbers, hex strings, compressed streams.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@ namespace bp::pdf::syntax {
 
 // A number with at most four decimals, without trailing zeros ("12", "-0.5").
 void appendNumber(std::string& out, double value);
+// Operands: each number as appendNumber writes it, followed by a space ("0 0 1 1 ").
+void appendNumbers(std::string& out, std::initializer_list<double> values);
 // An indirect reference to object `number`: "5 0 R".
 std::string reference(int number);
 // Four hex digits of a 16-bit value.

@@ -6,11 +6,11 @@ namespace bp::pdf {
 // or not a character of it is drawn, so that faces are numbered the same way
 // for every document that uses the same fonts in the same order.
 PdfFaces::FontGlyphs& PdfFaces::of(const text::Font& font) {
-  if (last_ && font.px == lastFont_.px && font.bold == lastFont_.bold && font.family == lastFont_.family) return *last_;
   const FoundFont& found = cache_.font(font);
+  if (&found == lastFound_) return *last_;
   const auto [slot, added] = fonts_.try_emplace(&found);
   if (added && found.primaryFace) faceOf(found.primaryFace, found.primary);
-  lastFont_ = font;
+  lastFound_ = &found;
   last_ = &slot->second;
   return slot->second;
 }

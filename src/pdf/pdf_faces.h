@@ -58,7 +58,7 @@ class PdfFaces {
   std::vector<std::unique_ptr<PdfFace>> faces_;
   std::unordered_map<const FontFace*, PdfFace*> faceBySource_;
   std::unordered_map<const FoundFont*, FontGlyphs> fonts_;
-  text::Font lastFont_;
+  const FoundFont* lastFound_ = nullptr;  // the font of the last call, and its glyphs
   FontGlyphs* last_ = nullptr;
 };
 

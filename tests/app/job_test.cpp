@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/app_runner.h"
+#include "common/test_tools.h"
 
 namespace bp::test {
 namespace {
@@ -142,18 +143,14 @@ TEST(JobRun, SameFileGivesTheSamePdf) {
   TempDir dir;
   const std::string data = dir / "bill.txt";
   writeFile(data, with("2").bytes());
-  std::string pdfs[2];
-  for (int i = 0; i < 2; ++i) {
-    const std::string pdf = dir / ("out" + std::to_string(i) + ".pdf");
+  const std::string pdfs[2] = {dir / "out0.pdf", dir / "out1.pdf"};
+  for (const std::string& pdf : pdfs) {
     const RunResult run = runApp({data, "--keep", "--pdf", pdf}, headlessEnvironment(dir));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    pdfs[i] = readFile(pdf);
-    const std::size_t date = pdfs[i].find("/CreationDate (D:");
-    ASSERT_NE(date, std::string::npos);
-    pdfs[i].replace(date, 32, 32, '-');
+    ASSERT_NE(readFile(pdf).find("/CreationDate (D:"), std::string::npos);
   }
-  ASSERT_NE(pdfs[0].find("/Im"), std::string::npos) << "the document has pictures";
-  EXPECT_TRUE(pdfs[0] == pdfs[1]);
+  ASSERT_NE(readFile(pdfs[0]).find("/Im"), std::string::npos) << "the document has pictures";
+  EXPECT_TRUE(samePdf(pdfs[0], pdfs[1]));
 }
 
 // An output that cannot be written is a failed job and the data file stays

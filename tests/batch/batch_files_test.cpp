@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "batch_fixture.h"
+#include "common/test_tools.h"
 #include "text/codec.h"
 
 namespace bp::test {

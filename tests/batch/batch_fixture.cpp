@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 namespace bp::test {
@@ -50,11 +49,6 @@ std::string longStatement(int pages) {
   std::string bytes = head;
   for (int i = 0; i < std::max(1, pages / 10); ++i) bytes += transactions;
   return bytes;
-}
-
-bool samePdf(const std::string& a, const std::string& b) {
-  static const std::regex created(R"(/CreationDate \(D:\d+Z\))");
-  return std::regex_replace(readFile(a), created, "") == std::regex_replace(readFile(b), created, "");
 }
 
 }  // namespace bp::test

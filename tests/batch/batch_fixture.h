@@ -28,7 +28,4 @@ std::string sampleBytes(const std::string& name);
 // transactions, repeated.
 std::string longStatement(int pages);
 
-// The two PDF files are the same but for their creation time.
-bool samePdf(const std::string& a, const std::string& b);
-
 }  // namespace bp::test

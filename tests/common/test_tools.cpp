@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QProcess>
+#include <regex>
+
+#include "common/temp_dir.h"
 
 namespace bp::test {
 
@@ -14,6 +17,11 @@ QString runTool(const QString& program, const QStringList& arguments) {
   EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
   EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << process.readAllStandardError().toStdString();
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool samePdf(const std::string& a, const std::string& b) {
+  static const std::regex created(R"(/CreationDate \(D:\d+Z\))");
+  return std::regex_replace(readFile(a), created, "") == std::regex_replace(readFile(b), created, "");
 }
 
 void expectSoundPdf(const std::string& path) {

@@ -1,5 +1,5 @@
-// Helpers the tests share: running the poppler tools on a PDF, checking a PDF
-// with qpdf, and making JPEG files from images.
+// Helpers the tests share: running the poppler tools on a PDF, comparing two
+// PDFs, checking a PDF with qpdf, and making JPEG files from images.
 #pragma once
 #include <QImage>
 #include <QString>
@@ -11,6 +11,9 @@ namespace bp::test {
 // Runs a program to its end and returns its standard output; a program that
 // does not end in 30 s or ends with another code than 0 fails the test.
 QString runTool(const QString& program, const QStringList& arguments);
+
+// The two PDF files are the same but for their creation time.
+bool samePdf(const std::string& a, const std::string& b);
 
 // Fails the test when `qpdf --check` finds a fault or warns about the PDF.
 void expectSoundPdf(const std::string& path);
