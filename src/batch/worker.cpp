@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
-#include <thread>
 
 #include "batch/data_file_job.h"
+#include "batch/finisher.h"
 #include "batch/frames.h"
 #include "batch/outcome.h"
 #include "layout/line_breaker.h"
@@ -63,9 +62,8 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
     unusable = e.what();
   }
   layout::Breakers breakers;
-  // The last file made is finished (its PDF made durable and put in place,
-  // the data file deleted, the outcome sent) on a thread of its own while the
-  // next one is made. The results go out in the order the files came.
+  // The last file made is finished on the finisher's thread while the next
+  // one is made. The results go out in the order the files came.
   std::mutex sending;
   bool runGone = false;
   const auto send = [&](const std::string& message) {
@@ -73,29 +71,24 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
     if (!runGone && !writeFrame(results, message)) runGone = true;
     return !runGone;
   };
-  std::unique_ptr<MadeFile> finishing;
-  std::thread finisher;
-  const auto waitForFinisher = [&] {
-    if (finisher.joinable()) finisher.join();
-  };
   std::string request;
-  while (readFrame(requests, request)) {
-    if (!send(kBegunMessage)) break;
-    const std::size_t split = request.find(kSeparator);
-    const std::string path = request.substr(0, split);
-    const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
-    MadeFile made;
-    if (unusable.empty()) {
-      made = makeDataFile(path, output, options, breakers);
-    } else {
-      made.path = path;
-      made.outcome = failedWith(unusable);
+  {
+    Finisher finisher([&send](MadeFile& file) { send(resultMessage(finishDataFile(file))); });
+    while (readFrame(requests, request)) {
+      if (!send(kBegunMessage)) break;
+      const std::size_t split = request.find(kSeparator);
+      const std::string path = request.substr(0, split);
+      const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
+      MadeFile made;
+      if (unusable.empty()) {
+        made = makeDataFile(path, output, options, breakers);
+      } else {
+        made.path = path;
+        made.outcome = failedWith(unusable);
+      }
+      finisher.hand(std::move(made));
     }
-    waitForFinisher();
-    finishing = std::make_unique<MadeFile>(std::move(made));  // the one before ends here, on this thread
-    finisher = std::thread([&send, file = finishing.get()] { send(resultMessage(finishDataFile(*file))); });
-  }
-  waitForFinisher();
+  }  // the last file is finished here
   return 0;
 }
 

@@ -91,7 +91,9 @@ TEST_F(MixedBatch, EachFileByTheSingleJobsRules) {
     const ReportLine& line = report.at(path)[0];
     EXPECT_EQ(line.status, expected.status);
     EXPECT_EQ(line.kindKnown, expected.kind != "-");
-    if (expected.kind != "-") EXPECT_EQ(line.kind, expected.kind);
+    if (expected.kind != "-") {
+      EXPECT_EQ(line.kind, expected.kind);
+    }
     EXPECT_EQ(line.error, expected.error);
     EXPECT_EQ(fileExists(path), expected.kept);
     const std::string pdf = dir_ / ("out/" + std::filesystem::path(path).stem().string() + ".pdf");
