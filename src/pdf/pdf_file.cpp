@@ -1,10 +1,10 @@
 #include "pdf/pdf_file.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <vector>
 
 #include "data/failure.h"
+#include "data/placed_file.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
@@ -31,7 +31,7 @@ struct PdfFile::Impl {
   Impl(const std::string& path, const std::string& title)
       : path(path),
         title(title),
-        file(QString::fromStdString(path)),
+        file(path),
         objects([this](std::string_view bytes) { write(bytes); }),
         faces([this] { return objects.add(); }),
         pictures(objects),
@@ -40,7 +40,7 @@ struct PdfFile::Impl {
   [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
 
   void write(std::string_view bytes) {
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) fail();
+    if (!file.write(bytes)) fail();
   }
 
   void addPage(const engine::Page& page) {
@@ -64,7 +64,7 @@ struct PdfFile::Impl {
   }
 
   void putInPlace() {
-    if (!file.commit()) fail();
+    if (!file.placeDurably()) fail();
   }
 
   std::string pageTreeObject() const {
@@ -83,7 +83,7 @@ struct PdfFile::Impl {
   }
 
   std::string path, title;
-  QSaveFile file;
+  data::PlacedFile file;
   PdfObjects objects;
   // Written last, numbered first: the objects every page refers to, and the trailer's.
   const int catalog = objects.add(), pageTree = objects.add(), resources = objects.add(), info = objects.add();
@@ -95,12 +95,10 @@ struct PdfFile::Impl {
 
 PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8)
     : d_(std::make_unique<Impl>(path, titleUtf8)) {
-  if (path.empty() || !d_->file.open(QIODevice::WriteOnly)) d_->fail();
+  if (path.empty() || !d_->file.isOpen()) d_->fail();
 }
 
-PdfFile::~PdfFile() {
-  if (d_->file.isOpen()) d_->file.cancelWriting();
-}
+PdfFile::~PdfFile() = default;
 
 void PdfFile::addPage(const engine::Page& page) { d_->addPage(page); }
 
@@ -114,5 +112,7 @@ void PdfFile::finish() {
 void PdfFile::writeRest() { d_->writeRest(); }
 
 void PdfFile::putInPlace() { d_->putInPlace(); }
+
+data::PlacedFile& PdfFile::output() { return d_->file; }
 
 }  // namespace bp::pdf

@@ -8,6 +8,10 @@
 
 #include "engine/page_store.h"
 
+namespace bp::data {
+class PlacedFile;
+}
+
 namespace bp::pdf {
 
 class PdfFile {
@@ -15,7 +19,7 @@ class PdfFile {
   // Starts a temporary file beside `path`. Throws data::Failure
   // "Cannot write PDF file <path>".
   PdfFile(const std::string& path, const std::string& titleUtf8);
-  // Without finish() the temporary file is removed and `path` is left as it was.
+  // Without finish() the written bytes vanish and `path` is left as it was.
   ~PdfFile();
   PdfFile(const PdfFile&) = delete;
   PdfFile& operator=(const PdfFile&) = delete;
@@ -24,11 +28,14 @@ class PdfFile {
   int pageCount() const;
   // Completes the file and puts it in place of `path`. Throws data::Failure.
   void finish();
-  // finish() in its two steps: the rest of the file written to the temporary
-  // file, then the file made durable and put in place of `path`. The second
-  // step may run on another thread, once nothing else uses this object.
+  // finish() in its two steps: the rest of the file written, then the file
+  // made durable and put in place of `path`. The second step may run on
+  // another thread, once nothing else uses this object.
   void writeRest();
   void putInPlace();
+  // The file being written, for placing it with others (data::placeTogether)
+  // in place of putInPlace.
+  data::PlacedFile& output();
 
  private:
   struct Impl;

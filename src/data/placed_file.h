@@ -1,0 +1,65 @@
+// An output file written beside its place and put there whole: until it is
+// placed, `path` keeps what it had (nothing, or the old file), and a reader
+// never sees a part of the new one. Unplaced, the written bytes vanish.
+//
+// The bytes go to a nameless file in the same folder (O_TMPFILE), or, where
+// the file system has none (network file systems), to a hidden named one
+// that is removed again. A new file gets the mode 0666 less the umask; one
+// that replaces an existing file gets that file's mode.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bp::data {
+
+class PlacedFile {
+ public:
+  // Opens the file beside `path`; not open (errno telling why) when it
+  // cannot, or when `path` exists and may not be written.
+  explicit PlacedFile(std::string path);
+  ~PlacedFile();
+  PlacedFile(const PlacedFile&) = delete;
+  PlacedFile& operator=(const PlacedFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  // False once any write failed.
+  bool write(std::string_view bytes);
+
+  // The steps of placing, for one file or for a group (placeTogether):
+  // every byte handed to the disk, without waiting for it;
+  bool startWriteBack();
+  // every byte on the disk;
+  bool makeDurable();
+  // put at `path` (replacing what was there); its name is durable only once
+  // its folder is synced (syncFolder).
+  bool place();
+
+  // All three, and the folder synced: the file is whole and durable at `path`.
+  bool placeDurably();
+
+ private:
+  bool flush();
+
+  std::string path_;
+  std::string hidden_;  // the named file, where there is no nameless one
+  int fd_ = -1;
+  bool failed_ = false;
+  bool placed_ = false;
+  std::string buffer_;
+};
+
+// Makes the folder's entries (names made, replaced, removed) durable.
+bool syncFolder(const std::string& folder);
+
+// Places the files as one group, each whole and durable, waiting on the disk
+// once for the group instead of once for each file: all bytes handed to the
+// disk, then each file made durable and placed, then each folder synced.
+// Returns, file by file, whether it is placed and durable; a file that is not
+// left `path` as it was, or (when only its folder could not be synced) is in
+// place but perhaps not durable.
+std::vector<bool> placeTogether(const std::vector<PlacedFile*>& files);
+
+}  // namespace bp::data

@@ -1,0 +1,116 @@
+#include "data/placed_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "temp_folder.h"
+
+namespace bp::data {
+namespace {
+
+using testing_support::TempFolder;
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Larger than the write buffer, so that both the buffered and the direct writes show.
+std::string bigBytes() {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 200 * 1024; ++i) bytes += std::to_string(i) + ' ';
+  return bytes;
+}
+
+TEST(PlacedFile, ANewFileAppearsWholeOnlyWhenPlaced) {
+  TempFolder folder;
+  const std::string path = (folder.path() / "out.pdf").string();
+  const std::string big = bigBytes();
+  PlacedFile file(path);
+  ASSERT_TRUE(file.isOpen());
+  ASSERT_TRUE(file.write("head "));
+  ASSERT_TRUE(file.write(big));
+  ASSERT_TRUE(file.write(" tail"));
+  EXPECT_EQ(entriesIn(folder.path()), 0u);  // nothing visible while it is written
+  ASSERT_TRUE(file.placeDurably());
+  EXPECT_EQ(contentOf(path), "head " + big + " tail");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(modeOf(path), 0666 & ~mask);
+}
+
+TEST(PlacedFile, AnUnplacedFileLeavesTheOldOneAndNoTrace) {
+  TempFolder folder;
+  const std::string path = folder.write("out.pdf", "old");
+  {
+    PlacedFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    ASSERT_TRUE(file.write(bigBytes()));
+    ASSERT_TRUE(file.makeDurable());
+  }
+  EXPECT_EQ(contentOf(path), "old");
+  EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(PlacedFile, AReplacedFileKeepsItsModeAndGetsTheNewBytes) {
+  TempFolder folder;
+  const std::string path = folder.write("out.pdf", "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  PlacedFile file(path);
+  ASSERT_TRUE(file.write("new"));
+  EXPECT_EQ(contentOf(path), "old");
+  ASSERT_TRUE(file.placeDurably());
+  EXPECT_EQ(contentOf(path), "new");
+  EXPECT_EQ(modeOf(path), 0640u);
+  EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(PlacedFile, AFolderIsNeverReplaced) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "out.pdf");
+  PlacedFile file((folder.path() / "out.pdf").string());
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_FALSE(file.write("x"));
+  EXPECT_FALSE(file.placeDurably());
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "out.pdf"));
+}
+
+TEST(PlacedFile, AGroupIsPlacedFileByFileAndOneThatCannotBeDoesNotStopTheOthers) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "a");
+  std::filesystem::create_directory(folder.path() / "b");
+  std::filesystem::create_directory(folder.path() / "gone");
+  const std::vector<std::string> paths = {(folder.path() / "a/1.pdf").string(), (folder.path() / "gone/2.pdf").string(),
+                                          (folder.path() / "b/3.pdf").string(), (folder.path() / "a/4.pdf").string()};
+  std::vector<std::unique_ptr<PlacedFile>> files;
+  std::vector<PlacedFile*> group;
+  for (const std::string& path : paths) {
+    files.push_back(std::make_unique<PlacedFile>(path));
+    ASSERT_TRUE(files.back()->write("bytes of " + path));
+    group.push_back(files.back().get());
+  }
+  std::filesystem::remove(folder.path() / "gone");  // its file has nowhere to go
+  EXPECT_EQ(placeTogether(group), (std::vector<bool>{true, false, true, true}));
+  for (const std::size_t i : {0u, 2u, 3u}) EXPECT_EQ(contentOf(paths[i]), "bytes of " + paths[i]);
+  EXPECT_EQ(entriesIn(folder.path() / "a"), 2u);
+}
+
+}  // namespace
+}  // namespace bp::data
