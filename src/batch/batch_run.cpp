@@ -108,7 +108,8 @@ int runBatch(const BatchOptions& options) {
   const StopSignals signals;
   OutputNames names(options.outDir);
   const std::optional<long> total = paths->total();
-  bool more = true;
+  bool more = true, stopping = false;
+  std::size_t givenBack = 0;
   {
     WorkerPool pool(options, options.jobs);
     while (true) {
@@ -124,14 +125,20 @@ int runBatch(const BatchOptions& options) {
         for (const Finished& done : pool.start(path, output))
           report->add(done.path, done.outcome, done.milliseconds);
       }
+      if (interrupted && !stopping) {
+        stopping = true;
+        pool.stopTaking();
+      }
       if (!pool.busy()) break;
       for (const Finished& done : pool.wait(kTick, interrupted ? -1 : signals.fd()))
         report->add(done.path, done.outcome, done.milliseconds);
       report->showProgress(total);
     }
+    givenBack = pool.givenBack();
   }
   report->showProgress(total, true);
-  const bool stopped = interrupted.exchange(false) && more;
+  // Stopped before its end: files were left for the next run.
+  const bool stopped = interrupted.exchange(false) && (more || givenBack > 0);
   report->finish(stopped);
   return (stopped || report->anyFailed()) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "batch/claim.h"
 #include "data/data_file.h"
 #include "data/line_list.h"
+#include "data/placed_file.h"
 #include "data/text_ops.h"
 #include "engine/passes.h"
 #include "pdf/pdf_file.h"
@@ -105,17 +106,26 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
   return made;
 }
 
-Outcome finishDataFile(MadeFile& made) {
-  try {
-    if (made.pdf) made.pdf->putInPlace();
-    if (made.deleteWhenDone)
-      made.outcome.error = data::deletionNote(data::deleteLoadedDataFile(made.path, made.loaded), made.path);
-  } catch (const std::exception& e) {
-    fail(made, e.what());
-  } catch (...) {
-    fail(made, "Unknown failure");
+std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files) {
+  std::vector<data::PlacedFile*> pdfs;
+  for (MadeFile& made : files)
+    if (made.pdf) pdfs.push_back(&made.pdf->output());
+  const std::vector<bool> placed = data::placeTogether(pdfs);
+  std::vector<Outcome> outcomes;
+  std::size_t next = 0;
+  for (MadeFile& made : files) {
+    if (made.pdf && !placed[next++]) fail(made, "Cannot write PDF file " + made.outcome.output);
+    try {
+      if (made.deleteWhenDone)
+        made.outcome.error = data::deletionNote(data::deleteLoadedDataFile(made.path, made.loaded), made.path);
+    } catch (const std::exception& e) {
+      fail(made, e.what());
+    } catch (...) {
+      fail(made, "Unknown failure");
+    }
+    outcomes.push_back(made.outcome);
   }
-  return made.outcome;
+  return outcomes;
 }
 
 }  // namespace bp::batch

@@ -4,14 +4,15 @@
 // after its document was written or accepted by the print service, and only
 // while it is still the file that was loaded.
 //
-// It is done in two steps, so that a worker can make the next document while
-// the last one's PDF file is made durable (fdatasync, which waits on the disk)
-// and put in place: makeDataFile does everything up to the PDF's last byte in
-// a temporary file, finishDataFile the rest.
+// It is done in two steps, so that a worker can make the next documents while
+// the last ones' PDF files are made durable (which waits on the disk) and put
+// in place: makeDataFile does everything up to the PDF's last byte in a file
+// not yet in place, finishDataFiles the rest, for a group of files at once.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/options.h"
 #include "batch/outcome.h"
@@ -48,8 +49,9 @@ struct MadeFile {
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
                       layout::Breakers& breakers);
 
-// Puts the PDF in place and deletes the data file when that is due; the
-// file's outcome. Never throws. May run on another thread than makeDataFile.
-Outcome finishDataFile(MadeFile& file);
+// Puts the files' PDFs in place as one group, each made durable, and then
+// deletes each data file when that is due; the files' outcomes, in their
+// order. Never throws. May run on another thread than makeDataFile.
+std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files);
 
 }  // namespace bp::batch

@@ -1,8 +1,10 @@
 #include "batch/finisher.h"
 
+#include <algorithm>
+
 namespace bp::batch {
 
-Finisher::Finisher(Finish finish) : finish_(std::move(finish)), thread_([this] { serve(); }) {}
+Finisher::Finisher(FinishGroup finish) : finish_(std::move(finish)), thread_([this] { serve(); }) {}
 
 Finisher::~Finisher() {
   {
@@ -15,22 +17,38 @@ Finisher::~Finisher() {
 
 void Finisher::hand(MadeFile file) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !file_; });
-  file_.emplace(std::move(file));
+  changed_.wait(lock, [this] { return files_.size() < 2 * kGroup; });
+  files_.push_back(std::move(file));
   lock.unlock();
+  changed_.notify_all();
+}
+
+void Finisher::goNow() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    goNow_ = !files_.empty();  // none held: the last ones are already on their way
+  }
   changed_.notify_all();
 }
 
 void Finisher::serve() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return file_ || ending_; });
-    if (!file_) return;
+    changed_.wait(lock, [this] { return files_.size() >= kGroup || (!files_.empty() && goNow_) || ending_; });
+    if (files_.empty()) return;  // ending, nothing held
+    const std::size_t count = std::min(files_.size(), kGroup);
+    std::vector<MadeFile> group;
+    group.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      group.push_back(std::move(files_.front()));
+      files_.pop_front();
+    }
+    if (files_.empty()) goNow_ = false;
     lock.unlock();
-    finish_(*file_);
-    lock.lock();
-    file_.reset();  // the claim and the PDF's temporary file end here
     changed_.notify_all();
+    finish_(group);
+    group.clear();  // the claims and the unplaced PDFs end here
+    lock.lock();
   }
 }
 

@@ -1,14 +1,19 @@
-// The second stage of a worker: finishes one made file at a time (its PDF made
-// durable and put in place, the data file deleted, the outcome sent) on a
-// thread that lives as long as the worker, while the worker makes the next.
-// A thread per file would cost a thread's start and end, and the unmapping of
-// its stack, for every document.
+// The second stage of a worker: finishes made files (their PDFs made durable
+// and put in place, the data files deleted, the outcomes sent) on a thread
+// that lives as long as the worker, while the worker makes the next ones.
+//
+// Files are finished in groups of up to kGroup, so that the group's PDFs wait
+// on the disk once, not once each. A group goes when it is full, or at once
+// when the worker has nothing more to make for now (goNow), so that no file
+// waits for others that are not coming.
 #pragma once
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
+#include <vector>
 
 #include "batch/data_file_job.h"
 
@@ -16,25 +21,29 @@ namespace bp::batch {
 
 class Finisher {
  public:
-  using Finish = std::function<void(MadeFile&)>;
+  static constexpr std::size_t kGroup = 8;
+  using FinishGroup = std::function<void(std::vector<MadeFile>&)>;
 
-  explicit Finisher(Finish finish);
-  // Finishes the file it holds, then ends its thread.
+  explicit Finisher(FinishGroup finish);
+  // Finishes every file it holds, then ends its thread.
   ~Finisher();
   Finisher(const Finisher&) = delete;
   Finisher& operator=(const Finisher&) = delete;
 
-  // Waits until the file handed before is finished, then takes this one: the
-  // files are finished in the order they come, and at most one waits.
+  // Takes the file; waits while two groups are already waiting. Files are
+  // finished in the order they come.
   void hand(MadeFile file);
+  // The files held go as one group as soon as the last group is done.
+  void goNow();
 
  private:
   void serve();
 
-  Finish finish_;
+  FinishGroup finish_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<MadeFile> file_;  // handed, not yet finished
+  std::deque<MadeFile> files_;  // handed, not yet taken up
+  bool goNow_ = false;
   bool ending_ = false;
   std::thread thread_;
 };

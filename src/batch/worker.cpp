@@ -1,5 +1,8 @@
 #include "batch/worker.h"
 
+#include <poll.h>
+#include <pthread.h>
+
 #include <QApplication>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +32,28 @@ void warmUp() {
   for (const char* kind : {"0", "1", "2"}) reports::createDocument(kind, breakers);
 }
 
+volatile std::sig_atomic_t stopTaking = 0;
+
+void onStopTaking(int) { stopTaking = 1; }
+
+// Installs the handler, then lets the signal in (the run forks with it blocked).
+void listenForStop() {
+  struct sigaction action {};
+  action.sa_handler = onStopTaking;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(kStopTakingSignal, &action, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, kStopTakingSignal);
+  ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+}
+
+bool readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0;
+}
+
 }  // namespace
 
 std::string encodeRequest(const std::string& path, const std::string& output) {
@@ -48,6 +73,7 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  listenForStop();
   // A batch never shows a window.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int argc = 1;
@@ -62,8 +88,8 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
     unusable = e.what();
   }
   layout::Breakers breakers;
-  // The last file made is finished on the finisher's thread while the next
-  // one is made. The results go out in the order the files came.
+  // The files made are finished, in groups, on the finisher's thread while
+  // the next ones are made. The results go out in the order the files came.
   std::mutex sending;
   bool runGone = false;
   const auto send = [&](const std::string& message) {
@@ -73,8 +99,15 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
   };
   std::string request;
   {
-    Finisher finisher([&send](MadeFile& file) { send(resultMessage(finishDataFile(file))); });
-    while (readFrame(requests, request)) {
+    Finisher finisher([&send](std::vector<MadeFile>& files) {
+      for (const Outcome& outcome : finishDataFiles(files)) send(resultMessage(outcome));
+    });
+    for (;;) {
+      // Nothing more to make for now: what is made is finished without
+      // waiting for a whole group.
+      if (!readable(requests)) finisher.goNow();
+      // A file read after the run stopped is not begun: the run gives it back.
+      if (!readFrame(requests, request) || stopTaking) break;
       if (!send(kBegunMessage)) break;
       const std::size_t split = request.find(kSeparator);
       const std::string path = request.substr(0, split);

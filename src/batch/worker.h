@@ -1,8 +1,9 @@
 // A worker process of a batch run: sets the fonts and templates up once, then
 // makes document after document as the run hands it data files, until the
-// run closes its end of the pipe. The run hands a worker up to two files at a
-// time, so that it can make the next while the last is being finished.
+// run closes its end of the pipe. The run hands a worker several files at a
+// time, so that it can make the next ones while the last are being finished.
 #pragma once
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ inline const std::string kBegunMessage = "B";
 std::string resultMessage(const Outcome& outcome);
 // The outcome a message carries; nullopt for "begun".
 std::optional<Outcome> decodeWorkerMessage(const std::string& message);
+
+// Sent by the run to its workers when it stops: a worker begins no further
+// file, finishes those it began, and ends.
+inline constexpr int kStopTakingSignal = SIGUSR1;
 
 // The worker's life, in the child process after fork: reads requests from
 // `requests`, answers each on `results`. Returns the process's

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,12 +69,18 @@ bool WorkerPool::spawn(Worker& worker) {
     return false;
   }
   std::fflush(nullptr);
+  // The stop signal waits, blocked, until the worker has its handler.
+  sigset_t stop, before;
+  sigemptyset(&stop);
+  sigaddset(&stop, kStopTakingSignal);
+  ::pthread_sigmask(SIG_BLOCK, &stop, &before);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(requests[1]);
     ::close(results[0]);
     runWorker(requests[0], results[1], options_);
   }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(requests[0]);
   ::close(results[1]);
   if (pid < 0) {
@@ -122,22 +129,47 @@ Finished WorkerPool::failed(const InFlight& file, std::string error) {
   return Finished{file.path, failedWith(std::move(error)), millisecondsSince(file.started)};
 }
 
-// A worker that died fails the file it was making (the first it holds) and
-// any other it had begun; the files it had not begun go to a new worker.
+// A worker that died fails the file it was making: the last it had begun (or,
+// when it began none, the first it held). Every other file it held goes to a
+// new worker: those it had made were not yet in place, or in place but with
+// their data files kept, and are made again whole.
 void WorkerPool::replace(Worker& worker, std::vector<Finished>& finished) {
   const std::string ended = stop(worker);
   std::deque<InFlight> files;
   files.swap(worker.files);
-  bool first = true;
-  for (InFlight& file : files) {
-    if (first || file.begun) {
+  std::size_t culprit = 0;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (files[i].begun) culprit = i;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    InFlight& file = files[i];
+    if (i == culprit) {
+      finished.push_back(failed(file, ended));
+      continue;
+    }
+    file.started = std::chrono::steady_clock::now();
+    file.begun = false;
+    if (!send(worker, file)) finished.push_back(failed(file, startFailure()));
+  }
+}
+
+void WorkerPool::stopTaking() {
+  stopping_ = true;
+  for (const Worker& worker : workers_)
+    if (worker.pid >= 0) ::kill(worker.pid, kStopTakingSignal);
+}
+
+// A worker that ended after the run stopped: the files it had not begun are
+// given back; one it had begun and not finished fails (it died on it).
+void WorkerPool::settle(Worker& worker, std::vector<Finished>& finished) {
+  const std::string ended = stop(worker);
+  for (const InFlight& file : worker.files) {
+    if (file.begun) {
       finished.push_back(failed(file, ended));
     } else {
-      file.started = std::chrono::steady_clock::now();
-      if (!send(worker, file)) finished.push_back(failed(file, startFailure()));
+      ++givenBack_;
     }
-    first = false;
   }
+  worker.files.clear();
 }
 
 std::string WorkerPool::startFailure() {
@@ -182,7 +214,11 @@ std::vector<Finished> WorkerPool::wait(std::chrono::milliseconds timeout, int wa
     Worker& worker = *owners[i];
     std::string message;
     if (!readFrame(worker.results, message)) {
-      replace(worker, finished);  // it died: only what it was making fails, the run goes on
+      if (stopping_) {
+        settle(worker, finished);
+      } else {
+        replace(worker, finished);  // it died: only what it was making fails, the run goes on
+      }
       continue;
     }
     if (std::optional<Outcome> outcome = decodeWorkerMessage(message)) {

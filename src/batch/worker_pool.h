@@ -1,7 +1,7 @@
 // The run's side of its worker processes: starting them (forked before the
 // run has any application object, so each sets Qt up cleanly), handing each
-// up to two data files at a time (it makes the second while the first is
-// being finished), and noticing a worker that died on a document.
+// up to two groups of data files at a time (it makes one group while the
+// other is being finished), and noticing a worker that died on a document.
 #pragma once
 #include <sys/types.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/finisher.h"
 #include "batch/options.h"
 #include "batch/outcome.h"
 
@@ -37,9 +38,14 @@ class WorkerPool {
   // Waits up to `timeout` for data files to finish, or for `wakeFd` to become
   // readable; returns those that finished.
   std::vector<Finished> wait(std::chrono::milliseconds timeout, int wakeFd);
+  // The run stops: each worker finishes the documents it has begun and gives
+  // back the files it has not (they are left as they are, for the next run).
+  void stopTaking();
+  std::size_t givenBack() const { return givenBack_; }
 
  private:
-  static constexpr std::size_t kFilesPerWorker = 2;
+  // Two of a worker's groups: it makes one while the other is finished.
+  static constexpr std::size_t kFilesPerWorker = 2 * Finisher::kGroup;
 
   struct InFlight {
     std::string path, output;
@@ -57,11 +63,14 @@ class WorkerPool {
   std::string stop(Worker& worker);  // closes, reaps; how it ended
   bool send(Worker& worker, const InFlight& file);
   void replace(Worker& worker, std::vector<Finished>& finished);
+  void settle(Worker& worker, std::vector<Finished>& finished);
   static Finished failed(const InFlight& file, std::string error);
   static std::string startFailure();
 
   const BatchOptions& options_;
   std::vector<Worker> workers_;
+  bool stopping_ = false;
+  std::size_t givenBack_ = 0;
 };
 
 }  // namespace bp::batch

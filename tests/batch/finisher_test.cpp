@@ -11,49 +11,69 @@
 namespace bp::batch {
 namespace {
 
-MadeFile madeFile(const std::string& path) {
+MadeFile madeFile(int number) {
   MadeFile file;
-  file.path = path;
+  file.path = std::to_string(number);
   return file;
 }
 
-// A slow finish, so that a hand that did not wait for the file before would show.
-struct Finished {
+// The groups a finisher finished, and on which thread.
+struct Groups {
   std::mutex mutex;
-  std::vector<std::string> paths;
+  std::vector<std::vector<std::string>> paths;
   std::thread::id thread;
 
-  void add(const MadeFile& file) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::lock_guard<std::mutex> lock(mutex);
-    paths.push_back(file.path);
-    thread = std::this_thread::get_id();
+  Finisher::FinishGroup recorder() {
+    return [this](std::vector<MadeFile>& files) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      paths.emplace_back();
+      for (const MadeFile& file : files) paths.back().push_back(file.path);
+      thread = std::this_thread::get_id();
+    };
   }
-  std::size_t count() {
+  std::size_t fileCount() {
     const std::lock_guard<std::mutex> lock(mutex);
-    return paths.size();
+    std::size_t count = 0;
+    for (const auto& group : paths) count += group.size();
+    return count;
   }
 };
 
-TEST(Finisher, FinishesEveryFileInOrderOffTheCallersThreadAndHoldsAtMostOne) {
-  Finished finished;
-  const std::vector<std::string> paths = {"a.txt", "b.txt", "c.txt", "d.txt"};
+std::vector<std::string> numbers(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i < to; ++i) out.push_back(std::to_string(i));
+  return out;
+}
+
+TEST(Finisher, FinishesFullGroupsInOrderOffTheCallersThreadAndTheRestAtTheEnd) {
+  Groups groups;
+  const int group = static_cast<int>(Finisher::kGroup);
   {
-    Finisher finisher([&finished](MadeFile& file) { finished.add(file); });
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      finisher.hand(madeFile(paths[i]));
-      // Every file before this one is finished by now.
-      EXPECT_GE(finished.count(), i) << "when " << paths[i] << " was handed";
-    }
-  }  // the last one is finished before the finisher ends
-  EXPECT_EQ(finished.paths, paths);
-  EXPECT_NE(finished.thread, std::this_thread::get_id());
+    Finisher finisher(groups.recorder());
+    for (int i = 0; i < 2 * group + 3; ++i) finisher.hand(madeFile(i));
+  }  // the last, short group is finished before the finisher ends
+  const std::vector<std::vector<std::string>> expected = {
+      numbers(0, group), numbers(group, 2 * group), numbers(2 * group, 2 * group + 3)};
+  EXPECT_EQ(groups.paths, expected);
+  EXPECT_NE(groups.thread, std::this_thread::get_id());
+}
+
+TEST(Finisher, GoNowFinishesWhatItHoldsWithoutWaitingForAWholeGroup) {
+  Groups groups;
+  Finisher finisher(groups.recorder());
+  for (int i = 0; i < 3; ++i) finisher.hand(madeFile(i));
+  finisher.goNow();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (groups.fileCount() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::lock_guard<std::mutex> lock(groups.mutex);
+  EXPECT_EQ(groups.paths, std::vector<std::vector<std::string>>{numbers(0, 3)});
 }
 
 TEST(Finisher, EndsAtOnceWhenHandedNothing) {
-  bool called = false;
-  { Finisher finisher([&called](MadeFile&) { called = true; }); }
-  EXPECT_FALSE(called);
+  Groups groups;
+  { Finisher finisher(groups.recorder()); }
+  EXPECT_TRUE(groups.paths.empty());
 }
 
 }  // namespace
