@@ -36,7 +36,8 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
   document.TotalPages = engine::preparePassCount(document);
 
   if (!output.empty()) {
-    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages);
+    // The document's PDF writer ends here, on this thread; only its file goes on.
+    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages)->takeFile();
     outcome.status = Status::Written;
     outcome.output = output;
     return true;
@@ -109,7 +110,7 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
 std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files) {
   std::vector<data::PlacedFile*> pdfs;
   for (MadeFile& made : files)
-    if (made.pdf) pdfs.push_back(&made.pdf->output());
+    if (made.pdf) pdfs.push_back(made.pdf.get());
   const std::vector<bool> placed = data::placeTogether(pdfs);
   std::vector<Outcome> outcomes;
   std::size_t next = 0;

@@ -21,8 +21,8 @@
 namespace bp::layout {
 struct Breakers;
 }
-namespace bp::pdf {
-class PdfFile;
+namespace bp::data {
+class PlacedFile;
 }
 
 namespace bp::batch {
@@ -39,7 +39,7 @@ struct MadeFile {
   std::string path;
   Outcome outcome;
   std::unique_ptr<Claim> claim;          // held until the file is deleted or left
-  std::unique_ptr<pdf::PdfFile> pdf;     // complete, not yet in place
+  std::unique_ptr<data::PlacedFile> pdf;  // complete, not yet in place
   std::optional<data::FileIdentity> loaded;
   bool deleteWhenDone = false;           // the document was done and the run does not keep files
 };

@@ -96,6 +96,12 @@ bool PlacedFile::flush() {
   return true;
 }
 
+bool PlacedFile::complete() {
+  if (fd_ < 0 || failed_ || !flush()) return false;
+  std::string().swap(buffer_);
+  return true;
+}
+
 bool PlacedFile::startWriteBack() {
   if (fd_ < 0 || failed_ || !flush()) return false;
   // Only a hint that lets the writes of a group go to the disk together; the

@@ -28,6 +28,10 @@ class PlacedFile {
   // False once any write failed.
   bool write(std::string_view bytes);
 
+  // No more bytes: those held go to the file and the memory that held them
+  // is freed. False once any write failed.
+  bool complete();
+
   // The steps of placing, for one file or for a group (placeTogether):
   // every byte handed to the disk, without waiting for it;
   bool startWriteBack();

@@ -31,7 +31,7 @@ struct PdfFile::Impl {
   Impl(const std::string& path, const std::string& title)
       : path(path),
         title(title),
-        file(path),
+        file(std::make_unique<data::PlacedFile>(path)),
         objects([this](std::string_view bytes) { write(bytes); }),
         faces([this] { return objects.add(); }),
         pictures(objects),
@@ -40,7 +40,7 @@ struct PdfFile::Impl {
   [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
 
   void write(std::string_view bytes) {
-    if (!file.write(bytes)) fail();
+    if (!file->write(bytes)) fail();
   }
 
   void addPage(const engine::Page& page) {
@@ -64,7 +64,7 @@ struct PdfFile::Impl {
   }
 
   void putInPlace() {
-    if (!file.placeDurably()) fail();
+    if (!file->placeDurably()) fail();
   }
 
   std::string pageTreeObject() const {
@@ -83,7 +83,7 @@ struct PdfFile::Impl {
   }
 
   std::string path, title;
-  data::PlacedFile file;
+  std::unique_ptr<data::PlacedFile> file;
   PdfObjects objects;
   // Written last, numbered first: the objects every page refers to, and the trailer's.
   const int catalog = objects.add(), pageTree = objects.add(), resources = objects.add(), info = objects.add();
@@ -95,7 +95,7 @@ struct PdfFile::Impl {
 
 PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8)
     : d_(std::make_unique<Impl>(path, titleUtf8)) {
-  if (path.empty() || !d_->file.isOpen()) d_->fail();
+  if (path.empty() || !d_->file->isOpen()) d_->fail();
 }
 
 PdfFile::~PdfFile() = default;
@@ -113,6 +113,9 @@ void PdfFile::writeRest() { d_->writeRest(); }
 
 void PdfFile::putInPlace() { d_->putInPlace(); }
 
-data::PlacedFile& PdfFile::output() { return d_->file; }
+std::unique_ptr<data::PlacedFile> PdfFile::takeFile() {
+  if (!d_->file->complete()) d_->fail();
+  return std::move(d_->file);
+}
 
 }  // namespace bp::pdf

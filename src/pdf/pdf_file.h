@@ -33,9 +33,10 @@ class PdfFile {
   // another thread, once nothing else uses this object.
   void writeRest();
   void putInPlace();
-  // The file being written, for placing it with others (data::placeTogether)
-  // in place of putInPlace.
-  data::PlacedFile& output();
+  // After writeRest, in place of putInPlace: the complete file, for placing
+  // it with others (data::placeTogether); this object has no further use and
+  // is best ended on the thread that made it. Throws data::Failure.
+  std::unique_ptr<data::PlacedFile> takeFile();
 
  private:
   struct Impl;
