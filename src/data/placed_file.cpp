@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
+#include <map>
 
 namespace bp::data {
 
@@ -102,17 +102,16 @@ bool PlacedFile::complete() {
   return true;
 }
 
-bool PlacedFile::startWriteBack() {
-  if (fd_ < 0 || failed_ || !flush()) return false;
-  // Only a hint that lets the writes of a group go to the disk together; the
-  // durability comes from makeDurable.
-  ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-  return true;
-}
-
 bool PlacedFile::makeDurable() {
   if (fd_ < 0 || failed_ || !flush()) return false;
   while (::fdatasync(fd_) != 0)
+    if (errno != EINTR) return !(failed_ = true);
+  return true;
+}
+
+bool PlacedFile::syncFileSystem() {
+  if (fd_ < 0 || failed_ || !flush()) return false;
+  while (::syncfs(fd_) != 0)
     if (errno != EINTR) return !(failed_ = true);
   return true;
 }
@@ -156,18 +155,29 @@ bool syncFolder(const std::string& folder) {
 }
 
 std::vector<bool> placeTogether(const std::vector<PlacedFile*>& files) {
-  std::vector<bool> placed(files.size(), false);
-  for (PlacedFile* file : files) file->startWriteBack();
-  std::set<std::string> folders;
+  // One pass of the file system's write-back for the whole group, and one
+  // flush of the disk's cache, in place of one of each for every file: the
+  // bytes of every file in a folder, and anything else on its file system
+  // still to be written, are on the disk once syncfs has returned for it.
+  std::vector<bool> durable(files.size(), false);
+  std::map<std::string, bool> synced;  // by folder
   for (std::size_t i = 0; i < files.size(); ++i) {
-    placed[i] = files[i]->makeDurable() && files[i]->place();
-    if (placed[i]) folders.insert(folderOf(files[i]->path()));
+    if (!files[i]->complete()) continue;
+    const auto [at, isNew] = synced.emplace(folderOf(files[i]->path()), false);
+    if (isNew) at->second = files[i]->syncFileSystem();
   }
-  std::set<std::string> unsynced;
-  for (const std::string& folder : folders)
-    if (!syncFolder(folder)) unsynced.insert(folder);
   for (std::size_t i = 0; i < files.size(); ++i)
-    if (placed[i] && unsynced.count(folderOf(files[i]->path()))) placed[i] = false;
+    durable[i] = files[i]->isOpen() && synced[folderOf(files[i]->path())];
+  // Then the names: each file put in place, and each folder synced once.
+  std::vector<bool> placed(files.size(), false);
+  std::map<std::string, bool> named;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!durable[i] || !files[i]->place()) continue;
+    named.emplace(folderOf(files[i]->path()), false);
+    placed[i] = true;
+  }
+  for (auto& [folder, ok] : named) ok = syncFolder(folder);
+  for (std::size_t i = 0; i < files.size(); ++i) placed[i] = placed[i] && named[folderOf(files[i]->path())];
   return placed;
 }
 

@@ -33,15 +33,16 @@ class PlacedFile {
   bool complete();
 
   // The steps of placing, for one file or for a group (placeTogether):
-  // every byte handed to the disk, without waiting for it;
-  bool startWriteBack();
-  // every byte on the disk;
+  // every byte on the disk: this file's alone, or everything its file system
+  // still has to write (one pass and one wait for a whole group of files);
   bool makeDurable();
+  bool syncFileSystem();
   // put at `path` (replacing what was there); its name is durable only once
   // its folder is synced (syncFolder).
   bool place();
 
-  // All three, and the folder synced: the file is whole and durable at `path`.
+  // Made durable, placed, and the folder synced: the file is whole and
+  // durable at `path`.
   bool placeDurably();
 
  private:
@@ -59,8 +60,8 @@ class PlacedFile {
 bool syncFolder(const std::string& folder);
 
 // Places the files as one group, each whole and durable, waiting on the disk
-// once for the group instead of once for each file: all bytes handed to the
-// disk, then each file made durable and placed, then each folder synced.
+// once for the group instead of once for each file: the file systems that
+// hold them synced, then each file placed, then each folder synced.
 // Returns, file by file, whether it is placed and durable; a file that is not
 // left `path` as it was, or (when only its folder could not be synced) is in
 // place but perhaps not durable.
