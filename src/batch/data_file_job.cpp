@@ -68,6 +68,7 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
                       layout::Breakers& breakers) {
   MadeFile made;
   made.path = path;
+  made.started = std::chrono::steady_clock::now();
   Outcome& outcome = made.outcome;
   made.claim = std::make_unique<Claim>(path);
   switch (made.claim->result()) {
@@ -124,6 +125,8 @@ std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files) {
     } catch (...) {
       fail(made, "Unknown failure");
     }
+    made.outcome.milliseconds = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - made.started).count());
     outcomes.push_back(made.outcome);
   }
   return outcomes;

@@ -9,6 +9,7 @@
 // in place: makeDataFile does everything up to the PDF's last byte in a file
 // not yet in place, finishDataFiles the rest, for a group of files at once.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct MadeFile {
   MadeFile& operator=(MadeFile&&) noexcept;
 
   std::string path;
+  std::chrono::steady_clock::time_point started;  // when it was taken up
   Outcome outcome;
   std::unique_ptr<Claim> claim;          // held until the file is deleted or left
   std::unique_ptr<data::PlacedFile> pdf;  // complete, not yet in place

@@ -11,44 +11,74 @@ namespace bp::batch {
 namespace {
 
 constexpr std::uint32_t kLargestMessage = 64u << 20;
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readAll(int fd, char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::read(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+constexpr std::size_t kReadSize = 64 * 1024;
 
 }  // namespace
 
-bool writeFrame(int fd, const std::string& message) {
+void appendFrame(std::string& bytes, const std::string& message) {
   const auto length = static_cast<std::uint32_t>(message.size());
-  std::string frame(sizeof length, '\0');
-  std::memcpy(frame.data(), &length, sizeof length);
-  frame += message;
-  return writeAll(fd, frame.data(), frame.size());
+  bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+  bytes += message;
 }
 
-bool readFrame(int fd, std::string& message) {
+bool writeAll(int fd, const std::string& bytes) {
+  const char* at = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(fd, at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool writeFrame(int fd, const std::string& message) {
+  std::string bytes;
+  appendFrame(bytes, message);
+  return writeAll(fd, bytes);
+}
+
+bool FrameReader::fill() {
+  if (at_ > 0) {  // what was taken goes
+    buffer_.erase(0, at_);
+    at_ = 0;
+  }
+  const std::size_t held = buffer_.size();
+  buffer_.resize(held + kReadSize);
+  ssize_t n;
+  while ((n = ::read(fd_, buffer_.data() + held, kReadSize)) < 0 && errno == EINTR) {
+  }
+  buffer_.resize(held + (n > 0 ? static_cast<std::size_t>(n) : 0));
+  return n > 0;
+}
+
+bool FrameReader::holdsMessage() const {
   std::uint32_t length = 0;
-  if (!readAll(fd, reinterpret_cast<char*>(&length), sizeof length) || length > kLargestMessage) return false;
-  message.assign(length, '\0');
-  return readAll(fd, message.data(), length);
+  if (buffer_.size() - at_ < sizeof length) return false;
+  std::memcpy(&length, buffer_.data() + at_, sizeof length);
+  return length > kLargestMessage || buffer_.size() - at_ - sizeof length >= length;
+}
+
+bool FrameReader::take(std::string& message) {
+  if (broken_ || !holdsMessage()) return false;
+  std::uint32_t length = 0;
+  std::memcpy(&length, buffer_.data() + at_, sizeof length);
+  if (length > kLargestMessage) {
+    broken_ = true;
+    return false;
+  }
+  message.assign(buffer_, at_ + sizeof length, length);
+  at_ += sizeof length + length;
+  return true;
+}
+
+bool FrameReader::next(std::string& message) {
+  while (!take(message)) {
+    if (broken_ || !fill()) return false;
+  }
+  return true;
 }
 
 }  // namespace bp::batch

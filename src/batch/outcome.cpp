@@ -28,7 +28,8 @@ std::string_view statusName(Status status) { return kNames[static_cast<std::size
 std::string encodeOutcome(const Outcome& outcome) {
   std::string bytes;
   for (const std::string& field : {std::to_string(static_cast<int>(outcome.status)), outcome.kind,
-                                   std::to_string(outcome.pages), outcome.output, outcome.error}) {
+                                   std::to_string(outcome.pages), outcome.output, outcome.error,
+                                   std::to_string(outcome.milliseconds)}) {
     bytes += field;
     bytes += kSeparator;
   }
@@ -36,7 +37,7 @@ std::string encodeOutcome(const Outcome& outcome) {
 }
 
 Outcome decodeOutcome(std::string_view bytes) {
-  std::array<std::string, 5> fields;
+  std::array<std::string, 6> fields;
   std::size_t at = 0;
   for (std::string& field : fields) {
     const std::size_t end = bytes.find(kSeparator, at);
@@ -55,6 +56,7 @@ Outcome decodeOutcome(std::string_view bytes) {
   outcome.pages = number(fields[2], 0);
   outcome.output = fields[3];
   outcome.error = fields[4];
+  outcome.milliseconds = number(fields[5], 0);
   return outcome;
 }
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdlib>
-#include <mutex>
 
 #include "batch/data_file_job.h"
 #include "batch/finisher.h"
@@ -60,14 +59,7 @@ std::string encodeRequest(const std::string& path, const std::string& output) {
   return path + kSeparator + output;
 }
 
-std::string resultMessage(const Outcome& outcome) { return kResultMark + encodeOutcome(outcome); }
-
-std::optional<Outcome> decodeWorkerMessage(const std::string& message) {
-  if (message.empty() || message[0] != kResultMark) return std::nullopt;
-  return decodeOutcome(std::string_view(message).substr(1));
-}
-
-int serveDocuments(int requests, int results, const BatchOptions& options) {
+int serveDocuments(int requests, int results, BegunCount& begun, const BatchOptions& options) {
   // The run decides when to stop: an interrupt from the terminal reaches the
   // whole process group, and a document in progress is finished, never cut.
   std::signal(SIGINT, SIG_IGN);
@@ -89,26 +81,23 @@ int serveDocuments(int requests, int results, const BatchOptions& options) {
   }
   layout::Breakers breakers;
   // The files made are finished, in groups, on the finisher's thread while
-  // the next ones are made. The results go out in the order the files came.
-  std::mutex sending;
-  bool runGone = false;
-  const auto send = [&](const std::string& message) {
-    const std::lock_guard<std::mutex> lock(sending);
-    if (!runGone && !writeFrame(results, message)) runGone = true;
-    return !runGone;
-  };
+  // the next ones are made. The outcomes go out in the order the files came.
+  std::atomic<bool> runGone{false};
+  FrameReader reader(requests);
   std::string request;
   {
-    Finisher finisher([&send](std::vector<MadeFile>& files) {
-      for (const Outcome& outcome : finishDataFiles(files)) send(resultMessage(outcome));
+    Finisher finisher([&](std::vector<MadeFile>& files) {
+      std::string bytes;
+      for (const Outcome& outcome : finishDataFiles(files)) appendFrame(bytes, encodeOutcome(outcome));
+      if (!runGone && !writeAll(results, bytes)) runGone = true;
     });
     for (;;) {
       // Nothing more to make for now: what is made is finished without
       // waiting for a whole group.
-      if (!readable(requests)) finisher.goNow();
-      // A file read after the run stopped is not begun: the run gives it back.
-      if (!readFrame(requests, request) || stopTaking) break;
-      if (!send(kBegunMessage)) break;
+      if (!reader.holdsMessage() && !readable(requests)) finisher.goNow();
+      // A file read after the run stopped is not taken up: the run gives it back.
+      if (!reader.next(request) || stopTaking || runGone) break;
+      begun.fetch_add(1, std::memory_order_release);
       const std::size_t split = request.find(kSeparator);
       const std::string path = request.substr(0, split);
       const std::string output = split == std::string::npos ? "" : request.substr(split + 1);

@@ -3,8 +3,9 @@
 // run closes its end of the pipe. The run hands a worker several files at a
 // time, so that it can make the next ones while the last are being finished.
 #pragma once
+#include <atomic>
 #include <csignal>
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include "batch/options.h"
@@ -15,21 +16,20 @@ namespace bp::batch {
 // A request: the data file and the PDF file to write ("" to print).
 std::string encodeRequest(const std::string& path, const std::string& output);
 
-// What a worker says, in the order of the files it was handed: "begun" when
-// it takes the next file up, then that file's outcome.
-inline constexpr char kResultMark = 'R';
-inline const std::string kBegunMessage = "B";
-std::string resultMessage(const Outcome& outcome);
-// The outcome a message carries; nullopt for "begun".
-std::optional<Outcome> decodeWorkerMessage(const std::string& message);
+// What a worker says: the outcome of each file, in the order the files came,
+// the outcomes of a group of files in one write. How many files it has taken
+// up, the run reads from memory the two share (a counter the worker raises
+// before it takes a file up), so that a file taken up costs no message.
+using BegunCount = std::atomic<std::uint64_t>;
+static_assert(BegunCount::is_always_lock_free, "the counter is shared between processes");
 
 // Sent by the run to its workers when it stops: a worker begins no further
 // file, finishes those it began, and ends.
 inline constexpr int kStopTakingSignal = SIGUSR1;
 
 // The worker's life, in the child process after fork: reads requests from
-// `requests`, answers each on `results`. Returns the process's
-// exit code once the requests end.
-int serveDocuments(int requests, int results, const BatchOptions& options);
+// `requests`, answers each on `results`, counts the files it takes up in
+// `begun`. Returns the process's exit code once the requests end.
+int serveDocuments(int requests, int results, BegunCount& begun, const BatchOptions& options);
 
 }  // namespace bp::batch

@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "batch/frames.h"
 #include "batch/worker.h"
@@ -24,7 +27,7 @@ namespace {
 constexpr int kWorkerRequests = 3;
 constexpr int kWorkerResults = 4;
 
-[[noreturn]] void runWorker(int requests, int results, const BatchOptions& options) {
+[[noreturn]] void runWorker(int requests, int results, BegunCount& begun, const BatchOptions& options) {
   // Only the worker's own pipe ends stay open: another worker's request pipe
   // held open here would keep that worker from ever seeing its end.
   if (requests != kWorkerRequests) ::dup2(requests, kWorkerRequests);
@@ -32,7 +35,7 @@ constexpr int kWorkerResults = 4;
   ::close_range(kWorkerResults + 1, ~0U, 0);
   ::fcntl(kWorkerRequests, F_SETFD, 0);
   ::fcntl(kWorkerResults, F_SETFD, 0);
-  const int code = serveDocuments(kWorkerRequests, kWorkerResults, options);
+  const int code = serveDocuments(kWorkerRequests, kWorkerResults, begun, options);
   if constexpr (!data::kTearDownAtEnd) data::endAtOnce(code);
   std::exit(code);
 }
@@ -47,6 +50,9 @@ std::string endedText(int status) {
          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
+// The counters sit a cache line apart, so that two workers never write to one line.
+constexpr std::size_t kCounterSpacing = 64;
+
 long millisecondsSince(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -54,10 +60,25 @@ long millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(const BatchOptions& options, int size) : options_(options), workers_(size) {}
+WorkerPool::WorkerPool(const BatchOptions& options, int size) : options_(options), workers_(size) {
+  void* shared = ::mmap(nullptr, kCounterSpacing * workers_.size(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+  if (shared == MAP_FAILED) shared = nullptr;
+  counters_ = static_cast<BegunCount*>(shared);
+  for (std::size_t i = 0; i < workers_.size(); ++i) {
+    // Without the shared memory no file shows as taken up: a worker that dies
+    // fails the first file it holds.
+    workers_[i].begun = counters_ ? new (static_cast<char*>(shared) + i * kCounterSpacing) BegunCount(0)
+                                  : new BegunCount(0);
+  }
+}
 
 WorkerPool::~WorkerPool() {
-  for (Worker& worker : workers_) stop(worker);
+  for (Worker& worker : workers_) {
+    stop(worker);
+    if (!counters_) delete worker.begun;
+  }
+  if (counters_) ::munmap(counters_, kCounterSpacing * workers_.size());
 }
 
 bool WorkerPool::spawn(Worker& worker) {
@@ -68,6 +89,7 @@ bool WorkerPool::spawn(Worker& worker) {
     ::close(requests[1]);
     return false;
   }
+  worker.begun->store(0);
   std::fflush(nullptr);
   // The stop signal waits, blocked, until the worker has its handler.
   sigset_t stop, before;
@@ -78,7 +100,7 @@ bool WorkerPool::spawn(Worker& worker) {
   if (pid == 0) {
     ::close(requests[1]);
     ::close(results[0]);
-    runWorker(requests[0], results[1], options_);
+    runWorker(requests[0], results[1], *worker.begun, options_);
   }
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(requests[0]);
@@ -91,6 +113,8 @@ bool WorkerPool::spawn(Worker& worker) {
   worker.pid = pid;
   worker.requests = requests[1];
   worker.results = results[0];
+  worker.reader = FrameReader(worker.results);
+  worker.answered = 0;
   return true;
 }
 
@@ -102,7 +126,13 @@ std::string WorkerPool::stop(Worker& worker) {
   while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
   }
   worker.pid = worker.requests = worker.results = -1;
+  worker.unsent.clear();
   return endedText(status);
+}
+
+std::size_t WorkerPool::takenUp(const Worker& worker) const {
+  const std::uint64_t begun = worker.begun->load(std::memory_order_acquire);
+  return begun > worker.answered ? std::min<std::size_t>(begun - worker.answered, worker.files.size()) : 0;
 }
 
 bool WorkerPool::hasRoom() const {
@@ -117,39 +147,53 @@ bool WorkerPool::busy() const {
   return false;
 }
 
-bool WorkerPool::send(Worker& worker, const InFlight& file) {
+bool WorkerPool::queue(Worker& worker, const InFlight& file) {
   if (worker.pid < 0 && !spawn(worker)) return false;
   worker.files.push_back(file);
-  if (writeFrame(worker.requests, encodeRequest(file.path, file.output))) return true;
-  worker.files.pop_back();
-  return false;
+  appendFrame(worker.unsent, encodeRequest(file.path, file.output));
+  return true;
 }
 
 Finished WorkerPool::failed(const InFlight& file, std::string error) {
-  return Finished{file.path, failedWith(std::move(error)), millisecondsSince(file.started)};
+  return Finished{file.path, failedWith(std::move(error)), millisecondsSince(file.handed)};
 }
 
-// A worker that died fails the file it was making: the last it had begun (or,
-// when it began none, the first it held). Every other file it held goes to a
-// new worker: those it had made were not yet in place, or in place but with
-// their data files kept, and are made again whole.
+// A worker that died fails the file it was making: the last it had taken up
+// (or, when it took up none, the first it held). Every other file it held goes
+// to a new worker: those it had made were not yet in place, or in place but
+// with their data files kept, and are made again whole.
 void WorkerPool::replace(Worker& worker, std::vector<Finished>& finished) {
-  const std::string ended = stop(worker);
+  const std::string ended = end(worker, finished);
+  const std::size_t taken = takenUp(worker);
+  const std::size_t culprit = taken > 0 ? taken - 1 : 0;
   std::deque<InFlight> files;
   files.swap(worker.files);
-  std::size_t culprit = 0;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    if (files[i].begun) culprit = i;
   for (std::size_t i = 0; i < files.size(); ++i) {
     InFlight& file = files[i];
     if (i == culprit) {
       finished.push_back(failed(file, ended));
       continue;
     }
-    file.started = std::chrono::steady_clock::now();
-    file.begun = false;
-    if (!send(worker, file)) finished.push_back(failed(file, startFailure()));
+    file.handed = std::chrono::steady_clock::now();
+    if (!queue(worker, file)) finished.push_back(failed(file, startFailure()));
   }
+}
+
+std::string WorkerPool::end(Worker& worker, std::vector<Finished>& finished) {
+  // One that sent broken bytes may still run; one that died is only reaped.
+  ::kill(worker.pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // What it said before it ended still counts.
+  while (!worker.reader.broken() && worker.reader.fill()) {
+  }
+  takeOutcomes(worker, finished);
+  ::close(worker.requests);
+  ::close(worker.results);
+  worker.pid = worker.requests = worker.results = -1;
+  worker.unsent.clear();
+  return endedText(status);
 }
 
 void WorkerPool::stopTaking() {
@@ -158,13 +202,14 @@ void WorkerPool::stopTaking() {
     if (worker.pid >= 0) ::kill(worker.pid, kStopTakingSignal);
 }
 
-// A worker that ended after the run stopped: the files it had not begun are
-// given back; one it had begun and not finished fails (it died on it).
+// A worker that ended after the run stopped: the files it had not taken up
+// are given back; one it had taken up and not answered for fails (it died on it).
 void WorkerPool::settle(Worker& worker, std::vector<Finished>& finished) {
-  const std::string ended = stop(worker);
-  for (const InFlight& file : worker.files) {
-    if (file.begun) {
-      finished.push_back(failed(file, ended));
+  const std::string ended = end(worker, finished);
+  const std::size_t taken = takenUp(worker);
+  for (std::size_t i = 0; i < worker.files.size(); ++i) {
+    if (i < taken) {
+      finished.push_back(failed(worker.files[i], ended));
     } else {
       ++givenBack_;
     }
@@ -182,23 +227,57 @@ std::vector<Finished> WorkerPool::start(const std::string& path, const std::stri
   for (Worker& worker : workers_)
     if (worker.files.size() < kFilesPerWorker && (!chosen || worker.files.size() < chosen->files.size()))
       chosen = &worker;
-  const InFlight file{path, output, std::chrono::steady_clock::now(), false};
+  const InFlight file{path, output, std::chrono::steady_clock::now()};
   if (!chosen) {
     finished.push_back(failed(file, "No worker process is free"));
-    return finished;
+  } else if (!queue(*chosen, file)) {
+    finished.push_back(failed(file, startFailure()));
   }
-  if (send(*chosen, file)) return finished;
-  if (chosen->pid >= 0) {
-    // The worker is gone (it died since it was last heard): what it held is
-    // settled, and a new one takes the file.
-    replace(*chosen, finished);
-    if (chosen->files.size() < kFilesPerWorker && send(*chosen, file)) return finished;
-  }
-  finished.push_back(failed(file, startFailure()));
   return finished;
 }
 
+// The requests handed out since the last time, in one write for each worker.
+// A worker that cannot take them has died: what it held is settled, and a
+// new one takes the rest.
+void WorkerPool::sendRequests(std::vector<Finished>& finished) {
+  for (Worker& worker : workers_) {
+    while (!worker.unsent.empty()) {
+      if (writeAll(worker.requests, worker.unsent)) {
+        worker.unsent.clear();
+      } else {
+        replace(worker, finished);
+      }
+    }
+  }
+}
+
+// What the worker said since the last time. At the end of its pipe it has
+// ended or died.
+void WorkerPool::read(Worker& worker, std::vector<Finished>& finished) {
+  const bool open = worker.reader.fill();
+  takeOutcomes(worker, finished);
+  if (open && !worker.reader.broken()) return;
+  if (stopping_) {
+    settle(worker, finished);
+  } else {
+    replace(worker, finished);  // it died: only what it was making fails, the run goes on
+  }
+}
+
+void WorkerPool::takeOutcomes(Worker& worker, std::vector<Finished>& finished) {
+  std::string message;
+  while (!worker.files.empty() && worker.reader.take(message)) {
+    Outcome outcome = decodeOutcome(message);
+    const long milliseconds = outcome.milliseconds;
+    finished.push_back(Finished{worker.files.front().path, std::move(outcome), milliseconds});
+    worker.files.pop_front();
+    ++worker.answered;
+  }
+}
+
 std::vector<Finished> WorkerPool::wait(std::chrono::milliseconds timeout, int wakeFd) {
+  std::vector<Finished> finished;
+  sendRequests(finished);
   std::vector<pollfd> fds;
   std::vector<Worker*> owners;
   for (Worker& worker : workers_) {
@@ -207,33 +286,9 @@ std::vector<Finished> WorkerPool::wait(std::chrono::milliseconds timeout, int wa
     owners.push_back(&worker);
   }
   if (wakeFd >= 0) fds.push_back(pollfd{wakeFd, POLLIN, 0});
-  std::vector<Finished> finished;
-  if (::poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0) return finished;
-  for (std::size_t i = 0; i < owners.size(); ++i) {
-    if (fds[i].revents == 0) continue;
-    Worker& worker = *owners[i];
-    std::string message;
-    if (!readFrame(worker.results, message)) {
-      if (stopping_) {
-        settle(worker, finished);
-      } else {
-        replace(worker, finished);  // it died: only what it was making fails, the run goes on
-      }
-      continue;
-    }
-    if (std::optional<Outcome> outcome = decodeWorkerMessage(message)) {
-      finished.push_back(Finished{worker.files.front().path, std::move(*outcome),
-                                  millisecondsSince(worker.files.front().started)});
-      worker.files.pop_front();
-      continue;
-    }
-    for (InFlight& file : worker.files)
-      if (!file.begun) {
-        file.begun = true;
-        file.started = std::chrono::steady_clock::now();
-        break;
-      }
-  }
+  if (fds.empty() || ::poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0) return finished;
+  for (std::size_t i = 0; i < owners.size(); ++i)
+    if (fds[i].revents != 0) read(*owners[i], finished);
   return finished;
 }
 

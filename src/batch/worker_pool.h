@@ -1,18 +1,22 @@
 // The run's side of its worker processes: starting them (forked before the
 // run has any application object, so each sets Qt up cleanly), handing each
 // up to two groups of data files at a time (it makes one group while the
-// other is being finished), and noticing a worker that died on a document.
+// other is being finished), reading their outcomes, and noticing a worker
+// that died on a document.
 #pragma once
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "batch/finisher.h"
+#include "batch/frames.h"
 #include "batch/options.h"
 #include "batch/outcome.h"
+#include "batch/worker.h"
 
 namespace bp::batch {
 
@@ -31,12 +35,13 @@ class WorkerPool {
 
   bool hasRoom() const;  // a worker can take another data file
   bool busy() const;     // a data file is in progress
-  // Hands the data file to the worker with the fewest (started when needed).
-  // Returns the files settled on the way: this one when no worker can be
-  // started, and those of a worker found dead.
+  // Hands the data file to the worker with the fewest (started when needed);
+  // the request goes out with the next wait. Returns this file as settled when
+  // no worker can be started.
   std::vector<Finished> start(const std::string& path, const std::string& output);
-  // Waits up to `timeout` for data files to finish, or for `wakeFd` to become
-  // readable; returns those that finished.
+  // Sends the requests handed since the last wait, then waits up to `timeout`
+  // for data files to finish, or for `wakeFd` to become readable; returns
+  // those that finished, and those of a worker found dead.
   std::vector<Finished> wait(std::chrono::milliseconds timeout, int wakeFd);
   // The run stops: each worker finishes the documents it has begun and gives
   // back the files it has not (they are left as they are, for the next run).
@@ -49,19 +54,30 @@ class WorkerPool {
 
   struct InFlight {
     std::string path, output;
-    std::chrono::steady_clock::time_point started;  // handed over, then begun
-    bool begun = false;  // the worker took it up
+    std::chrono::steady_clock::time_point handed;
   };
   struct Worker {
     pid_t pid = -1;
     int requests = -1;  // our end: write
     int results = -1;   // our end: read
-    std::deque<InFlight> files;  // in the order handed over
+    FrameReader reader;
+    std::string unsent;             // requests not yet written
+    BegunCount* begun = nullptr;    // files it took up, in the memory it shares with the run
+    std::uint64_t answered = 0;     // outcomes read from it
+    std::deque<InFlight> files;     // in the order handed over
   };
 
   bool spawn(Worker& worker);
   std::string stop(Worker& worker);  // closes, reaps; how it ended
-  bool send(Worker& worker, const InFlight& file);
+  // Ends a worker that died or misbehaved, and takes the outcomes it sent
+  // before; how it ended.
+  std::string end(Worker& worker, std::vector<Finished>& finished);
+  // Files it took up and did not answer for: the first ones it holds.
+  std::size_t takenUp(const Worker& worker) const;
+  bool queue(Worker& worker, const InFlight& file);
+  void sendRequests(std::vector<Finished>& finished);
+  void read(Worker& worker, std::vector<Finished>& finished);
+  void takeOutcomes(Worker& worker, std::vector<Finished>& finished);  // those read, in the order of its files
   void replace(Worker& worker, std::vector<Finished>& finished);
   void settle(Worker& worker, std::vector<Finished>& finished);
   static Finished failed(const InFlight& file, std::string error);
@@ -69,6 +85,7 @@ class WorkerPool {
 
   const BatchOptions& options_;
   std::vector<Worker> workers_;
+  BegunCount* counters_ = nullptr;  // one per worker, shared with the workers
   bool stopping_ = false;
   std::size_t givenBack_ = 0;
 };

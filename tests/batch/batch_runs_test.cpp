@@ -1,6 +1,7 @@
 // Runs that end early or overlap: an interrupted run and the run that does the
-// rest, a worker that dies on a document, two runs over one list at once, and
-// a list shared out by GNU Parallel.
+// rest, a worker that dies on a document (with documents made and not yet
+// finished), two runs over one list at once, and a list shared out by GNU
+// Parallel.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,7 +24,7 @@ std::vector<std::string> makeFiles(const TempDir& dir, int count, const std::str
     const std::string path = dir / ("bill" + std::to_string(i) + ".txt");
     BillFile file;
     file.kind = i % 2 ? "1" : "2";
-    writeFile(path, !longBytes.empty() && i < 4 ? longBytes : file.bytes());
+    writeFile(path, !longBytes.empty() ? longBytes : file.bytes());
     paths.push_back(path);
     list += path + "\n";
   }
@@ -59,8 +60,9 @@ void expectOnlyWholePdfs(const std::string& folder) {
 
 TEST(BatchRuns, AnInterruptedRunLeavesNoPartialPdfAndTheNextDoesTheRest) {
   TempDir dir;
-  // Long statements first, so that the interrupt meets documents in progress.
-  const std::vector<std::string> paths = makeFiles(dir, 24, longStatement(120));
+  // Long statements, so that the interrupt meets documents in progress and
+  // files not yet taken up.
+  const std::vector<std::string> paths = makeFiles(dir, 24, longStatement(40));
   const std::vector<std::string> args{"--batch", "--from", dir / "list", "--out", dir / "out", "--jobs", "2"};
   std::vector<std::string> first{programPath()};
   first.insert(first.end(), args.begin(), args.end());
@@ -121,6 +123,53 @@ TEST(BatchRuns, AWorkerThatDiesFailsItsDocumentOnlyAndTheRunGoesOn) {
   EXPECT_FALSE(fileExists(dir / "short.txt"));
   EXPECT_EQ(filesIn(dir / "out"), std::vector<std::string>{"short.pdf"});
   EXPECT_NE(readFile(dir / "err.txt").find(dir / "long.txt" + ": The worker process"), std::string::npos);
+}
+
+// Files a process has open in the folder that are not yet in place (no name of their own).
+int unplacedFilesOf(pid_t pid, const std::string& folder) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.rfind(folder + "/", 0) == 0 && target.find("(deleted)") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+TEST(BatchRuns, TheDocumentsAWorkerMadeBeforeItDiedAreMadeAgain) {
+  TempDir dir;
+  // Three documents made and waiting for their group to be finished, then a
+  // long one on which the worker is killed, then two more.
+  std::vector<std::string> paths;
+  for (const std::string name : {"s0", "s1", "s2", "long", "s4", "s5"}) {
+    paths.push_back(dir / (name + ".txt"));
+    writeFile(paths.back(), name == "long" ? longStatement(2000) : BillFile().bytes());
+  }
+  std::vector<std::string> args{programPath(), "--batch", "--jobs", "1", "--out", dir / "out", "--report",
+                                dir / "r.jsonl"};
+  args.insert(args.end(), paths.begin(), paths.end());
+  Child run(args, headlessEnvironment(dir), dir / "out.txt", dir / "err.txt");
+  std::vector<pid_t> workers;
+  ASSERT_TRUE(waitUntil([&] { return !(workers = childrenOf(run.pid())).empty(); }, 10));
+  // Three PDFs made and the long one's begun.
+  ASSERT_TRUE(waitUntil([&] { return unplacedFilesOf(workers[0], dir / "out") >= 4; }, 300));
+  ::kill(workers[0], SIGKILL);
+  EXPECT_EQ(run.wait(600), 1);
+
+  const auto report = readReport(dir / "r.jsonl");
+  for (const std::string& path : paths) {
+    ASSERT_EQ(report.count(path), 1u) << path;
+    const ReportLine& line = report.at(path)[0];
+    if (path == dir / "long.txt") {
+      EXPECT_EQ(line.status, "failed");
+      EXPECT_NE(line.error.find("signal 9 (Killed)"), std::string::npos) << line.error;
+      EXPECT_TRUE(fileExists(path));
+    } else {
+      EXPECT_EQ(line.status, "written") << path << " " << line.error;
+      EXPECT_FALSE(fileExists(path)) << path;
+    }
+  }
+  EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"s0.pdf", "s1.pdf", "s2.pdf", "s4.pdf", "s5.pdf"}));
 }
 
 TEST(BatchRuns, TwoRunsOverOneListMakeEveryDocumentOnce) {

@@ -1,0 +1,68 @@
+#include "batch/frames.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bp::batch {
+namespace {
+
+struct Pipe {
+  int ends[2] = {-1, -1};
+  Pipe() { EXPECT_EQ(::pipe(ends), 0); }
+  ~Pipe() {
+    for (const int fd : ends)
+      if (fd >= 0) ::close(fd);
+  }
+  void closeWriting() {
+    ::close(ends[1]);
+    ends[1] = -1;
+  }
+};
+
+TEST(FrameReader, TakesEveryMessageOfOneReadAndWaitsForOneThatIsCut) {
+  Pipe pipe;
+  const std::vector<std::string> messages = {"first", "", std::string("with\0nul", 8)};
+  std::string bytes;
+  for (const std::string& message : messages) appendFrame(bytes, message);
+  std::string cut;
+  appendFrame(cut, "the last one");
+  bytes += cut.substr(0, 6);
+  ASSERT_TRUE(writeAll(pipe.ends[1], bytes));
+
+  FrameReader reader(pipe.ends[0]);
+  ASSERT_TRUE(reader.fill());
+  std::vector<std::string> taken;
+  for (std::string message; reader.take(message);) taken.push_back(message);
+  EXPECT_EQ(taken, messages);
+  EXPECT_FALSE(reader.holdsMessage());
+
+  // next() reads on until the message is whole.
+  std::thread rest([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    writeAll(pipe.ends[1], cut.substr(6));
+  });
+  std::string message;
+  EXPECT_TRUE(reader.next(message));
+  rest.join();
+  EXPECT_EQ(message, "the last one");
+  pipe.closeWriting();
+  EXPECT_FALSE(reader.next(message));  // the end of the pipe
+}
+
+TEST(FrameReader, ALengthBeyondAnyMessageIsBroken) {
+  Pipe pipe;
+  const std::uint32_t huge = 0xFFFFFFFFu;
+  ASSERT_TRUE(writeAll(pipe.ends[1], std::string(reinterpret_cast<const char*>(&huge), sizeof huge) + "abc"));
+  FrameReader reader(pipe.ends[0]);
+  std::string message;
+  EXPECT_FALSE(reader.next(message));
+  EXPECT_TRUE(reader.broken());
+}
+
+}  // namespace
+}  // namespace bp::batch
