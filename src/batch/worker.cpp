@@ -106,6 +106,7 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
         made = makeDataFile(path, output, options, breakers);
       } else {
         made.path = path;
+        made.started = std::chrono::steady_clock::now();
         made.outcome = failedWith(unusable);
       }
       finisher.hand(std::move(made));

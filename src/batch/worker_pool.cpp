@@ -244,6 +244,8 @@ void WorkerPool::sendRequests(std::vector<Finished>& finished) {
     while (!worker.unsent.empty()) {
       if (writeAll(worker.requests, worker.unsent)) {
         worker.unsent.clear();
+      } else if (stopping_) {
+        settle(worker, finished);  // no new worker once the run stops
       } else {
         replace(worker, finished);
       }
