@@ -58,8 +58,12 @@ TEST_P(JobTest, RunsTheJobTheControlLinesAsk) {
 
   EXPECT_EQ(run.exitCode, c.failed ? 1 : 0) << run.err;
   EXPECT_EQ(fileExists(data), c.failed) << "the data file stays exactly when the job fails";
-  if (!c.message.empty()) EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-  if (!c.failed) EXPECT_EQ(run.err.find("BillPrintZENLOR:"), std::string::npos) << run.err;
+  if (!c.message.empty()) {
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  if (!c.failed) {
+    EXPECT_EQ(run.err.find("BillPrintZENLOR:"), std::string::npos) << run.err;
+  }
 
   const PageDump pages = readDump(dump);
   EXPECT_EQ(pages.documentName(), c.document);

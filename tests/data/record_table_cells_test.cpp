@@ -24,7 +24,9 @@ TEST(RecordTableCells, SetInAnyOrderReplacedAndEmptied) {
   EXPECT_EQ(table.cell(0, 29), "");
   EXPECT_EQ(table.cell(0, 40), "last");
   for (int column = 2; column <= 39; ++column)
-    if (column != 7) EXPECT_EQ(table.cell(0, column), "") << column;
+    if (column != 7) {
+      EXPECT_EQ(table.cell(0, column), "") << column;
+    }
 
   // A second row starts empty; the first keeps its cells, also by reference.
   const std::string& kept = table.cell(0, 7);
