@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/write_all.h"
+
 namespace bp::batch {
 
 namespace {
@@ -21,23 +23,10 @@ void appendFrame(std::string& bytes, const std::string& message) {
   bytes += message;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  const char* at = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = ::write(fd, at, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool writeFrame(int fd, const std::string& message) {
   std::string bytes;
   appendFrame(bytes, message);
-  return writeAll(fd, bytes);
+  return data::writeAll(fd, bytes);
 }
 
 bool FrameReader::fill() {

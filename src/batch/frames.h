@@ -6,10 +6,8 @@
 
 namespace bp::batch {
 
-// Adds the message to `bytes`, for writing several with one writeAll.
+// Adds the message to `bytes`, for writing several with one data::writeAll.
 void appendFrame(std::string& bytes, const std::string& message);
-// Writes all bytes; false when the other end is gone.
-bool writeAll(int fd, const std::string& bytes);
 // Writes one whole message; false when the other end is gone.
 bool writeFrame(int fd, const std::string& message);
 

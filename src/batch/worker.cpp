@@ -11,6 +11,7 @@
 #include "batch/finisher.h"
 #include "batch/frames.h"
 #include "batch/outcome.h"
+#include "data/write_all.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
 #include "text/fonts.h"
@@ -89,7 +90,7 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
     Finisher finisher([&](std::vector<MadeFile>& files) {
       std::string bytes;
       for (const Outcome& outcome : finishDataFiles(files)) appendFrame(bytes, encodeOutcome(outcome));
-      if (!runGone && !writeAll(results, bytes)) runGone = true;
+      if (!runGone && !data::writeAll(results, bytes)) runGone = true;
     });
     for (;;) {
       // Nothing more to make for now: what is made is finished without

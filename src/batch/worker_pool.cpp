@@ -18,6 +18,7 @@
 #include "batch/frames.h"
 #include "batch/worker.h"
 #include "data/process_end.h"
+#include "data/write_all.h"
 
 namespace bp::batch {
 
@@ -53,6 +54,14 @@ std::string endedText(int status) {
 // The counters sit a cache line apart, so that two workers never write to one line.
 constexpr std::size_t kCounterSpacing = 64;
 
+// Waits for the process to end; how it ended.
+int reap(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 long millisecondsSince(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -63,21 +72,19 @@ long millisecondsSince(std::chrono::steady_clock::time_point start) {
 WorkerPool::WorkerPool(const BatchOptions& options, int size) : options_(options), workers_(size) {
   void* shared = ::mmap(nullptr, kCounterSpacing * workers_.size(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                         -1, 0);
-  if (shared == MAP_FAILED) shared = nullptr;
-  counters_ = static_cast<BegunCount*>(shared);
-  for (std::size_t i = 0; i < workers_.size(); ++i) {
+  if (shared != MAP_FAILED) {
+    counters_ = static_cast<char*>(shared);
+  } else {
     // Without the shared memory no file shows as taken up: a worker that dies
     // fails the first file it holds.
-    workers_[i].begun = counters_ ? new (static_cast<char*>(shared) + i * kCounterSpacing) BegunCount(0)
-                                  : new BegunCount(0);
+    unshared_ = std::make_unique<char[]>(kCounterSpacing * workers_.size());
   }
+  char* counters = counters_ ? counters_ : unshared_.get();
+  for (std::size_t i = 0; i < workers_.size(); ++i) workers_[i].begun = new (counters + i * kCounterSpacing) BegunCount(0);
 }
 
 WorkerPool::~WorkerPool() {
-  for (Worker& worker : workers_) {
-    stop(worker);
-    if (!counters_) delete worker.begun;
-  }
+  for (Worker& worker : workers_) stop(worker);
   if (counters_) ::munmap(counters_, kCounterSpacing * workers_.size());
 }
 
@@ -120,14 +127,18 @@ bool WorkerPool::spawn(Worker& worker) {
 
 std::string WorkerPool::stop(Worker& worker) {
   if (worker.pid < 0) return {};
-  ::close(worker.requests);
-  ::close(worker.results);
-  int status = 0;
-  while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  ::close(worker.requests);  // its end of the requests: it finishes and ends
+  worker.requests = -1;
+  const int status = reap(worker.pid);
+  forget(worker);
+  return endedText(status);
+}
+
+void WorkerPool::forget(Worker& worker) {
+  for (const int fd : {worker.requests, worker.results})
+    if (fd >= 0) ::close(fd);
   worker.pid = worker.requests = worker.results = -1;
   worker.unsent.clear();
-  return endedText(status);
 }
 
 std::size_t WorkerPool::takenUp(const Worker& worker) const {
@@ -182,17 +193,12 @@ void WorkerPool::replace(Worker& worker, std::vector<Finished>& finished) {
 std::string WorkerPool::end(Worker& worker, std::vector<Finished>& finished) {
   // One that sent broken bytes may still run; one that died is only reaped.
   ::kill(worker.pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = reap(worker.pid);
   // What it said before it ended still counts.
   while (!worker.reader.broken() && worker.reader.fill()) {
   }
   takeOutcomes(worker, finished);
-  ::close(worker.requests);
-  ::close(worker.results);
-  worker.pid = worker.requests = worker.results = -1;
-  worker.unsent.clear();
+  forget(worker);
   return endedText(status);
 }
 
@@ -242,7 +248,7 @@ std::vector<Finished> WorkerPool::start(const std::string& path, const std::stri
 void WorkerPool::sendRequests(std::vector<Finished>& finished) {
   for (Worker& worker : workers_) {
     while (!worker.unsent.empty()) {
-      if (writeAll(worker.requests, worker.unsent)) {
+      if (data::writeAll(worker.requests, worker.unsent)) {
         worker.unsent.clear();
       } else if (stopping_) {
         settle(worker, finished);  // no new worker once the run stops

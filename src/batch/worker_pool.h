@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ class WorkerPool {
 
   bool spawn(Worker& worker);
   std::string stop(Worker& worker);  // closes, reaps; how it ended
+  void forget(Worker& worker);       // closes what is left of an ended worker
   // Ends a worker that died or misbehaved, and takes the outcomes it sent
   // before; how it ended.
   std::string end(Worker& worker, std::vector<Finished>& finished);
@@ -85,7 +87,8 @@ class WorkerPool {
 
   const BatchOptions& options_;
   std::vector<Worker> workers_;
-  BegunCount* counters_ = nullptr;  // one per worker, shared with the workers
+  char* counters_ = nullptr;  // one counter per worker, shared with the workers
+  std::unique_ptr<char[]> unshared_;  // the counters, where no memory could be shared
   bool stopping_ = false;
   std::size_t givenBack_ = 0;
 };

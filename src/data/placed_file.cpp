@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 
+#include "data/write_all.h"
+
 namespace bp::data {
 
 namespace {
@@ -71,27 +73,16 @@ PlacedFile::~PlacedFile() {
 bool PlacedFile::write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return false;
   if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
-  if (bytes.size() >= kBufferSize) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return !(failed_ = true);
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+  if (bytes.size() < kBufferSize) {
+    buffer_.append(bytes);
     return true;
   }
-  buffer_.append(bytes);
+  if (!writeAll(fd_, bytes)) return !(failed_ = true);
   return true;
 }
 
 bool PlacedFile::flush() {
-  std::string_view rest(buffer_);
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd_, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return !(failed_ = true);
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!writeAll(fd_, buffer_)) return !(failed_ = true);
   buffer_.clear();
   return true;
 }
@@ -102,19 +93,16 @@ bool PlacedFile::complete() {
   return true;
 }
 
-bool PlacedFile::makeDurable() {
+bool PlacedFile::sync(int (*call)(int)) {
   if (fd_ < 0 || failed_ || !flush()) return false;
-  while (::fdatasync(fd_) != 0)
+  while (call(fd_) != 0)
     if (errno != EINTR) return !(failed_ = true);
   return true;
 }
 
-bool PlacedFile::syncFileSystem() {
-  if (fd_ < 0 || failed_ || !flush()) return false;
-  while (::syncfs(fd_) != 0)
-    if (errno != EINTR) return !(failed_ = true);
-  return true;
-}
+bool PlacedFile::makeDurable() { return sync(::fdatasync); }
+
+bool PlacedFile::syncFileSystem() { return sync(::syncfs); }
 
 bool PlacedFile::place() {
   if (fd_ < 0 || failed_ || placed_ || !flush()) return false;
@@ -125,7 +113,7 @@ bool PlacedFile::place() {
   if (linkByDescriptor(fd_, path_)) return placed_ = true;
   if (errno != EEXIST) return false;
   // Replacing a file: a hidden name first, then renamed over it in one step.
-  for (int attempt = 0; attempt < 100 && !placed_; ++attempt) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name;
     const int probe = openHidden(path_, name);
     if (probe < 0) return false;
@@ -139,7 +127,7 @@ bool PlacedFile::place() {
     if (!placed_) ::unlink(name.c_str());
     return placed_;
   }
-  return placed_;
+  return false;
 }
 
 bool PlacedFile::placeDurably() { return makeDurable() && place() && syncFolder(folderOf(path_)); }
@@ -155,29 +143,27 @@ bool syncFolder(const std::string& folder) {
 }
 
 std::vector<bool> placeTogether(const std::vector<PlacedFile*>& files) {
+  std::vector<std::string> folders;
+  for (const PlacedFile* file : files) folders.push_back(folderOf(file->path()));
   // One pass of the file system's write-back for the whole group, and one
   // flush of the disk's cache, in place of one of each for every file: the
   // bytes of every file in a folder, and anything else on its file system
   // still to be written, are on the disk once syncfs has returned for it.
-  std::vector<bool> durable(files.size(), false);
-  std::map<std::string, bool> synced;  // by folder
+  std::map<std::string, bool> synced;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!files[i]->complete()) continue;
-    const auto [at, isNew] = synced.emplace(folderOf(files[i]->path()), false);
+    const auto [at, isNew] = synced.emplace(folders[i], false);
     if (isNew) at->second = files[i]->syncFileSystem();
   }
-  for (std::size_t i = 0; i < files.size(); ++i)
-    durable[i] = files[i]->isOpen() && synced[folderOf(files[i]->path())];
   // Then the names: each file put in place, and each folder synced once.
   std::vector<bool> placed(files.size(), false);
   std::map<std::string, bool> named;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!durable[i] || !files[i]->place()) continue;
-    named.emplace(folderOf(files[i]->path()), false);
-    placed[i] = true;
+    placed[i] = synced[folders[i]] && files[i]->place();
+    if (placed[i]) named.emplace(folders[i], false);
   }
   for (auto& [folder, ok] : named) ok = syncFolder(folder);
-  for (std::size_t i = 0; i < files.size(); ++i) placed[i] = placed[i] && named[folderOf(files[i]->path())];
+  for (std::size_t i = 0; i < files.size(); ++i) placed[i] = placed[i] && named[folders[i]];
   return placed;
 }
 

@@ -47,6 +47,7 @@ class PlacedFile {
 
  private:
   bool flush();
+  bool sync(int (*call)(int));  // fdatasync or syncfs
 
   std::string path_;
   std::string hidden_;  // the named file, where there is no nameless one

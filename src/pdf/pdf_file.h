@@ -29,8 +29,7 @@ class PdfFile {
   // Completes the file and puts it in place of `path`. Throws data::Failure.
   void finish();
   // finish() in its two steps: the rest of the file written, then the file
-  // made durable and put in place of `path`. The second step may run on
-  // another thread, once nothing else uses this object.
+  // made durable and put in place of `path`.
   void writeRest();
   void putInPlace();
   // After writeRest, in place of putInPlace: the complete file, for placing

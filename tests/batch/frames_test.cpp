@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "data/write_all.h"
+
 namespace bp::batch {
 namespace {
 
@@ -32,7 +34,7 @@ TEST(FrameReader, TakesEveryMessageOfOneReadAndWaitsForOneThatIsCut) {
   std::string cut;
   appendFrame(cut, "the last one");
   bytes += cut.substr(0, 6);
-  ASSERT_TRUE(writeAll(pipe.ends[1], bytes));
+  ASSERT_TRUE(data::writeAll(pipe.ends[1], bytes));
 
   FrameReader reader(pipe.ends[0]);
   ASSERT_TRUE(reader.fill());
@@ -44,7 +46,7 @@ TEST(FrameReader, TakesEveryMessageOfOneReadAndWaitsForOneThatIsCut) {
   // next() reads on until the message is whole.
   std::thread rest([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    writeAll(pipe.ends[1], cut.substr(6));
+    data::writeAll(pipe.ends[1], cut.substr(6));
   });
   std::string message;
   EXPECT_TRUE(reader.next(message));
@@ -57,7 +59,7 @@ TEST(FrameReader, TakesEveryMessageOfOneReadAndWaitsForOneThatIsCut) {
 TEST(FrameReader, ALengthBeyondAnyMessageIsBroken) {
   Pipe pipe;
   const std::uint32_t huge = 0xFFFFFFFFu;
-  ASSERT_TRUE(writeAll(pipe.ends[1], std::string(reinterpret_cast<const char*>(&huge), sizeof huge) + "abc"));
+  ASSERT_TRUE(data::writeAll(pipe.ends[1], std::string(reinterpret_cast<const char*>(&huge), sizeof huge) + "abc"));
   FrameReader reader(pipe.ends[0]);
   std::string message;
   EXPECT_FALSE(reader.next(message));
