@@ -12,6 +12,7 @@
 #include "windows/preview_window.h"
 #include "reports/document.h"
 #include "pdf/pdf_passes.h"
+#include "signing/signer.h"
 
 namespace bp::app {
 
@@ -84,10 +85,14 @@ void TFrmBillPrintZENLOR::runJob() {
 }
 
 // Output files the options ask for must be possible before anything is
-// printed: a job that fails after printing would be printed again.
-void TFrmBillPrintZENLOR::checkOutputs() const {
+// printed: a job that fails after printing would be printed again. A
+// signature asked for must be possible too: the key opens and passes its
+// checks before the data file is read.
+void TFrmBillPrintZENLOR::checkOutputs() {
   if (!invocation_.pdfPath.empty()) checkOutputPath(invocation_.pdfPath, "Cannot write PDF file");
   if (!invocation_.dumpPath.empty()) checkOutputPath(invocation_.dumpPath, "Cannot create file");
+  if (invocation_.signing.signs())
+    signer_ = std::make_unique<signing::Signer>(invocation_.signing, signing::readPin(invocation_.signing));
 }
 
 // The file's identity is taken before and after reading it; when the two
@@ -123,13 +128,16 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     window.exec();
     return pages;
   }
+  std::optional<pdf::Signing> signing;
+  if (signer_) signing = signer_->forPdf(document.signatureItem());
+  const pdf::Signing* sign = signing ? &*signing : nullptr;
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.
-    pdf::pdfPassStreamed(document, invocation_.pdfPath);
+    pdf::pdfPassStreamed(document, invocation_.pdfPath, sign);
     return {};
   }
   engine::PageStore pages = invocation_.pdfPath.empty() ? printing::printOnPrinter(document, invocation_.printerName, hasDisplay())
-                                                        : pdf::pdfPass(document, invocation_.pdfPath);
+                                                        : pdf::pdfPass(document, invocation_.pdfPath, sign);
   dumpPages(pages);
   return pages;
 }

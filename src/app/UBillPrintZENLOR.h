@@ -3,6 +3,7 @@
 #pragma once
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@
 
 namespace bp::reports {
 class Document;
+}
+namespace bp::signing {
+class Signer;
 }
 
 namespace bp::app {
@@ -42,7 +46,7 @@ class TFrmBillPrintZENLOR : public QWidget {
 
  private:
   void runJob();
-  void checkOutputs() const;
+  void checkOutputs();
   void loadDataFile(const std::string& path);
   void deleteDataFileIfUnchanged(const std::string& path) const;
   engine::PageStore runOutputPass(reports::Document& document, bool preview);
@@ -50,6 +54,7 @@ class TFrmBillPrintZENLOR : public QWidget {
 
   Invocation invocation_;
   std::optional<data::FileIdentity> loadedFile_;  // the data file as it was when loaded
+  std::unique_ptr<signing::Signer> signer_;       // --sign: the key, opened and checked before the job
   int exitCode_ = 0;
 };
 

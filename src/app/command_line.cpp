@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "data/text_ops.h"
+#include "signing/pkcs11_uri.h"
 
 namespace bp::app {
 
@@ -30,6 +31,11 @@ std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& n
   if (name == "--shard") return &batch.shard;
   if (name == "--delimiter-setting") return &batch.delimiter;
   if (name == "--quote-setting") return &batch.quote;
+  if (name == "--sign") return &inv.signing.key;
+  if (name == "--sign-chain") return &inv.signing.chainPath;
+  if (name == "--sign-pin-file") return &inv.signing.pinPath;
+  if (name == "--pkcs11-module") return &inv.signing.modulePath;
+  if (name == "--timestamp-url") return &inv.signing.timestampUrl;
   return nullptr;
 }
 
@@ -55,6 +61,34 @@ int defaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The signing options; returns the usage error, "" when they are usable. A
+// signature needs a PDF to go in; the PIN never comes from the command line.
+std::string checkSigningOptions(const Invocation& inv) {
+  const signing::SigningOptions& sign = inv.signing;
+  if (!sign.signs()) {
+    const std::pair<const char*, const std::string*> signOnly[] = {{"--sign-chain", &sign.chainPath},
+                                                                   {"--sign-pin-file", &sign.pinPath},
+                                                                   {"--pkcs11-module", &sign.modulePath},
+                                                                   {"--timestamp-url", &sign.timestampUrl}};
+    for (const auto& [name, value] : signOnly)
+      if (!value->empty()) return std::string("option ") + name + " needs --sign";
+    return {};
+  }
+  if (inv.batch ? inv.batchOptions.outDir.empty() : inv.pdfPath.empty())
+    return "option --sign needs PDF output: --pdf PATH, or --batch with --out DIR";
+  if (sign.inToken()) {
+    const std::optional<signing::Pkcs11Uri> uri = signing::parsePkcs11Uri(sign.key);
+    if (!uri) return "option --sign needs a PKCS#12 file or a PKCS#11 URI (pkcs11:token=...;object=...)";
+    if (uri->pinGiven)
+      return std::string("the PIN cannot be given in the PKCS#11 URI; use --sign-pin-file or ") +
+             signing::kPinVariable;
+  }
+  const std::string& url = sign.timestampUrl;
+  if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+    return "option --timestamp-url needs an http:// or https:// URL";
+  return {};
+}
+
 // Fills the batch options; returns the usage error, "" when they are usable.
 std::string takeBatchOptions(Invocation& inv, const BatchValues& values, std::vector<std::string> positional) {
   const std::pair<const char*, const std::string*> batchOnly[] = {
@@ -78,6 +112,7 @@ std::string takeBatchOptions(Invocation& inv, const BatchValues& values, std::ve
   options.keep = inv.keep;
   options.fieldDelimiter = fieldDelimiterFrom(values.delimiter);
   options.quoteMark = quoteMarkFrom(values.quote);
+  options.signing = inv.signing;
   options.jobs = defaultJobs();
   if (!values.jobs.empty()) {
     const std::optional<int> jobs = numberIn(values.jobs, 1, 256);
@@ -146,6 +181,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   if (inv.help || inv.version) return result;
   result.usageError = takeBatchOptions(inv, batch, inv.batch ? positional : std::vector<std::string>{});
+  if (result.usageError.empty()) result.usageError = checkSigningOptions(inv);
   if (!result.usageError.empty() || inv.batch) return result;
   positional.resize(std::max<std::size_t>(positional.size(), 3));
   inv.argument1 = positional[0];
@@ -212,6 +248,20 @@ std::string usageText(const std::string& program) {
          "                     the run's field delimiter and quote character, by the\n"
          "                     byte rules of DELIMITER-SETTING and QUOTE-SETTING\n"
          "  --printer NAME and --keep as above. A file another run holds is skipped.\n"
+         "\n"
+         "Signed documents (with --pdf, or --batch with --out): each PDF carries a\n"
+         "PAdES digital signature that PDF readers verify:\n"
+         "  --sign KEY         sign with KEY: a PKCS#12 file, or a PKCS#11 URI such as\n"
+         "                     pkcs11:token=Registrar;object=signing-key (the token signs)\n"
+         "  --sign-chain FILE  intermediate certificates (PEM) to go with the signature\n"
+         "  --sign-pin-file FILE\n"
+         "                     the key's PIN or password: the first line of FILE;\n"
+         "                     without it, the environment variable BILLPRINT_SIGN_PIN\n"
+         "  --pkcs11-module PATH\n"
+         "                     the token's PKCS#11 module (default: p11-kit's proxy)\n"
+         "  --timestamp-url URL\n"
+         "                     add a time-stamp from this RFC 3161 authority; a document\n"
+         "                     that cannot be time-stamped is not written\n"
          "\n"
          "The default printer is the CUPS default destination; as for lp, the PRINTER\n"
          "and LPDEST environment variables and ~/.cups/lpoptions override it.\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/options.h"
+#include "signing/signing_options.h"
 
 namespace bp::app {
 
@@ -15,6 +16,7 @@ struct Invocation {
   std::string printerName;  // --printer NAME: a named queue instead of the default one
   std::string dumpPath;     // --dump-pages PATH: the output pass's pages as JSON
   bool keep = false;        // --keep: the data file is not deleted
+  signing::SigningOptions signing;  // --sign KEY and its options: the PDF is signed
   bool help = false;
   bool version = false;
 

@@ -13,6 +13,7 @@
 #include "batch/run_report.h"
 #include "batch/worker_pool.h"
 #include "data/failure.h"
+#include "signing/signer.h"
 
 namespace bp::batch {
 
@@ -91,12 +92,25 @@ void printFailure(const std::exception& e) {
   std::fprintf(stderr, "BillPrintZENLOR: %s\n", data::failureMessageText(e.what()).c_str());
 }
 
+// The PIN read once, and the key opened and checked with it before anything
+// is made; the key is let go again, so that each worker opens its own.
+BatchOptions withCheckedKey(const BatchOptions& options) {
+  BatchOptions checked = options;
+  if (!options.signing.signs()) return checked;
+  auto pin = std::make_shared<signing::Pin>(signing::readPin(options.signing));
+  { const signing::Signer check(options.signing, *pin); }
+  checked.signingPin = std::move(pin);
+  return checked;
+}
+
 }  // namespace
 
-int runBatch(const BatchOptions& options) {
+int runBatch(const BatchOptions& given) {
   std::unique_ptr<PathList> paths;
   std::unique_ptr<RunReport> report;
+  BatchOptions options;
   try {
+    options = withCheckedKey(given);
     if (!options.outDir.empty()) prepareOutputFolder(options.outDir);
     paths = std::make_unique<PathList>(options);
     report = std::make_unique<RunReport>(options.reportPath);

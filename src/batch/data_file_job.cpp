@@ -13,6 +13,7 @@
 #include "pdf/pdf_passes.h"
 #include "printing/printer_output.h"
 #include "reports/document.h"
+#include "signing/signer.h"
 
 namespace bp::batch {
 
@@ -30,16 +31,19 @@ std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std:
 // The single job's document, made and put out (a PDF up to its last byte);
 // false when the file asks for a preview that a printing batch does not show.
 bool makeDocument(reports::Document& document, const data::LineList& lines, const std::string& output,
-                  const BatchOptions& options, MadeFile& made) {
+                  const BatchOptions& options, signing::Signer* signer, MadeFile& made) {
   Outcome& outcome = made.outcome;
   document.setInputs(options.fieldDelimiter, options.quoteMark, lines);
   document.TotalPages = engine::preparePassCount(document);
 
   if (!output.empty()) {
     // The document's PDF writer ends here, on this thread; only its file goes on.
-    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages)->takeFile();
+    std::optional<pdf::Signing> signing;
+    if (signer) signing = signer->forPdf(document.signatureItem());
+    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, signing ? &*signing : nullptr)->takeFile();
     outcome.status = Status::Written;
     outcome.output = output;
+    outcome.isSigned = signer != nullptr;
     return true;
   }
   if (data::trim(lines.line(1)) == "1") return false;
@@ -65,7 +69,7 @@ MadeFile::MadeFile(MadeFile&&) noexcept = default;
 MadeFile& MadeFile::operator=(MadeFile&&) noexcept = default;
 
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers) {
+                      layout::Breakers& breakers, signing::Signer* signer) {
   MadeFile made;
   made.path = path;
   made.started = std::chrono::steady_clock::now();
@@ -89,7 +93,7 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
     made.loaded = load(lines, made.claim->fd(), path);
     outcome.kind = data::trim(lines.line(0));
     if (std::unique_ptr<reports::Document> document = reports::createDocument(outcome.kind, breakers)) {
-      if (!makeDocument(*document, lines, output, options, made)) {
+      if (!makeDocument(*document, lines, output, options, signer, made)) {
         outcome.status = Status::PreviewSkipped;
         outcome.error = "The data file asks for a preview, which a printing batch does not show; it is kept";
         return made;

@@ -25,6 +25,9 @@ struct Breakers;
 namespace bp::data {
 class PlacedFile;
 }
+namespace bp::signing {
+class Signer;
+}
 
 namespace bp::batch {
 
@@ -46,10 +49,11 @@ struct MadeFile {
   bool deleteWhenDone = false;           // the document was done and the run does not keep files
 };
 
-// `output` is the PDF file to write, or "" to print on the run's queue. Never
+// `output` is the PDF file to write, or "" to print on the run's queue; with a
+// signer, the PDF is signed (or, when it cannot be, not written). Never
 // throws: a failure is the outcome's error, and the file is kept.
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers);
+                      layout::Breakers& breakers, signing::Signer* signer = nullptr);
 
 // Puts the files' PDFs in place as one group, each made durable, and then
 // deletes each data file when that is due; the files' outcomes, in their

@@ -1,7 +1,11 @@
 // What a batch run is asked to do, from the command line.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "signing/pin.h"
+#include "signing/signing_options.h"
 
 namespace bp::batch {
 
@@ -17,6 +21,9 @@ struct BatchOptions {
   int jobs = 1;                    // --jobs N: documents in progress at once
   int shardIndex = 0;              // --shard K/N: the paths whose place in the list is K modulo N
   int shardCount = 1;
+  signing::SigningOptions signing;  // --sign KEY and its options: every PDF is signed
+  // The PIN or password, read once by the run; its workers, made by fork, use it.
+  std::shared_ptr<const signing::Pin> signingPin;
 };
 
 }  // namespace bp::batch

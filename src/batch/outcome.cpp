@@ -29,7 +29,7 @@ std::string encodeOutcome(const Outcome& outcome) {
   std::string bytes;
   for (const std::string& field : {std::to_string(static_cast<int>(outcome.status)), outcome.kind,
                                    std::to_string(outcome.pages), outcome.output, outcome.error,
-                                   std::to_string(outcome.milliseconds)}) {
+                                   std::to_string(outcome.milliseconds), std::string(outcome.isSigned ? "1" : "0")}) {
     bytes += field;
     bytes += kSeparator;
   }
@@ -37,7 +37,7 @@ std::string encodeOutcome(const Outcome& outcome) {
 }
 
 Outcome decodeOutcome(std::string_view bytes) {
-  std::array<std::string, 6> fields;
+  std::array<std::string, 7> fields;
   std::size_t at = 0;
   for (std::string& field : fields) {
     const std::size_t end = bytes.find(kSeparator, at);
@@ -57,6 +57,7 @@ Outcome decodeOutcome(std::string_view bytes) {
   outcome.output = fields[3];
   outcome.error = fields[4];
   outcome.milliseconds = number(fields[5], 0);
+  outcome.isSigned = fields[6] == "1";
   return outcome;
 }
 

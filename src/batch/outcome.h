@@ -23,6 +23,7 @@ struct Outcome {
   int pages = 0;       // pages of the document written or printed
   std::string output;  // the PDF file written
   std::string error;   // the failure, or a note on a document that was done
+  bool isSigned = false;  // the PDF written carries the registrar's signature
   long milliseconds = 0;  // from taking the file up to its end
 };
 

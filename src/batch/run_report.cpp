@@ -58,7 +58,7 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
                                              : jsonString(outcome.kind)) +
                      ", \"pages\": " + std::to_string(outcome.pages) + ", \"output\": " +
                      (outcome.output.empty() ? std::string("null") : jsonString(outcome.output)) +
-                     ", \"error\": " +
+                     (outcome.isSigned ? ", \"signed\": true" : "") + ", \"error\": " +
                      (outcome.error.empty() ? std::string("null") : jsonString(data::failureMessageText(outcome.error))) +
                      ", \"ms\": " + std::to_string(milliseconds) + "}";
   return line;

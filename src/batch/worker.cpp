@@ -14,6 +14,7 @@
 #include "data/write_all.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
+#include "signing/signer.h"
 #include "text/fonts.h"
 #include "text/measure.h"
 
@@ -80,6 +81,15 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
   } catch (const std::exception& e) {
     unusable = e.what();
   }
+  // The key is opened here, in the worker: a token's session is never carried across fork.
+  std::unique_ptr<signing::Signer> signer;
+  if (unusable.empty() && options.signing.signs()) {
+    try {
+      signer = std::make_unique<signing::Signer>(options.signing, *options.signingPin);
+    } catch (const std::exception& e) {
+      unusable = e.what();
+    }
+  }
   layout::Breakers breakers;
   // The files made are finished, in groups, on the finisher's thread while
   // the next ones are made. The outcomes go out in the order the files came.
@@ -104,7 +114,7 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
       const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
       MadeFile made;
       if (unusable.empty()) {
-        made = makeDataFile(path, output, options, breakers);
+        made = makeDataFile(path, output, options, breakers, signer.get());
       } else {
         made.path = path;
         made.started = std::chrono::steady_clock::now();

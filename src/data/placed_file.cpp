@@ -33,8 +33,8 @@ std::string folderOf(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-// A new hidden name beside `path`, as a file open for writing; -1 when none
-// could be made.
+// A new hidden name beside `path`, as a file open for reading and writing;
+// -1 when none could be made.
 int openHidden(const std::string& path, std::string& hidden) {
   const std::filesystem::path target(path);
   std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -58,7 +58,7 @@ PlacedFile::PlacedFile(std::string path) : path_(std::move(path)) {
     return;
   }
   const mode_t mode = replaces ? (existing.st_mode & 07777) : newFileMode();
-  fd_ = ::open(folderOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  fd_ = ::open(folderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd_ < 0) fd_ = openHidden(path_, hidden_);  // no nameless files here
   // A named file starts as 0600, and the umask would narrow a kept mode.
   if (fd_ >= 0 && (replaces || !hidden_.empty()) && ::fchmod(fd_, mode) != 0) failed_ = true;
@@ -90,6 +90,29 @@ bool PlacedFile::flush() {
 bool PlacedFile::complete() {
   if (fd_ < 0 || failed_ || !flush()) return false;
   std::string().swap(buffer_);
+  return true;
+}
+
+bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into) {
+  if (fd_ < 0 || failed_ || !flush()) return false;
+  into.resize(size);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::pread(fd_, into.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // an error, or the end of the file
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
+  if (fd_ < 0 || failed_ || !flush()) return false;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return !(failed_ = true);
+    done += static_cast<std::size_t>(n);
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 // that is removed again. A new file gets the mode 0666 less the umask; one
 // that replaces an existing file gets that file's mode.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ class PlacedFile {
   // No more bytes: those held go to the file and the memory that held them
   // is freed. False once any write failed.
   bool complete();
+
+  // Bytes already written, read or rewritten in place (a signature filled
+  // into the room kept for it), once complete(). readAt is false unless all
+  // `size` bytes were there; writeAt is false, and the file failed, unless
+  // every byte was written.
+  bool readAt(std::size_t offset, std::size_t size, std::string& into);
+  bool writeAt(std::size_t offset, std::string_view bytes);
 
   // The steps of placing, for one file or for a group (placeTogether):
   // every byte on the disk: this file's alone, or everything its file system

@@ -14,6 +14,10 @@ namespace bp::pdf {
 
 // A4 in points: the page object's media box.
 inline constexpr const char* kA4MediaBox = "[0 0 595.2756 841.8898]";
+// Page px (96 dpi, y downwards) to points (y upwards from the bottom of A4):
+// x * kPointsPerPx, kA4HeightPoints - y * kPointsPerPx.
+inline constexpr double kPointsPerPx = 0.75;
+inline constexpr double kA4HeightPoints = 841.8898;
 
 class PageContent {
  public:

@@ -1,6 +1,7 @@
 #include "pdf/pdf_file.h"
 
 #include <QDateTime>
+#include <optional>
 #include <vector>
 
 #include "data/failure.h"
@@ -11,6 +12,7 @@
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_objects.h"
 #include "pdf/pdf_pictures.h"
+#include "pdf/signature_field.h"
 
 namespace bp::pdf {
 
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over size
 
+// The time now as a PDF date in UTC: "D:20240131120000Z".
+std::string pdfDateNow() {
+  return "D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + "Z";
+}
+
 }  // namespace
 
 // The steps of writing a PDF: the pages' content streams as the pages come
@@ -27,15 +34,26 @@ constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over siz
 // share, the page tree, the catalog and the document information, and the
 // cross-reference table. The file is written beside its place and put there
 // whole at the end.
+//
+// A file to be signed holds back each page's object until the next page comes,
+// since the last page carries the signature's widget; the signature's objects
+// come at the end, and the signature goes into the complete file.
 struct PdfFile::Impl {
-  Impl(const std::string& path, const std::string& title)
+  struct HeldPage {
+    int number = 0;    // the page object
+    int contents = 0;  // its content stream, written
+  };
+
+  Impl(const std::string& path, const std::string& title, const Signing* signing)
       : path(path),
         title(title),
         file(std::make_unique<data::PlacedFile>(path)),
         objects([this](std::string_view bytes) { write(bytes); }),
         faces([this] { return objects.add(); }),
         pictures(objects),
-        content(faces, pictures) {}
+        content(faces, pictures) {
+    if (signing) signature.emplace(objects, *signing);
+  }
 
   [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
 
@@ -47,20 +65,38 @@ struct PdfFile::Impl {
     const std::string& stream = content.draw(page);
     const int contents = objects.add();
     objects.deflated(contents, "", stream, kContentLevel);
-    const int number = objects.add();
-    objects.object(number, "<< /Type /Page /Parent " + reference(pageTree) + " /MediaBox " + kA4MediaBox +
-                               " /Resources " + reference(resources) + " /Contents " + reference(contents) + " >>");
-    pageObjects.push_back(number);
+    const HeldPage added{objects.add(), contents};
+    pageObjects.push_back(added.number);
+    if (!signature) {
+      writePage(added, "");
+      return;
+    }
+    if (held) writePage(*held, "");
+    held = added;
+    signature->pageAdded(page);
+  }
+
+  void writePage(const HeldPage& page, const std::string& entries) {
+    objects.object(page.number, "<< /Type /Page /Parent " + reference(pageTree) + " /MediaBox " + kA4MediaBox +
+                                    " /Resources " + reference(resources) + " /Contents " + reference(page.contents) +
+                                    entries + " >>");
   }
 
   void writeRest() {
+    const std::string now = pdfDateNow();
     writeFonts(objects, faces);
     objects.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font <<" + fontResources(faces) + " >> /XObject <<" +
                                   pictures.resources() + " >> >>");
     objects.object(pageTree, pageTreeObject());
-    objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + " >>");
-    objects.object(info, infoObject());
+    if (signature) {
+      if (held) writePage(*held, signature->pageEntries());
+      signature->write(held ? held->number : 0, now);
+    }
+    objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) +
+                                (signature ? signature->catalogEntries() : "") + " >>");
+    objects.object(info, infoObject(now));
     objects.finish(catalog, info);
+    if (signature && !signature->sign(*file, objects.offset())) fail();
   }
 
   void putInPlace() {
@@ -76,10 +112,9 @@ struct PdfFile::Impl {
     return out + "] >>";
   }
 
-  std::string infoObject() const {
-    const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+  std::string infoObject(const std::string& now) const {
     return "<< /Title " + syntax::textString(QString::fromStdString(title).toStdU16String()) +
-           " /Creator (BillPrintZENLOR) /Producer (BillPrintZENLOR) /CreationDate (D:" + now.toStdString() + "Z) >>";
+           " /Creator (BillPrintZENLOR) /Producer (BillPrintZENLOR) /CreationDate (" + now + ") >>";
   }
 
   std::string path, title;
@@ -91,10 +126,12 @@ struct PdfFile::Impl {
   PdfPictures pictures;
   PageContent content;
   std::vector<int> pageObjects;  // all that is kept of a page once written
+  std::optional<SignatureField> signature;
+  std::optional<HeldPage> held;  // the latest page, when its object waits for the next
 };
 
-PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8)
-    : d_(std::make_unique<Impl>(path, titleUtf8)) {
+PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8, const Signing* signing)
+    : d_(std::make_unique<Impl>(path, titleUtf8, signing)) {
   if (path.empty() || !d_->file->isOpen()) d_->fail();
 }
 

@@ -2,11 +2,13 @@
 // added; the fonts (subsets of the glyphs used), the page tree and the index
 // follow at the end. Only a page's object number is kept, so a document of any
 // length takes little memory. Geometry is page px at 96 dpi, as laid out.
+// A signed file gets its signature before it is put in place.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "engine/page_store.h"
+#include "pdf/pdf_signing.h"
 
 namespace bp::data {
 class PlacedFile;
@@ -16,9 +18,10 @@ namespace bp::pdf {
 
 class PdfFile {
  public:
-  // Starts a temporary file beside `path`. Throws data::Failure
+  // Starts a temporary file beside `path`; with `signing`, a file to be
+  // signed (the signing is copied). Throws data::Failure
   // "Cannot write PDF file <path>".
-  PdfFile(const std::string& path, const std::string& titleUtf8);
+  PdfFile(const std::string& path, const std::string& titleUtf8, const Signing* signing = nullptr);
   // Without finish() the written bytes vanish and `path` is left as it was.
   ~PdfFile();
   PdfFile(const PdfFile&) = delete;
@@ -28,8 +31,9 @@ class PdfFile {
   int pageCount() const;
   // Completes the file and puts it in place of `path`. Throws data::Failure.
   void finish();
-  // finish() in its two steps: the rest of the file written, then the file
-  // made durable and put in place of `path`.
+  // finish() in its two steps: the rest of the file written (and, to be
+  // signed, signed: a failure of the signer is thrown as it is), then the
+  // file made durable and put in place of `path`.
   void writeRest();
   void putInPlace();
   // After writeRest, in place of putInPlace: the complete file, for placing

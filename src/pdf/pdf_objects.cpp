@@ -34,10 +34,12 @@ void PdfObjects::end() {
   if (out_.size() >= kPieceBytes) flush();
 }
 
-void PdfObjects::object(int number, std::string_view body) {
+std::size_t PdfObjects::object(int number, std::string_view body) {
   begin(number);
+  const std::size_t at = offset();
   out_ += body;
   end();
+  return at;
 }
 
 void PdfObjects::stream(int number, std::string_view dictionary, std::string_view data) {

@@ -20,8 +20,9 @@ class PdfObjects {
   // A new object number (1, 2, ...); its object may be written at any later time.
   int add();
 
-  // Object `number` whose body is `body` ("<< /Type /Catalog ... >>").
-  void object(int number, std::string_view body);
+  // Object `number` whose body is `body` ("<< /Type /Catalog ... >>"); returns
+  // the offset in the file of the body's first byte.
+  std::size_t object(int number, std::string_view body);
   // A stream object: `dictionary` holds its entries but /Length, each followed
   // by a space ("/Filter /DCTDecode "); `data` is its bytes as they go in the file.
   void stream(int number, std::string_view dictionary, std::string_view data);
@@ -33,8 +34,11 @@ class PdfObjects {
   // that is still held goes to `write`.
   void finish(int root, int info);
 
- private:
+  // The bytes of the file so far, written or held: where the next object
+  // begins; after finish(), the size of the file.
   std::size_t offset() const { return written_ + out_.size(); }
+
+ private:
   void begin(int number);
   void end();
   void flush();

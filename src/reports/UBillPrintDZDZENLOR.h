@@ -19,6 +19,8 @@ class TFrmBillPrintDZDZENLOR : public Document {
   void QuickRepAfterPrint();
   void beforePrint() override { QuickRepBeforePrint(); }
   void afterPrint() override { QuickRepAfterPrint(); }
+  // The seal of the page footer.
+  std::string signatureItem() const override { return QRImage3->name(); }
 
   // Print hooks of the two-row cells of a transactions row.
   // Business type (c_col9): one line, upper line, lower line.

@@ -3,6 +3,7 @@
 // declarations and the registration centre's seal.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "data/record_table.h"
 #include "reports/document.h"
@@ -18,6 +19,8 @@ class TFrmBillPrintZCZMZENLOR : public Document {
   void QuickRepAfterPrint();
   void beforePrint() override { QuickRepBeforePrint(); }
   void afterPrint() override { QuickRepAfterPrint(); }
+  // The seal of the page footer.
+  std::string signatureItem() const override { return QRImage2->name(); }
 
   // Document state: the header record's line index and the holdings table of
   // the current pass.

@@ -31,6 +31,10 @@ class Document : public engine::Report {
   // period's dates (lines 2 and 3 as read), the line list itself and the
   // indexes of its record lines (4 to the last).
   void setInputs(const std::string& fieldDelimiter, const std::string& quoteMark, const data::LineList& lines);
+
+  // The item the signature's widget lies over: the seal, where the document
+  // has one ("" where it has none).
+  virtual std::string signatureItem() const { return {}; }
 };
 
 // The document of a kind ("0", "1", "2"), using the main window's breakers;

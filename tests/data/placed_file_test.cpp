@@ -82,6 +82,42 @@ TEST(PlacedFile, AReplacedFileKeepsItsModeAndGetsTheNewBytes) {
   EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
+// A complete file read back and rewritten in place, as a signature is filled
+// in: new, and replacing a file, before it is placed.
+TEST(PlacedFile, BytesWrittenAreReadAndRewrittenInPlaceBeforeItIsPlaced) {
+  for (const bool replaces : {false, true}) {
+    SCOPED_TRACE(replaces ? "replacing" : "new");
+    TempFolder folder;
+    const std::string path = (folder.path() / "out.pdf").string();
+    if (replaces) folder.write("out.pdf", "old");
+    const std::string big = bigBytes();
+    PlacedFile file(path);
+    ASSERT_TRUE(file.write("head "));
+    ASSERT_TRUE(file.write(big));
+    ASSERT_TRUE(file.write(" tail"));
+    ASSERT_TRUE(file.complete());
+    const std::size_t size = 5 + big.size() + 5;
+
+    std::string read;
+    ASSERT_TRUE(file.readAt(0, size, read));
+    EXPECT_EQ(read, "head " + big + " tail");
+    ASSERT_TRUE(file.writeAt(1, "EA"));
+    ASSERT_TRUE(file.writeAt(100000, "<patched>"));
+    ASSERT_TRUE(file.readAt(0, 5, read));
+    EXPECT_EQ(read, "hEAd ");
+    ASSERT_TRUE(file.readAt(99999, 11, read));
+    EXPECT_EQ(read, big.substr(99994, 1) + "<patched>" + big.substr(100004, 1));
+    EXPECT_FALSE(file.readAt(size - 3, 4, read)) << "past the end";
+
+    std::string expected = "hEAd " + big + " tail";
+    expected.replace(100000, 9, "<patched>");
+    if (replaces) EXPECT_EQ(contentOf(path), "old");
+    EXPECT_EQ(entriesIn(folder.path()), replaces ? 1u : 0u);
+    ASSERT_TRUE(file.placeDurably());
+    EXPECT_EQ(contentOf(path), expected);
+  }
+}
+
 TEST(PlacedFile, AFolderIsNeverReplaced) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "out.pdf");

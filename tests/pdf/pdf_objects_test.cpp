@@ -1,5 +1,6 @@
 // The objects step: the cross-reference table and the trailer point at the
-// bytes written, also once the file has gone out in more than one piece.
+// bytes written, also once the file has gone out in more than one piece, and
+// so do the offsets of the bodies written.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -20,13 +21,16 @@ TEST(PdfObjects, CrossReferenceGivesTheOffsetOfEveryObjectInTheBytesWritten) {
   const int root = objects.add(), info = objects.add(), big = objects.add(), small = objects.add();
   // Out of their order, and the objects after the big stream follow bytes
   // that have already gone out.
-  objects.object(small, "<< /Small true >>");
+  const std::size_t smallAt = objects.object(small, "<< /Small true >>");
   objects.stream(big, "/Filter /None ", std::string(3 << 20, 'x'));
   objects.deflated(objects.add(), "", std::string(1000, 'y'), 1);
-  objects.object(info, "<< /Title (t) >>");
+  const std::size_t infoAt = objects.object(info, "<< /Title (t) >>");
   objects.object(root, "<< /Type /Catalog >>");
   objects.finish(root, info);
   ASSERT_GT(pieces, 1);
+  EXPECT_EQ(objects.offset(), file.size());
+  EXPECT_EQ(file.compare(smallAt, 17, "<< /Small true >>"), 0);
+  EXPECT_EQ(file.compare(infoAt, 16, "<< /Title (t) >>"), 0);
 
   EXPECT_EQ(file.rfind("%PDF-1.4\n", 0), 0u);
   std::smatch end;

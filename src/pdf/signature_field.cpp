@@ -1,0 +1,84 @@
+#include "pdf/signature_field.h"
+
+#include "data/placed_file.h"
+#include "pdf/page_content.h"
+#include "pdf/pdf_bytes.h"
+
+namespace bp::pdf {
+
+using syntax::reference;
+
+namespace {
+
+// "[0 a b c" padded with spaces to the room for three numbers of any size,
+// then "]": written first with zeros, then over them with the real values.
+std::string byteRange(std::size_t signedBefore, std::size_t signedFrom, std::size_t signedAfter) {
+  constexpr std::size_t kRoom = 3 + 3 * 20 + 2;  // "[0 ", three numbers of up to 20 digits, their spaces
+  std::string out = "[0 " + std::to_string(signedBefore) + " " + std::to_string(signedFrom) + " " +
+                    std::to_string(signedAfter);
+  out.resize(kRoom, ' ');
+  return out + "]";
+}
+
+std::string array(std::initializer_list<double> values) {
+  std::string out = "[";
+  syntax::appendNumbers(out, values);
+  out.back() = ']';
+  return out;
+}
+
+}  // namespace
+
+SignatureField::SignatureField(PdfObjects& objects, const Signing& signing)
+    : objects_(objects), signing_(signing), field_(objects.add()) {}
+
+void SignatureField::pageAdded(const engine::Page& page) {
+  x_ = y_ = w_ = h_ = 0;
+  if (signing_.overItem.empty()) return;
+  for (const engine::Item& item : page.items) {
+    if (item.name != signing_.overItem) continue;
+    x_ = item.x * kPointsPerPx;
+    y_ = kA4HeightPoints - (item.y + item.h) * kPointsPerPx;
+    w_ = item.w * kPointsPerPx;
+    h_ = item.h * kPointsPerPx;
+    return;
+  }
+}
+
+std::string SignatureField::pageEntries() const { return " /Annots [" + reference(field_) + "]"; }
+
+std::string SignatureField::catalogEntries() const {
+  return " /AcroForm << /Fields [" + reference(field_) + "] /SigFlags 3 >>";
+}
+
+void SignatureField::write(int lastPage, const std::string& date) {
+  // The widget's appearance draws nothing: the pages look as they do unsigned.
+  const int appearance = objects_.add();
+  objects_.stream(appearance, "/Type /XObject /Subtype /Form /BBox " + array({0, 0, w_, h_}) + " ", "");
+
+  const int value = objects_.add();
+  std::string field = "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /V " + reference(value) +
+                      " /F 4 /Rect " + array({x_, y_, x_ + w_, y_ + h_});
+  if (lastPage > 0) field += " /P " + reference(lastPage);
+  objects_.object(field_, field + " /AP << /N " + reference(appearance) + " >> >>");
+
+  std::string body = "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /ETSI.CAdES.detached /ByteRange ";
+  const std::size_t byteRangeAt = body.size();
+  body += byteRange(0, 0, 0) + " /Contents ";
+  const std::size_t contentsAt = body.size();
+  body += "<" + std::string(2 * signing_.signatureBytes, '0') + "> /M (" + date + ") >>";
+  const std::size_t bodyAt = objects_.object(value, body);
+  byteRangeAt_ = bodyAt + byteRangeAt;
+  contentsAt_ = bodyAt + contentsAt;
+}
+
+bool SignatureField::sign(data::PlacedFile& file, std::size_t fileSize) const {
+  const SignatureSlot slot{contentsAt_, 2 * signing_.signatureBytes + 2, fileSize};
+  const std::size_t after = slot.contentsAt + slot.contentsLength;
+  if (!file.complete() || !file.writeAt(byteRangeAt_, byteRange(slot.contentsAt, after, fileSize - after)))
+    return false;
+  signing_.sign(file, slot);
+  return true;
+}
+
+}  // namespace bp::pdf

@@ -1,0 +1,25 @@
+// A detached CAdES signature (CMS SignedData, SHA-256) as PAdES asks for it:
+// signed attributes content-type, message-digest and signing-certificate-v2,
+// and no signing time (the PDF's signature dictionary carries the time); the
+// signer's certificate and the chain; optionally an RFC 3161 time-stamp token
+// over the signature value as the unsigned attribute
+// signature-time-stamp-token.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "signing/signing_key.h"
+
+namespace bp::signing {
+
+using Sha256 = std::array<unsigned char, 32>;
+
+// Gives the time-stamp token (DER) over a signature value; throws data::Failure.
+using TimeStamper = std::function<std::string(const std::string& signatureValue)>;
+
+// The DER of the signature over content whose SHA-256 digest is `digest`.
+// Throws data::Failure when the key cannot sign or the time-stamp fails.
+std::string cadesSignature(const SigningKey& key, const Sha256& digest, const TimeStamper& timeStamper = {});
+
+}  // namespace bp::signing

@@ -1,0 +1,35 @@
+// The PIN or password of the signing key: from the file the command line
+// names, else from the environment. It is held in memory that is wiped when
+// it is let go, and it appears in no message.
+#pragma once
+#include <string>
+
+#include "signing/signing_options.h"
+
+namespace bp::signing {
+
+class Pin {
+ public:
+  Pin() = default;
+  explicit Pin(std::string text) : text_(std::move(text)) {}
+  ~Pin();
+  Pin(const Pin&) = delete;
+  Pin& operator=(const Pin&) = delete;
+  Pin(Pin&& other) noexcept;
+  Pin& operator=(Pin&& other) noexcept;
+
+  const std::string& text() const { return text_; }
+  bool given() const { return given_; }
+
+ private:
+  friend Pin readPin(const SigningOptions& options);
+  std::string text_;
+  bool given_ = false;
+};
+
+// The first line of --sign-pin-file (without its line end), else the value of
+// BILLPRINT_SIGN_PIN, else no PIN. Throws data::Failure when the file cannot
+// be read.
+Pin readPin(const SigningOptions& options);
+
+}  // namespace bp::signing

@@ -1,0 +1,82 @@
+#include "signing/signer.h"
+
+#include <openssl/evp.h>
+
+#include "data/failure.h"
+#include "data/placed_file.h"
+#include "signing/key_check.h"
+
+namespace bp::signing {
+
+namespace {
+
+// Room for the signature value, the signed attributes and the structure
+// around them (an RSA-4096 value is 512 bytes); a time-stamp token carries
+// its own signature and the authority's certificates.
+constexpr std::size_t kSignatureRoom = 4096;
+constexpr std::size_t kTimestampRoom = 16384;
+
+// Bytes read from the file at a time, for its digest.
+constexpr std::size_t kReadPiece = 1 << 20;
+
+std::size_t derSize(X509* certificate) { return static_cast<std::size_t>(i2d_X509(certificate, nullptr)); }
+
+}  // namespace
+
+Signer::Signer(const SigningOptions& options, const Pin& pin) : key_(openSigningKey(options, pin)) {
+  checkSigningKey(*key_, options.key);
+  signatureBytes_ = kSignatureRoom + derSize(key_->certificate());
+  for (const X509Ptr& certificate : key_->chain()) signatureBytes_ += derSize(certificate.get());
+  if (!options.timestampUrl.empty()) {
+    timestamps_ = std::make_unique<TimestampClient>(options.timestampUrl);
+    signatureBytes_ += kTimestampRoom;
+  }
+}
+
+Signer::~Signer() = default;
+
+std::string Signer::sign(const Sha256& digest) {
+  if (!timestamps_) return cadesSignature(*key_, digest);
+  return cadesSignature(*key_, digest, [this](const std::string& value) { return timestamps_->tokenFor(value); });
+}
+
+pdf::Signing Signer::forPdf(const std::string& overItem) {
+  pdf::Signing signing;
+  signing.signatureBytes = signatureBytes_;
+  signing.overItem = overItem;
+  signing.sign = [this](data::PlacedFile& file, const pdf::SignatureSlot& slot) { signPdfFile(file, slot, *this); };
+  return signing;
+}
+
+void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer& signer) {
+  const auto fail = [&file](const std::string& why) {
+    throw data::Failure("Cannot sign the document " + file.path() + ": " + why);
+  };
+  const std::size_t afterContents = slot.contentsAt + slot.contentsLength;
+  if (slot.contentsLength < 2 || afterContents > slot.fileSize) fail("its signature has no place");
+  // SHA-256 over the file but the hex string that is to hold the signature.
+  MdContextPtr context(EVP_MD_CTX_new());
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) fail("no digest can be made");
+  std::string piece;
+  for (const auto& [from, to] : {std::pair{std::size_t{0}, slot.contentsAt}, std::pair{afterContents, slot.fileSize}}) {
+    for (std::size_t at = from; at < to; at += piece.size()) {
+      if (!file.readAt(at, std::min(kReadPiece, to - at), piece) || piece.empty()) fail("it cannot be read back");
+      EVP_DigestUpdate(context.get(), piece.data(), piece.size());
+    }
+  }
+  Sha256 digest{};
+  if (EVP_DigestFinal_ex(context.get(), digest.data(), nullptr) != 1) fail("no digest can be made");
+  const std::string der = signer.sign(digest);
+  if (2 * der.size() > slot.contentsLength - 2) fail("the signature is larger than the room kept for it");
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(2 * der.size());
+  for (const char c : der) {
+    hex += kHex[static_cast<unsigned char>(c) >> 4];
+    hex += kHex[static_cast<unsigned char>(c) & 0xF];
+  }
+  // The digits follow the '<'; the zeros after them are padding that DER readers ignore.
+  if (!file.writeAt(slot.contentsAt + 1, hex)) fail("it cannot be written");
+}
+
+}  // namespace bp::signing

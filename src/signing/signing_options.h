@@ -1,0 +1,24 @@
+// What the command line asks of the signature on each PDF the program writes.
+#pragma once
+#include <string>
+
+namespace bp::signing {
+
+struct SigningOptions {
+  std::string key;           // --sign KEY: a PKCS#12 file or a PKCS#11 URI ("pkcs11:..."); empty: no signature
+  std::string chainPath;     // --sign-chain FILE: intermediate certificates (PEM) that go with the signer's
+  std::string pinPath;       // --sign-pin-file FILE: the PIN or password, else BILLPRINT_SIGN_PIN
+  std::string modulePath;    // --pkcs11-module PATH: the token's PKCS#11 module; empty: p11-kit's proxy
+  std::string timestampUrl;  // --timestamp-url URL: a time-stamping authority (RFC 3161); empty: none
+
+  bool signs() const { return !key.empty(); }
+  bool inToken() const { return key.rfind("pkcs11:", 0) == 0; }
+};
+
+// The environment variable that may hold the PIN or password.
+inline constexpr const char* kPinVariable = "BILLPRINT_SIGN_PIN";
+
+// The PKCS#11 module used when none is named.
+inline constexpr const char* kDefaultPkcs11Module = "/usr/lib/x86_64-linux-gnu/p11-kit-proxy.so";
+
+}  // namespace bp::signing

@@ -1,0 +1,128 @@
+// A signing key in a PKCS#11 token, through libp11: the private key never
+// leaves the token, which makes every signature.
+#include <libp11.h>
+#include <openssl/err.h>
+
+#include <cstring>
+
+#include "data/failure.h"
+#include "signing/pkcs11_uri.h"
+#include "signing/signing_key.h"
+
+namespace bp::signing {
+
+namespace {
+
+bool matches(const std::string& wanted, const char* actual) {
+  return wanted.empty() || (actual && wanted == actual);
+}
+
+bool sameId(const std::string& wanted, const unsigned char* id, std::size_t length) {
+  return wanted.empty() || (length == wanted.size() && std::memcmp(id, wanted.data(), length) == 0);
+}
+
+// The module, its slots and the session stay open as long as the key: the
+// key's operations go through them. Letting go finalizes the module, so that
+// a process made by fork afterwards starts its own.
+class TokenKey : public SigningKey {
+ public:
+  TokenKey(const std::string& uri, const std::string& module, const Pin& pin) : uri_(uri) {
+    const std::optional<Pkcs11Uri> wanted = parsePkcs11Uri(uri);
+    if (!wanted) fail("it is not a PKCS#11 URI");
+    context_ = PKCS11_CTX_new();
+    if (!context_ || PKCS11_CTX_load(context_, module.c_str()) != 0) {
+      if (context_) PKCS11_CTX_free(context_);
+      context_ = nullptr;
+      fail("cannot load the PKCS#11 module " + module);
+    }
+    if (PKCS11_enumerate_slots(context_, &slots_, &slotCount_) != 0) fail("the PKCS#11 module lists no slots");
+    PKCS11_SLOT* slot = findSlot(*wanted);
+    if (!slot) fail("no token matches it");
+    PKCS11_TOKEN* token = slot->token;
+    if (token->loginRequired) {
+      if (!pin.given()) fail("the token needs a PIN (--sign-pin-file or " + std::string(kPinVariable) + ")");
+      if (token->userPinLocked) fail("the token's PIN is locked");
+      if (PKCS11_open_session(slot, 0) != 0 || PKCS11_login(slot, 0, pin.text().c_str()) != 0)
+        fail("the PIN is wrong");
+    }
+    PKCS11_KEY* key = findKey(token, *wanted);
+    if (!key) fail("the token holds no such private key");
+    PKCS11_CERT* certificate = findCertificate(token, *key, *wanted);
+    if (!certificate) fail("the token holds no certificate for the key");
+    key_.reset(PKCS11_get_private_key(key));
+    if (!key_) fail("the token does not give the key's use");
+    X509_up_ref(certificate->x509);
+    certificate_.reset(certificate->x509);
+    ERR_clear_error();
+  }
+
+  ~TokenKey() override { close(); }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) {
+    close();
+    ERR_clear_error();
+    throw data::Failure("Cannot open the signing key " + uri_ + ": " + why);
+  }
+
+  void close() {
+    key_.reset();
+    if (slots_) PKCS11_release_all_slots(context_, slots_, slotCount_);
+    slots_ = nullptr;
+    if (context_) {
+      PKCS11_CTX_unload(context_);
+      PKCS11_CTX_free(context_);
+    }
+    context_ = nullptr;
+  }
+
+  PKCS11_SLOT* findSlot(const Pkcs11Uri& wanted) const {
+    for (unsigned i = 0; i < slotCount_; ++i) {
+      PKCS11_TOKEN* token = slots_[i].token;
+      if (token && token->initialized && matches(wanted.token, token->label) &&
+          matches(wanted.manufacturer, token->manufacturer) && matches(wanted.model, token->model) &&
+          matches(wanted.serial, token->serialnr))
+        return &slots_[i];
+    }
+    return nullptr;
+  }
+
+  static PKCS11_KEY* findKey(PKCS11_TOKEN* token, const Pkcs11Uri& wanted) {
+    PKCS11_KEY* keys = nullptr;
+    unsigned count = 0;
+    if (PKCS11_enumerate_keys(token, &keys, &count) != 0) return nullptr;
+    for (unsigned i = 0; i < count; ++i)
+      if (keys[i].isPrivate && matches(wanted.object, keys[i].label) && sameId(wanted.id, keys[i].id, keys[i].id_len))
+        return &keys[i];
+    return nullptr;
+  }
+
+  // The certificate of the key: the one with the key's id, else (for tokens
+  // that set no ids) the one with its label.
+  static PKCS11_CERT* findCertificate(PKCS11_TOKEN* token, const PKCS11_KEY& key, const Pkcs11Uri& wanted) {
+    PKCS11_CERT* certificates = nullptr;
+    unsigned count = 0;
+    if (PKCS11_enumerate_certs(token, &certificates, &count) != 0) return nullptr;
+    for (unsigned i = 0; i < count; ++i)
+      if (key.id_len > 0 && sameId(std::string(reinterpret_cast<const char*>(key.id), key.id_len), certificates[i].id,
+                                   certificates[i].id_len))
+        return &certificates[i];
+    for (unsigned i = 0; i < count; ++i)
+      if (key.label && matches(key.label, certificates[i].label) && matches(wanted.object, certificates[i].label))
+        return &certificates[i];
+    return nullptr;
+  }
+
+  std::string uri_;
+  PKCS11_CTX* context_ = nullptr;
+  PKCS11_SLOT* slots_ = nullptr;
+  unsigned slotCount_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SigningKey> openTokenKey(const std::string& uri, const std::string& module, const Pin& pin) {
+  return std::make_unique<TokenKey>(uri, module, pin);
+}
+
+}  // namespace bp::signing
