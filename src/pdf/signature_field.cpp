@@ -47,8 +47,11 @@ void SignatureField::pageAdded(const engine::Page& page) {
 
 std::string SignatureField::pageEntries() const { return " /Annots [" + reference(field_) + "]"; }
 
+// The CAdES signature of a file that is older than PDF 2.0 is declared by the
+// ETSI extension (ESIC) to PDF 1.7.
 std::string SignatureField::catalogEntries() const {
-  return " /AcroForm << /Fields [" + reference(field_) + "] /SigFlags 3 >>";
+  return " /Version /1.7 /Extensions << /ESIC << /BaseVersion /1.7 /ExtensionLevel 2 >> >> /AcroForm << /Fields [" +
+         reference(field_) + "] /SigFlags 3 >>";
 }
 
 void SignatureField::write(int lastPage, const std::string& date) {

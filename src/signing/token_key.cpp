@@ -1,5 +1,6 @@
 // A signing key in a PKCS#11 token, through libp11: the private key never
 // leaves the token, which makes every signature.
+#include <dlfcn.h>
 #include <libp11.h>
 #include <openssl/err.h>
 
@@ -29,8 +30,13 @@ class TokenKey : public SigningKey {
   TokenKey(const std::string& uri, const std::string& module, const Pin& pin) : uri_(uri) {
     const std::optional<Pkcs11Uri> wanted = parsePkcs11Uri(uri);
     if (!wanted) fail("it is not a PKCS#11 URI");
+    // Tried here first, so that why it cannot be loaded goes into our message.
+    void* loadable = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!loadable) fail("cannot load the PKCS#11 module " + module + ": " + ::dlerror());
     context_ = PKCS11_CTX_new();
-    if (!context_ || PKCS11_CTX_load(context_, module.c_str()) != 0) {
+    const bool loaded = context_ && PKCS11_CTX_load(context_, module.c_str()) == 0;
+    ::dlclose(loadable);
+    if (!loaded) {
       if (context_) PKCS11_CTX_free(context_);
       context_ = nullptr;
       fail("cannot load the PKCS#11 module " + module);

@@ -1,21 +1,55 @@
 #include "common/test_pki.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace bp::test {
 
-TestPki::TestPki() {
-  const RunResult made = runProgram({BP_SOURCE_DIR "/tests/signing/make-test-pki", dir_.path()}, {}, 120);
-  if (made.exitCode != 0)
-    throw std::runtime_error("make-test-pki failed (exit " + std::to_string(made.exitCode) + "): " + made.err);
+namespace {
+
+constexpr const char* kScript = BP_SOURCE_DIR "/tests/signing/make-test-pki";
+
+// Holds an exclusive lock on a file while it lives.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + path);
+  }
+  ~FileLock() { ::close(fd_); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+TestPki::TestPki(std::string folder) : folder_(std::move(folder)) {
+  std::filesystem::create_directories(folder_);
+  const FileLock lock(folder_ + ".lock");
+  // The script's own text marks a complete PKI that it made.
+  const std::string script = readFile(kScript), stamp = path("made-by-script");
+  if (!fileExists(stamp) || readFile(stamp) != script) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const RunResult made = runProgram({kScript, folder_}, {}, 120);
+    if (made.exitCode != 0)
+      throw std::runtime_error("make-test-pki failed (exit " + std::to_string(made.exitCode) + "): " + made.err);
+    writeFile(stamp, script);
+  }
   pin_ = readFile(pinFile());
   while (!pin_.empty() && (pin_.back() == '\n' || pin_.back() == '\r')) pin_.pop_back();
   if (pin_.empty()) throw std::runtime_error("make-test-pki wrote no PIN");
 }
 
 const TestPki& TestPki::shared() {
-  static const TestPki pki;
+  static const TestPki pki(BP_BINARY_DIR "/tests/test-pki");
   return pki;
 }
 

@@ -12,17 +12,20 @@ namespace bp::test {
 
 class TestPki {
  public:
-  // Runs make-test-pki in a temporary folder of its own; throws
-  // std::runtime_error with the script's standard error when it fails.
-  TestPki();
+  // The PKI in `folder`, made by make-test-pki unless the folder holds one
+  // that the script as it is now made; throws std::runtime_error with the
+  // script's standard error when it fails.
+  explicit TestPki(std::string folder);
   TestPki(const TestPki&) = delete;
   TestPki& operator=(const TestPki&) = delete;
 
-  // One PKI for all tests of a test program, made when first asked for.
+  // One PKI for all the tests of a build (each test runs in a process of its
+  // own; making the keys takes seconds), in the build folder: made by the
+  // first test that asks, while the others that ask wait for it.
   static const TestPki& shared();
 
   // A file the script made: "rsa.p12", "root.pem", "chain.pem", ...
-  std::string path(const std::string& name) const { return dir_ / name; }
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
   std::string pinFile() const { return path("pin.txt"); }
   std::string wrongPinFile() const { return path("wrongpin.txt"); }
   // The PIN of the PKCS#12 files and of the token's user.
@@ -36,7 +39,7 @@ class TestPki {
   EnvChanges env() const { return {{"SOFTHSM2_CONF", softhsmConf()}}; }
 
  private:
-  TempDir dir_;
+  std::string folder_;
   std::string pin_;
 };
 

@@ -111,7 +111,9 @@ TEST(PlacedFile, BytesWrittenAreReadAndRewrittenInPlaceBeforeItIsPlaced) {
 
     std::string expected = "hEAd " + big + " tail";
     expected.replace(100000, 9, "<patched>");
-    if (replaces) EXPECT_EQ(contentOf(path), "old");
+    if (replaces) {
+      EXPECT_EQ(contentOf(path), "old");
+    }
     EXPECT_EQ(entriesIn(folder.path()), replaces ? 1u : 0u);
     ASSERT_TRUE(file.placeDurably());
     EXPECT_EQ(contentOf(path), expected);

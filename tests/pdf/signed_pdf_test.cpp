@@ -2,7 +2,8 @@
 // the signature's objects as qpdf reads them, the byte range against the
 // place the signer was given, the widget over the seal of the last page, the
 // passes handing the signing on, a failing signer, and pages that look the
-// same signed as unsigned.
+// same signed as unsigned; and once signed by the openssl tool, the signature
+// as poppler checks it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,7 +20,6 @@
 #include "data/failure.h"
 #include "data/placed_file.h"
 #include "data/record_table.h"
-#include "engine/layout.h"
 #include "engine/passes.h"
 #include "engine/picture.h"
 #include "pdf/pdf_file.h"
@@ -57,8 +57,8 @@ struct FakeSigner {
 class PdfObjectsRead {
  public:
   explicit PdfObjectsRead(const std::string& path) {
-    const QJsonDocument json = QJsonDocument::fromJson(runTool("qpdf", {"--json=2", QString::fromStdString(path)}).toUtf8());
-    objects_ = json["qpdf"][1].toObject();
+    const QString json = runTool("qpdf", {"--json=2", QString::fromStdString(path)});
+    objects_ = QJsonDocument::fromJson(json.toUtf8())["qpdf"][1].toObject();
     catalog = value(objects_.value("trailer")["value"]["/Root"]);
   }
 
@@ -307,6 +307,38 @@ TEST(SignedPdf, ASignerThatFailsLeavesThePlaceAsItWas) {
     EXPECT_EQ(readFile(path), "old") << name;
     EXPECT_EQ(test::filesIn(folder.path()), std::vector<std::string>{"out.pdf"}) << name;
   }
+}
+
+// A CAdES signature made by the openssl tool with a key made for the test, of
+// the bytes the signer reads: poppler finds them to be the whole document,
+// and the signature valid for them.
+TEST(SignedPdf, SignedByOpensslPopplerFindsTheWholeDocumentSignedAndTheSignatureValid) {
+  const test::TempDir folder;
+  const QString key = QString::fromStdString(folder / "key.pem"), cert = QString::fromStdString(folder / "cert.pem");
+  runTool("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-subj",
+                      "/CN=Test signer", "-days", "1"});
+  const Signing signing{8192, "Seal", [&](data::PlacedFile& file, const SignatureSlot& slot) {
+                          const std::size_t end = slot.contentsAt + slot.contentsLength;
+                          std::string before, after;
+                          ASSERT_TRUE(file.readAt(0, slot.contentsAt, before));
+                          ASSERT_TRUE(file.readAt(end, slot.fileSize - end, after));
+                          test::writeFile(folder / "signed.bin", before + after);
+                          runTool("openssl", {"cms", "-sign", "-binary", "-cades", "-md", "sha256", "-nosmimecap",
+                                              "-outform", "DER", "-in", QString::fromStdString(folder / "signed.bin"),
+                                              "-signer", cert, "-inkey", key, "-out",
+                                              QString::fromStdString(folder / "signature.der")});
+                          const QByteArray hex = QByteArray::fromStdString(readFile(folder / "signature.der")).toHex();
+                          ASSERT_FALSE(hex.isEmpty());
+                          ASSERT_LE(static_cast<std::size_t>(hex.size()), slot.contentsLength - 2);
+                          ASSERT_TRUE(file.writeAt(slot.contentsAt + 1, hex.toStdString()));
+                        }};
+  const std::string path = folder / "signed.pdf";
+  writePdf(pagesWithSeals({kLow, kHigh}), path, &signing);
+  const QString report = runTool("pdfsig", {QString::fromStdString(path)});
+  EXPECT_TRUE(report.contains("Signature Field Name: Signature1")) << report.toStdString();
+  EXPECT_TRUE(report.contains("Signature Type: ETSI.CAdES.detached")) << report.toStdString();
+  EXPECT_TRUE(report.contains("Total document signed")) << report.toStdString();
+  EXPECT_TRUE(report.contains("Signature Validation: Signature is Valid.")) << report.toStdString();
 }
 
 // The pages rendered by poppler, page by page.

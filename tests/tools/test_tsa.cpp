@@ -237,7 +237,8 @@ class Connection {
     const std::string length = request.header("content-length");
     char* rest = nullptr;
     const unsigned long long size = length.empty() ? 0 : std::strtoull(length.c_str(), &rest, 10);
-    if (!length.empty() && (*rest != '\0' || size > kMaxBody)) return refuse("413 Content Too Large");
+    if (!length.empty() && (rest == length.c_str() || *rest != '\0')) return refuse("400 Bad Request");
+    if (size > kMaxBody) return refuse("413 Content Too Large");
     if (lower(request.header("expect")) == "100-continue" && buffer_.size() < size &&
         !sendAll(fd_, "HTTP/1.1 100 Continue\r\n\r\n"))
       return std::nullopt;

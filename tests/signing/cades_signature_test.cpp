@@ -1,0 +1,172 @@
+// The detached CAdES signatures: OpenSSL's own verifier accepts them over the
+// content and rejects them over changed content; they carry the attributes
+// PAdES asks for and no signing time, and the chain; a time-stamp, when one
+// is asked for, is a token over the signature value that `openssl ts`
+// verifies, and an authority that fails in any way fails the signature.
+#include <gtest/gtest.h>
+#include <openssl/cms.h>
+#include <openssl/sha.h>
+
+#include <cstdlib>
+
+#include "common/child_process.h"
+#include "common/temp_dir.h"
+#include "common/test_pki.h"
+#include "data/failure.h"
+#include "signing/signer.h"
+
+namespace bp::signing {
+namespace {
+
+using test::TestPki;
+using test::TestTsa;
+using test::TsaMode;
+
+const std::string kContent = "the bytes of a document, as they were signed";
+
+Sha256 digestOf(const std::string& content) {
+  Sha256 digest{};
+  SHA256(reinterpret_cast<const unsigned char*>(content.data()), content.size(), digest.data());
+  return digest;
+}
+
+SigningOptions optionsFor(const std::string& key, const std::string& timestampUrl = "") {
+  const TestPki& pki = TestPki::shared();
+  SigningOptions options;
+  options.key = key.rfind("pkcs11:", 0) == 0 ? key : pki.path(key);
+  options.pinPath = pki.pinFile();
+  options.chainPath = pki.path("chain.pem");
+  options.timestampUrl = timestampUrl;
+  return options;
+}
+
+std::string sign(const SigningOptions& options, const std::string& content = kContent) {
+  Signer signer(options, readPin(options));
+  return signer.sign(digestOf(content));
+}
+
+// `openssl cms -verify` of the signature over `content`, trusting the test root.
+test::RunResult verify(const std::string& der, const std::string& content) {
+  test::TempDir dir;
+  test::writeFile(dir / "signature.der", der);
+  test::writeFile(dir / "content", content);
+  const TestPki& pki = TestPki::shared();
+  return test::runProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", dir / "signature.der",
+                           "-content", dir / "content", "-CAfile", pki.path("root.pem"), "-purpose", "any", "-out",
+                           "/dev/null"});
+}
+
+struct Parsed {
+  CMS_ContentInfo* cms = nullptr;
+  explicit Parsed(const std::string& der) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(der.data());
+    cms = d2i_CMS_ContentInfo(nullptr, &bytes, static_cast<long>(der.size()));
+  }
+  ~Parsed() { CMS_ContentInfo_free(cms); }
+  CMS_SignerInfo* signer() const { return sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0); }
+};
+
+class CadesSignatures : public ::testing::TestWithParam<const char*> {
+ protected:
+  static void SetUpTestSuite() { ::setenv("SOFTHSM2_CONF", TestPki::shared().softhsmConf().c_str(), 1); }
+};
+
+TEST_P(CadesSignatures, VerifyOverTheirContentAndCarryThePadesAttributes) {
+  const std::string der = sign(optionsFor(GetParam()));
+  const test::RunResult good = verify(der, kContent);
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  const test::RunResult changed = verify(der, kContent + " ");
+  EXPECT_NE(changed.exitCode, 0);
+
+  const Parsed parsed(der);
+  ASSERT_NE(parsed.cms, nullptr);
+  EXPECT_EQ(OBJ_obj2nid(CMS_get0_type(parsed.cms)), NID_pkcs7_signed);
+  EXPECT_EQ(CMS_is_detached(parsed.cms), 1);
+  CMS_SignerInfo* signer = parsed.signer();
+  ASSERT_NE(signer, nullptr);
+  for (const int nid : {NID_pkcs9_contentType, NID_pkcs9_messageDigest, NID_id_smime_aa_signingCertificateV2})
+    EXPECT_GE(CMS_signed_get_attr_by_NID(signer, nid, -1), 0) << OBJ_nid2sn(nid);
+  EXPECT_LT(CMS_signed_get_attr_by_NID(signer, NID_pkcs9_signingTime, -1), 0);
+  EXPECT_EQ(CMS_unsigned_get_attr_count(signer), -1) << "no unsigned attributes without a time-stamp";
+  X509_ALGOR* digest = nullptr;
+  CMS_SignerInfo_get0_algs(signer, nullptr, nullptr, &digest, nullptr);
+  EXPECT_EQ(OBJ_obj2nid(digest->algorithm), NID_sha256);
+  STACK_OF(X509)* certificates = CMS_get1_certs(parsed.cms);
+  EXPECT_EQ(sk_X509_num(certificates), 2) << "the signer's and the intermediate";
+  sk_X509_pop_free(certificates, X509_free);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CadesSignatures,
+                         ::testing::Values("rsa.p12", "ec.p12", "ec384.p12", "pkcs11:token=BillPrintTest;object=rsa",
+                                           "pkcs11:token=BillPrintTest;object=ec"));
+
+// The token over the signature value, as `openssl ts -verify` checks it.
+TEST(TimeStampedSignatures, CarryATokenOverTheSignatureValue) {
+  const TestTsa tsa;
+  const std::string der = sign(optionsFor("rsa.p12", tsa.url()));
+  EXPECT_EQ(verify(der, kContent).exitCode, 0);
+  const Parsed parsed(der);
+  ASSERT_NE(parsed.cms, nullptr);
+  CMS_SignerInfo* signer = parsed.signer();
+  const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
+  ASSERT_GE(at, 0);
+  const ASN1_TYPE* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0);
+  ASSERT_EQ(token->type, V_ASN1_SEQUENCE);
+  const ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signer);
+
+  test::TempDir dir;
+  test::writeFile(dir / "token.der", std::string(reinterpret_cast<const char*>(token->value.sequence->data),
+                                                 static_cast<std::size_t>(token->value.sequence->length)));
+  test::writeFile(dir / "value", std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)),
+                                             static_cast<std::size_t>(ASN1_STRING_length(value))));
+  const TestPki& pki = TestPki::shared();
+  const test::RunResult checked =
+      test::runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data", dir / "value",
+                        "-CAfile", pki.path("tsa-chain.pem")});
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("Verification: OK"), std::string::npos) << checked.out;
+  test::writeFile(dir / "value", "another signature value");
+  EXPECT_NE(test::runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data",
+                              dir / "value", "-CAfile", pki.path("tsa-chain.pem")})
+                .exitCode,
+            0);
+}
+
+class FailingAuthorities : public ::testing::TestWithParam<TsaMode> {};
+
+// Never a signature without the time-stamp that was asked for.
+TEST_P(FailingAuthorities, FailTheSignature) {
+  TestTsa tsa(GetParam());
+  const std::string url = tsa.url();
+  const SigningOptions options = optionsFor("rsa.p12", url);
+  Signer signer(options, readPin(options));
+  try {
+    signer.sign(digestOf(kContent));
+    ADD_FAILURE() << "signed";
+  } catch (const data::Failure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("Cannot time-stamp the signature at " + url), std::string::npos)
+        << failure.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FailingAuthorities,
+                         ::testing::Values(TsaMode::Garbage, TsaMode::Error, TsaMode::WrongNonce,
+                                           TsaMode::WrongImprint),
+                         [](const ::testing::TestParamInfo<TsaMode>& info) {
+                           std::string name = test::tsaModeName(info.param);
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST(FailingAuthorities, ThatIsDownFailsTheSignature) {
+  TestTsa tsa;
+  const std::string url = tsa.url();
+  tsa.stop();
+  const SigningOptions options = optionsFor("rsa.p12", url);
+  Signer signer(options, readPin(options));
+  EXPECT_THROW(signer.sign(digestOf(kContent)), data::Failure);
+}
+
+}  // namespace
+}  // namespace bp::signing

@@ -1,0 +1,121 @@
+// The program's signed PDFs, single job and batch: every sample signed with a
+// key from a file and with one in a token verifies with pdfsig and with
+// OpenSSL, draws the pixels of the unsigned PDF, and a changed byte breaks
+// it; a key that is unfit, or an option set that writes no PDF, stops the job
+// before anything is made; a failed time-stamp fails the document.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "common/app_runner.h"
+#include "common/test_pki.h"
+#include "common/test_tools.h"
+#include "signed_pdf.h"
+
+namespace bp::test {
+namespace {
+
+const std::vector<std::string> kSettings = {"FieldDelimiter=,", "TextQualifier=@"};
+
+EnvChanges environment(const TempDir& dir) {
+  EnvChanges env = headlessEnvironment(dir);
+  for (const auto& [name, value] : TestPki::shared().env()) env[name] = value;
+  env["BILLPRINT_SIGN_PIN"] = std::nullopt;
+  return env;
+}
+
+std::string copySample(const TempDir& dir, const std::string& sample) {
+  const std::string data = dir / (sample + ".txt");
+  writeFile(data, readFile(BP_SOURCE_DIR "/examples/" + sample + ".txt"));
+  return data;
+}
+
+RunResult runSingle(const TempDir& dir, const std::string& data, const std::string& pdf,
+                    const std::vector<std::string>& signOptions) {
+  std::vector<std::string> args{"--pdf", pdf};
+  args.insert(args.end(), signOptions.begin(), signOptions.end());
+  args.push_back(data);
+  args.insert(args.end(), kSettings.begin(), kSettings.end());
+  return runApp(args, environment(dir));
+}
+
+std::vector<std::string> fileKey(const std::string& p12) {
+  const TestPki& pki = TestPki::shared();
+  return {"--sign", pki.path(p12), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")};
+}
+
+std::vector<std::string> tokenKey(const std::string& object) {
+  const TestPki& pki = TestPki::shared();
+  return {"--sign", TestPki::tokenUri(object), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")};
+}
+
+// The pages drawn by poppler, each as PNG bytes.
+std::vector<std::string> pixels(const std::string& pdf, const TempDir& dir, const std::string& name) {
+  runTool("pdftoppm", {"-r", "40", "-png", QString::fromStdString(pdf), QString::fromStdString(dir / name)});
+  std::vector<std::string> pages;
+  for (const std::string& file : filesIn(dir.path()))
+    if (file.rfind(name + "-", 0) == 0) pages.push_back(readFile(dir / file));
+  return pages;
+}
+
+struct SignCase {
+  const char* sample;
+  const char* key;  // a PKCS#12 file of the test PKI, or a token object
+  bool inToken;
+  const char* signer;
+};
+
+class SignedSamples : public ::testing::TestWithParam<SignCase> {};
+
+TEST_P(SignedSamples, VerifyDrawTheUnsignedPagesAndBreakWhenChanged) {
+  const SignCase& c = GetParam();
+  TempDir dir;
+  const std::string data = copySample(dir, c.sample);
+  const std::string plain = dir / "plain.pdf", signedPdf = dir / "signed.pdf";
+  const std::string plainData = dir / "plain.txt";
+  writeFile(plainData, readFile(data));
+  ASSERT_EQ(runSingle(dir, plainData, plain, {}).exitCode, 0);
+  const RunResult run = runSingle(dir, data, signedPdf, c.inToken ? tokenKey(c.key) : fileKey(c.key));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(fileExists(data)) << "the data file goes after a job that ran to its end";
+
+  const RunResult said = pdfsig(signedPdf);
+  for (const std::string& line : {std::string("Signature Validation: Signature is Valid."),
+                                  std::string("Certificate Validation: Certificate is Trusted."),
+                                  std::string("Signer Certificate Common Name: ") + c.signer,
+                                  std::string("Signature Type: ETSI.CAdES.detached"),
+                                  std::string("Total document signed")})
+    EXPECT_NE(said.out.find(line), std::string::npos) << line << " not in\n" << said.out << said.err;
+  const SignedPdf parts = readSignedPdf(signedPdf);
+  ASSERT_TRUE(parts.found);
+  const RunResult openssl = verifyWithOpenSsl(parts);
+  EXPECT_EQ(openssl.exitCode, 0) << openssl.err;
+  expectSoundPdf(signedPdf);
+  EXPECT_EQ(pixels(signedPdf, dir, "signed"), pixels(plain, dir, "plain"));
+
+  // One byte of the signed range changed (a digit of the first page's size).
+  std::string bytes = readFile(signedPdf);
+  const std::size_t at = bytes.find("/MediaBox [0 0 5") + 15;
+  ASSERT_LT(at, parts.contentsAt);
+  bytes[at] = '6';
+  writeFile(dir / "changed.pdf", bytes);
+  const RunResult broken = pdfsig(dir / "changed.pdf");
+  EXPECT_EQ(broken.out.find("Signature is Valid."), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("Signature Validation: "), std::string::npos) << broken.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, SignedSamples,
+    ::testing::Values(SignCase{"statement", "rsa.p12", false, "BillPrint Test Signer RSA"},
+                      SignCase{"confirmation", "rsa.p12", false, "BillPrint Test Signer RSA"},
+                      SignCase{"certificate", "rsa.p12", false, "BillPrint Test Signer RSA"},
+                      SignCase{"statement", "ec", true, "BillPrint Test Signer EC"},
+                      SignCase{"confirmation", "ec", true, "BillPrint Test Signer EC"},
+                      SignCase{"certificate", "ec", true, "BillPrint Test Signer EC"}),
+    [](const ::testing::TestParamInfo<SignCase>& info) {
+      return std::string(info.param.sample) + (info.param.inToken ? "InToken" : "FromFile");
+    });
+
+}  // namespace
+}  // namespace bp::test

@@ -1,0 +1,27 @@
+// Reading a signed PDF the program wrote: its signature's byte range, the
+// signed bytes and the DER signature in /Contents; what pdfsig says of it;
+// `openssl cms -verify` of the signature over the signed bytes.
+#pragma once
+#include <string>
+
+#include "common/child_process.h"
+
+namespace bp::test {
+
+struct SignedPdf {
+  bool found = false;  // one /ByteRange with four numbers, /Contents a hex string between the two ranges
+  std::string signedBytes;  // the bytes the /ByteRange names
+  std::string signature;    // the DER in /Contents, without its padding
+  std::size_t contentsAt = 0;
+};
+
+SignedPdf readSignedPdf(const std::string& path);
+
+// pdfsig's report of the file, trusting the test PKI's root (nssdb).
+RunResult pdfsig(const std::string& path);
+
+// OpenSSL's verification of the PDF's signature over its signed bytes,
+// trusting the test root.
+RunResult verifyWithOpenSsl(const SignedPdf& pdf);
+
+}  // namespace bp::test

@@ -1,0 +1,101 @@
+// Opening and checking signing keys: the keys of the test PKI that are fit to
+// sign open and pass; every unfit one is refused with a message that says
+// which check failed, and never holds the PIN.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/test_pki.h"
+#include "data/failure.h"
+#include "signing/key_check.h"
+#include "signing/signer.h"
+
+namespace bp::signing {
+namespace {
+
+using test::TestPki;
+
+enum class PinFrom { Right, Wrong, None };
+
+struct KeyCase {
+  const char* name;
+  const char* key;  // a file of the PKI, or a PKCS#11 URI (made when the test runs)
+  PinFrom pin;
+  const char* failure;  // "" when the key is fit to sign
+  const char* module = "";
+};
+
+std::string keyOf(const KeyCase& c) {
+  const std::string key = c.key;
+  return key.rfind("pkcs11:", 0) == 0 ? key : TestPki::shared().path(key);
+}
+
+class SigningKeys : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  static void SetUpTestSuite() { ::setenv("SOFTHSM2_CONF", TestPki::shared().softhsmConf().c_str(), 1); }
+};
+
+TEST_P(SigningKeys, AreOpenedAndCheckedOrRefusedWithTheReason) {
+  const KeyCase& c = GetParam();
+  const TestPki& pki = TestPki::shared();
+  SigningOptions options;
+  options.key = keyOf(c);
+  options.modulePath = c.module;
+  if (c.pin != PinFrom::None) options.pinPath = c.pin == PinFrom::Right ? pki.pinFile() : pki.wrongPinFile();
+  ::unsetenv(kPinVariable);
+  if (*c.failure == '\0') {
+    EXPECT_NO_THROW(Signer(options, readPin(options))) << c.name;
+    return;
+  }
+  try {
+    Signer signer(options, readPin(options));
+    ADD_FAILURE() << c.name << ": opened";
+  } catch (const data::Failure& failure) {
+    const std::string message = failure.what();
+    EXPECT_NE(message.find(c.failure), std::string::npos) << c.name << ": " << message;
+    EXPECT_NE(message.find(options.key), std::string::npos) << c.name << ": " << message;
+    EXPECT_EQ(message.find(pki.pin()), std::string::npos) << c.name << ": " << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SigningKeys,
+    ::testing::Values(
+        KeyCase{"Rsa2048File", "rsa.p12", PinFrom::Right, ""},
+        KeyCase{"EcP256File", "ec.p12", PinFrom::Right, ""},
+        KeyCase{"EcP384File", "ec384.p12", PinFrom::Right, ""},
+        KeyCase{"Rsa2048InToken", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right, ""},
+        KeyCase{"EcP256InToken", "pkcs11:token=BillPrintTest;object=ec", PinFrom::Right, ""},
+        KeyCase{"WrongPassword", "rsa.p12", PinFrom::Wrong, "the password is wrong"},
+        KeyCase{"NoPassword", "rsa.p12", PinFrom::None, "it needs a password"},
+        KeyCase{"MissingFile", "missing.p12", PinFrom::Right, "No such file or directory"},
+        KeyCase{"NotPkcs12", "root.pem", PinFrom::Right, "it is not a PKCS#12 file"},
+        KeyCase{"Expired", "expired.p12", PinFrom::Right, "its certificate expired on"},
+        KeyCase{"NoSigningUse", "nokeyusage.p12", PinFrom::Right, "allows no digital signatures"},
+        KeyCase{"Rsa1024", "rsa1024.p12", PinFrom::Right, "not supported"},
+        KeyCase{"WrongTokenPin", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Wrong, "the PIN is wrong"},
+        KeyCase{"NoTokenPin", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::None, "the token needs a PIN"},
+        KeyCase{"NoSuchObject", "pkcs11:token=BillPrintTest;object=nothere", PinFrom::Right, "no such private key"},
+        KeyCase{"NoSuchToken", "pkcs11:token=Elsewhere;object=rsa", PinFrom::Right, "no token matches it"},
+        KeyCase{"KeyAndCertificateDiffer", "pkcs11:token=BillPrintTest;object=mismatch", PinFrom::Right,
+                "the key and the certificate do not match"},
+        KeyCase{"NoSuchModule", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right, "cannot load the PKCS#11 module",
+                "/nonexistent/module.so"}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(SigningPin, ComesFromTheFileElseTheEnvironment) {
+  const TestPki& pki = TestPki::shared();
+  SigningOptions options;
+  ::setenv(kPinVariable, "from-the-environment", 1);
+  EXPECT_EQ(readPin(options).text(), "from-the-environment");
+  options.pinPath = pki.pinFile();
+  EXPECT_EQ(readPin(options).text(), pki.pin());  // the first line, without its end
+  options.pinPath = pki.path("no-such-pin-file");
+  EXPECT_THROW(readPin(options), data::Failure);
+  ::unsetenv(kPinVariable);
+  options.pinPath.clear();
+  EXPECT_FALSE(readPin(options).given());
+}
+
+}  // namespace
+}  // namespace bp::signing
