@@ -1,0 +1,160 @@
+// Signed batch runs: each worker signs with its own session of the token,
+// every document is written once and verifies; with a time-stamping
+// authority each signature carries a token that `openssl ts` verifies; an
+// authority that is down fails every document and keeps every data file; a
+// key that fails its checks stops the run before anything is made.
+#include <gtest/gtest.h>
+#include <openssl/cms.h>
+
+#include <regex>
+
+#include "common/app_runner.h"
+#include "common/test_pki.h"
+#include "signed_pdf.h"
+
+namespace bp::test {
+namespace {
+
+EnvChanges environment(const TempDir& dir) {
+  EnvChanges env = headlessEnvironment(dir);
+  for (const auto& [name, value] : TestPki::shared().env()) env[name] = value;
+  env["BILLPRINT_SIGN_PIN"] = std::nullopt;
+  return env;
+}
+
+class SignedBatch : public ::testing::Test {
+ protected:
+  // `count` data files, the three samples in turn; their paths.
+  std::vector<std::string> dataFiles(int count) {
+    const char* samples[] = {"statement", "confirmation", "certificate"};
+    std::vector<std::string> paths;
+    const std::string in = dir_.folder("in");
+    for (int i = 0; i < count; ++i) {
+      paths.push_back(in + "/bill" + std::to_string(i) + ".txt");
+      writeFile(paths.back(), readFile(std::string(BP_SOURCE_DIR "/examples/") + samples[i % 3] + ".txt"));
+    }
+    return paths;
+  }
+
+  RunResult run(const std::vector<std::string>& signOptions, const std::vector<std::string>& files) {
+    std::vector<std::string> args{"--batch", "--jobs", "2", "--out", dir_ / "out", "--report", dir_ / "report.jsonl"};
+    args.insert(args.end(), signOptions.begin(), signOptions.end());
+    args.insert(args.end(), files.begin(), files.end());
+    return runApp(args, environment(dir_));
+  }
+
+  std::vector<std::string> reportLines() {
+    std::vector<std::string> lines;
+    std::string text = fileExists(dir_ / "report.jsonl") ? readFile(dir_ / "report.jsonl") : "";
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(text.substr(at, end - at));
+    return lines;
+  }
+
+  TempDir dir_;
+};
+
+std::vector<std::string> rsaFromFile(const std::string& timestampUrl) {
+  const TestPki& pki = TestPki::shared();
+  return {"--sign",        pki.path("rsa.p12"),   "--sign-pin-file", pki.pinFile(),
+          "--sign-chain",  pki.path("chain.pem"), "--timestamp-url", timestampUrl};
+}
+
+TEST_F(SignedBatch, FromTheTokenWritesEveryDocumentOnceSigned) {
+  const TestPki& pki = TestPki::shared();
+  const std::vector<std::string> files = dataFiles(12);
+  const RunResult done =
+      run({"--sign", TestPki::tokenUri("ec"), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")},
+          files);
+  ASSERT_EQ(done.exitCode, 0) << done.err;
+  for (const std::string& file : files) EXPECT_FALSE(fileExists(file)) << file;
+  const std::vector<std::string> pdfs = filesIn(dir_ / "out");
+  ASSERT_EQ(pdfs.size(), files.size());
+  for (const std::string& pdf : pdfs) {
+    const RunResult said = pdfsig(dir_ / "out" + "/" + pdf);
+    EXPECT_NE(said.out.find("Signature is Valid."), std::string::npos) << pdf << said.out;
+    EXPECT_NE(said.out.find("Certificate is Trusted."), std::string::npos) << pdf << said.out;
+    EXPECT_NE(said.out.find("Total document signed"), std::string::npos) << pdf << said.out;
+  }
+  const std::vector<std::string> lines = reportLines();
+  ASSERT_EQ(lines.size(), files.size());
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find("\"status\": \"written\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"signed\": true"), std::string::npos) << line;
+  }
+}
+
+// The time-stamp token of the PDF's signature, checked by `openssl ts -verify`
+// against the signature value it stamps.
+void expectTimeStamped(const std::string& pdfPath) {
+  const SignedPdf pdf = readSignedPdf(pdfPath);
+  ASSERT_TRUE(pdf.found) << pdfPath;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pdf.signature.data());
+  CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &bytes, static_cast<long>(pdf.signature.size()));
+  ASSERT_NE(cms, nullptr);
+  CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
+  const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
+  ASSERT_GE(at, 0) << pdfPath;
+  const ASN1_STRING* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0)->value.sequence;
+  const ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signer);
+  TempDir dir;
+  writeFile(dir / "token.der",
+            std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(token)), ASN1_STRING_length(token)));
+  writeFile(dir / "value",
+            std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)), ASN1_STRING_length(value)));
+  CMS_ContentInfo_free(cms);
+  const RunResult checked =
+      runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data", dir / "value", "-CAfile",
+                  TestPki::shared().path("tsa-chain.pem")});
+  EXPECT_NE(checked.out.find("Verification: OK"), std::string::npos) << checked.out << checked.err;
+}
+
+TEST_F(SignedBatch, WithATimeStampingAuthorityEachSignatureIsTimeStamped) {
+  const TestTsa tsa;
+  const std::vector<std::string> files = dataFiles(4);
+  const RunResult done = run(rsaFromFile(tsa.url()), files);
+  ASSERT_EQ(done.exitCode, 0) << done.err;
+  const std::vector<std::string> pdfs = filesIn(dir_ / "out");
+  ASSERT_EQ(pdfs.size(), files.size());
+  for (const std::string& pdf : pdfs) {
+    EXPECT_NE(pdfsig(dir_ / "out" + "/" + pdf).out.find("Signature is Valid."), std::string::npos) << pdf;
+    expectTimeStamped(dir_ / "out" + "/" + pdf);
+  }
+}
+
+TEST_F(SignedBatch, AnAuthorityThatIsDownFailsEveryDocumentAndKeepsItsDataFile) {
+  TestTsa tsa(TsaMode::Garbage);
+  const std::string url = tsa.url();
+  tsa.stop();
+  const std::vector<std::string> files = dataFiles(3);
+  const std::string bytes = readFile(files[0]);
+  const RunResult done = run(rsaFromFile(url), files);
+  EXPECT_EQ(done.exitCode, 1) << done.err;
+  for (const std::string& file : files) EXPECT_TRUE(fileExists(file)) << file;
+  EXPECT_EQ(readFile(files[0]), bytes);
+  EXPECT_EQ(filesIn(dir_ / "out"), std::vector<std::string>{}) << "no document unsigned, none half-signed";
+  const std::vector<std::string> lines = reportLines();
+  ASSERT_EQ(lines.size(), files.size());
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find("\"status\": \"failed\""), std::string::npos) << line;
+    EXPECT_NE(line.find("Cannot time-stamp the signature at " + url), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"signed\""), std::string::npos) << line;
+  }
+}
+
+TEST_F(SignedBatch, AKeyThatFailsItsChecksStopsTheRunBeforeAnything) {
+  const TestPki& pki = TestPki::shared();
+  const std::vector<std::string> files = dataFiles(2);
+  const RunResult done = run({"--sign", pki.path("expired.p12"), "--sign-pin-file", pki.pinFile()}, files);
+  EXPECT_EQ(done.exitCode, 1);
+  EXPECT_NE(done.err.find("BillPrintZENLOR: Cannot sign with " + pki.path("expired.p12") +
+                          ": its certificate expired on "),
+            std::string::npos)
+      << done.err;
+  for (const std::string& file : files) EXPECT_TRUE(fileExists(file)) << file;
+  EXPECT_FALSE(fileExists(dir_ / "out")) << "not even the output folder is made";
+  EXPECT_FALSE(fileExists(dir_ / "report.jsonl"));
+}
+
+}  // namespace
+}  // namespace bp::test
