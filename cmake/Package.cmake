@@ -56,7 +56,9 @@ file that a calling program wrote: a transaction statement, an
 account-opening confirmation or a fund balance certificate, on A4. The
 document goes to a CUPS queue, to a preview window or to a PDF file; the
 data file is deleted after a job that ran to its end. A batch mode turns
-many data files into PDF files or print jobs with several worker processes.]])
+many data files into PDF files or print jobs with several worker processes.
+PDF files can carry the registrar's digital signature (PAdES), with the key
+in a PKCS#12 file or in a PKCS#11 token.]])
 set(CPACK_DEBIAN_FILE_NAME ${BP_PACKAGE_FILE})
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${BP_PACKAGE_ARCHITECTURE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BP_PACKAGE_MAINTAINER})
@@ -69,4 +71,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-arphic-uming, fonts-liberation2, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
+# Signing with a key in a token goes through p11-kit's proxy module by default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "p11-kit-modules")
 include(CPack)

@@ -241,7 +241,7 @@ std::string usageText(const std::string& program) {
          "                     file's name without its extension (DIR is made if missing);\n"
          "                     without --out each document is printed as its own job\n"
          "  --report PATH      one JSON line per data file: path, status, kind, pages,\n"
-         "                     output, error, ms\n"
+         "                     output, signed (when signed), error, ms\n"
          "  --jobs N           documents in progress at once (default: the number of cores)\n"
          "  --shard K/N        only every N-th path of the list, starting at the K-th (from 0)\n"
          "  --delimiter-setting S, --quote-setting S\n"

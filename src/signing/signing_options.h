@@ -18,7 +18,8 @@ struct SigningOptions {
 // The environment variable that may hold the PIN or password.
 inline constexpr const char* kPinVariable = "BILLPRINT_SIGN_PIN";
 
-// The PKCS#11 module used when none is named.
-inline constexpr const char* kDefaultPkcs11Module = "/usr/lib/x86_64-linux-gnu/p11-kit-proxy.so";
+// The PKCS#11 module used when none is named: p11-kit's proxy, which reaches
+// every module registered with p11-kit.
+inline constexpr const char* kDefaultPkcs11Module = BP_P11_KIT_PROXY;
 
 }  // namespace bp::signing

@@ -279,7 +279,7 @@ std::vector<std::pair<std::string, std::string>> readmeExitCodes(const std::stri
 
 std::vector<std::string> longOptionsIn(const std::string& text) {
   std::vector<std::string> options;
-  static const std::regex kOption("--[a-z][a-z-]*[a-z]");
+  static const std::regex kOption("--[a-z][a-z0-9-]*[a-z0-9]");
   for (std::sregex_iterator it(text.begin(), text.end(), kOption), end; it != end; ++it) options.push_back(it->str());
   return options;
 }
