@@ -65,31 +65,48 @@ std::string signAttributes(CMS_SignerInfo* signer, EVP_PKEY* key) {
   return value;
 }
 
+// Removes every attribute `nid` of the signer, signed or unsigned.
+void removeAttributes(CMS_SignerInfo* signer, int nid, bool isSigned) {
+  for (;;) {
+    const int at = isSigned ? CMS_signed_get_attr_by_NID(signer, nid, -1) : CMS_unsigned_get_attr_by_NID(signer, nid, -1);
+    if (at < 0) return;
+    X509_ATTRIBUTE_free(isSigned ? CMS_signed_delete_attr(signer, at) : CMS_unsigned_delete_attr(signer, at));
+  }
+}
+
 }  // namespace
 
-std::string cadesSignature(const SigningKey& key, const Sha256& digest, const TimeStamper& timeStamper) {
+CadesSigner::CadesSigner(const SigningKey& key) : key_(key) {
   constexpr unsigned kFlags = CMS_PARTIAL | CMS_DETACHED | CMS_BINARY;
-  CmsPtr cms(CMS_sign(nullptr, nullptr, nullptr, nullptr, kFlags));
-  if (!cms) fail("out of memory");
+  cms_.reset(CMS_sign(nullptr, nullptr, nullptr, nullptr, kFlags));
+  if (!cms_) fail("out of memory");
   // CMS_CADES adds the signing-certificate-v2 attribute (ESS, RFC 5035).
-  CMS_SignerInfo* signer = CMS_add1_signer(cms.get(), key.certificate(), key.privateKey(), EVP_sha256(),
-                                           kFlags | CMS_NOSMIMECAP | CMS_CADES);
-  if (!signer) fail("the signer cannot be set up");
+  signer_ = CMS_add1_signer(cms_.get(), key.certificate(), key.privateKey(), EVP_sha256(),
+                            kFlags | CMS_NOSMIMECAP | CMS_CADES);
+  if (!signer_) fail("the signer cannot be set up");
   for (const X509Ptr& certificate : key.chain())
-    if (!CMS_add1_cert(cms.get(), certificate.get())) fail("the chain cannot be added");
-  if (CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_contentType, V_ASN1_OBJECT, OBJ_nid2obj(NID_pkcs7_data), -1) !=
-          1 ||
-      CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_messageDigest, V_ASN1_OCTET_STRING, digest.data(),
+    if (!CMS_add1_cert(cms_.get(), certificate.get())) fail("the chain cannot be added");
+  if (CMS_signed_add1_attr_by_NID(signer_, NID_pkcs9_contentType, V_ASN1_OBJECT, OBJ_nid2obj(NID_pkcs7_data), -1) !=
+      1)
+    fail("the signed attributes cannot be set");
+  ERR_clear_error();
+}
+
+std::string CadesSigner::sign(const Sha256& digest, const TimeStamper& timeStamper) {
+  // The last signature's digest and time-stamp go; this one's come.
+  removeAttributes(signer_, NID_pkcs9_messageDigest, true);
+  removeAttributes(signer_, NID_id_smime_aa_timeStampToken, false);
+  if (CMS_signed_add1_attr_by_NID(signer_, NID_pkcs9_messageDigest, V_ASN1_OCTET_STRING, digest.data(),
                                   static_cast<int>(digest.size())) != 1)
     fail("the signed attributes cannot be set");
-  const std::string value = signAttributes(signer, key.privateKey());
+  const std::string value = signAttributes(signer_, key_.privateKey());
   if (timeStamper) {
     const std::string token = timeStamper(value);
-    if (CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE, token.data(),
+    if (CMS_unsigned_add1_attr_by_NID(signer_, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE, token.data(),
                                       static_cast<int>(token.size())) != 1)
       fail("the time-stamp token cannot be added");
   }
-  std::string der = derOf<CMS_ContentInfo>(cms.get(), i2d_CMS_ContentInfo);
+  std::string der = derOf<CMS_ContentInfo>(cms_.get(), i2d_CMS_ContentInfo);
   if (der.empty()) fail("the signature cannot be encoded");
   ERR_clear_error();
   return der;

@@ -10,23 +10,23 @@ namespace bp::signing {
 
 namespace {
 
-// Room for the signature value, the signed attributes and the structure
-// around them (an RSA-4096 value is 512 bytes); a time-stamp token carries
-// its own signature and the authority's certificates.
-constexpr std::size_t kSignatureRoom = 4096;
+// Room for a signature: as much as a first one takes, and some more, since
+// ECDSA values differ by a few bytes from one to the next. A time-stamp token
+// carries its own signature and the authority's certificates.
+constexpr std::size_t kSignatureSlack = 64;
 constexpr std::size_t kTimestampRoom = 16384;
 
 // Bytes read from the file at a time, for its digest.
-constexpr std::size_t kReadPiece = 1 << 20;
-
-std::size_t derSize(X509* certificate) { return static_cast<std::size_t>(i2d_X509(certificate, nullptr)); }
+constexpr std::size_t kReadPiece = 256 * 1024;
 
 }  // namespace
 
-Signer::Signer(const SigningOptions& options, const Pin& pin) : key_(openSigningKey(options, pin)) {
+Signer::Signer(const SigningOptions& options, const Pin& pin)
+    : key_(openSigningKey(options, pin)), sha256_(EVP_MD_fetch(nullptr, "SHA256", nullptr), EVP_MD_free) {
+  if (!sha256_) throw data::Failure("Cannot sign: OpenSSL has no SHA-256");
   checkSigningKey(*key_, options.key);
-  signatureBytes_ = kSignatureRoom + derSize(key_->certificate());
-  for (const X509Ptr& certificate : key_->chain()) signatureBytes_ += derSize(certificate.get());
+  cades_ = std::make_unique<CadesSigner>(*key_);
+  signatureBytes_ = cades_->sign(Sha256{}).size() + kSignatureSlack;
   if (!options.timestampUrl.empty()) {
     timestamps_ = std::make_unique<TimestampClient>(options.timestampUrl);
     signatureBytes_ += kTimestampRoom;
@@ -36,8 +36,8 @@ Signer::Signer(const SigningOptions& options, const Pin& pin) : key_(openSigning
 Signer::~Signer() = default;
 
 std::string Signer::sign(const Sha256& digest) {
-  if (!timestamps_) return cadesSignature(*key_, digest);
-  return cadesSignature(*key_, digest, [this](const std::string& value) { return timestamps_->tokenFor(value); });
+  if (!timestamps_) return cades_->sign(digest);
+  return cades_->sign(digest, [this](const std::string& value) { return timestamps_->tokenFor(value); });
 }
 
 pdf::Signing Signer::forPdf(const std::string& overItem) {
@@ -56,8 +56,8 @@ void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer&
   if (slot.contentsLength < 2 || afterContents > slot.fileSize) fail("its signature has no place");
   // SHA-256 over the file but the hex string that is to hold the signature.
   MdContextPtr context(EVP_MD_CTX_new());
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) fail("no digest can be made");
-  std::string piece;
+  if (!context || EVP_DigestInit_ex(context.get(), signer.sha256_.get(), nullptr) != 1) fail("no digest can be made");
+  std::string& piece = signer.readBuffer_;
   for (const auto& [from, to] : {std::pair{std::size_t{0}, slot.contentsAt}, std::pair{afterContents, slot.fileSize}}) {
     for (std::size_t at = from; at < to; at += piece.size()) {
       if (!file.readAt(at, std::min(kReadPiece, to - at), piece) || piece.empty()) fail("it cannot be read back");

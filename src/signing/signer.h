@@ -34,9 +34,14 @@ class Signer {
   pdf::Signing forPdf(const std::string& overItem);
 
  private:
+  friend void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer& signer);
+
   std::unique_ptr<SigningKey> key_;
+  std::unique_ptr<CadesSigner> cades_;
   std::unique_ptr<TimestampClient> timestamps_;
   std::size_t signatureBytes_ = 0;
+  std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> sha256_;  // fetched once
+  std::string readBuffer_;                            // a file's bytes as they are read for its digest
 };
 
 // Fills the slot of a complete PDF file with the signature over every other

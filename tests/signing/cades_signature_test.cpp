@@ -40,11 +40,6 @@ SigningOptions optionsFor(const std::string& key, const std::string& timestampUr
   return options;
 }
 
-std::string sign(const SigningOptions& options, const std::string& content = kContent) {
-  Signer signer(options, readPin(options));
-  return signer.sign(digestOf(content));
-}
-
 // `openssl cms -verify` of the signature over `content`, trusting the test root.
 test::RunResult verify(const std::string& der, const std::string& content) {
   test::TempDir dir;
@@ -72,9 +67,16 @@ class CadesSignatures : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(CadesSignatures, VerifyOverTheirContentAndCarryThePadesAttributes) {
-  const std::string der = sign(optionsFor(GetParam()));
+  // One signer, document after document: each signature is over its own content only.
+  const SigningOptions options = optionsFor(GetParam());
+  Signer signer(options, readPin(options));
+  const std::string other = "another document";
+  const std::string first = signer.sign(digestOf(other));
+  const std::string der = signer.sign(digestOf(kContent));
   const test::RunResult good = verify(der, kContent);
   EXPECT_EQ(good.exitCode, 0) << good.err;
+  EXPECT_EQ(verify(first, other).exitCode, 0);
+  EXPECT_NE(verify(der, other).exitCode, 0);
   const test::RunResult changed = verify(der, kContent + " ");
   EXPECT_NE(changed.exitCode, 0);
 
@@ -82,17 +84,18 @@ TEST_P(CadesSignatures, VerifyOverTheirContentAndCarryThePadesAttributes) {
   ASSERT_NE(parsed.cms, nullptr);
   EXPECT_EQ(OBJ_obj2nid(CMS_get0_type(parsed.cms)), NID_pkcs7_signed);
   EXPECT_EQ(CMS_is_detached(parsed.cms), 1);
-  CMS_SignerInfo* signer = parsed.signer();
-  ASSERT_NE(signer, nullptr);
+  CMS_SignerInfo* signerInfo = parsed.signer();
+  ASSERT_NE(signerInfo, nullptr);
+  EXPECT_EQ(CMS_signed_get_attr_count(signerInfo), 3);
   for (const int nid : {NID_pkcs9_contentType, NID_pkcs9_messageDigest, NID_id_smime_aa_signingCertificateV2})
-    EXPECT_GE(CMS_signed_get_attr_by_NID(signer, nid, -1), 0) << OBJ_nid2sn(nid);
-  EXPECT_LT(CMS_signed_get_attr_by_NID(signer, NID_pkcs9_signingTime, -1), 0);
-  EXPECT_EQ(CMS_unsigned_get_attr_count(signer), -1) << "no unsigned attributes without a time-stamp";
+    EXPECT_GE(CMS_signed_get_attr_by_NID(signerInfo, nid, -1), 0) << OBJ_nid2sn(nid);
+  EXPECT_LT(CMS_signed_get_attr_by_NID(signerInfo, NID_pkcs9_signingTime, -1), 0);
+  EXPECT_EQ(CMS_unsigned_get_attr_count(signerInfo), -1) << "no unsigned attributes without a time-stamp";
   X509_ALGOR* digest = nullptr;
-  CMS_SignerInfo_get0_algs(signer, nullptr, nullptr, &digest, nullptr);
+  CMS_SignerInfo_get0_algs(signerInfo, nullptr, nullptr, &digest, nullptr);
   EXPECT_EQ(OBJ_obj2nid(digest->algorithm), NID_sha256);
   STACK_OF(X509)* certificates = CMS_get1_certs(parsed.cms);
-  EXPECT_EQ(sk_X509_num(certificates), 2) << "the signer's and the intermediate";
+  EXPECT_EQ(sk_X509_num(certificates), 2) << "the signerInfo's and the intermediate";
   sk_X509_pop_free(certificates, X509_free);
 }
 
@@ -103,11 +106,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, CadesSignatures,
 // The token over the signature value, as `openssl ts -verify` checks it.
 TEST(TimeStampedSignatures, CarryATokenOverTheSignatureValue) {
   const TestTsa tsa;
-  const std::string der = sign(optionsFor("rsa.p12", tsa.url()));
+  const SigningOptions options = optionsFor("rsa.p12", tsa.url());
+  Signer signing(options, readPin(options));
+  signing.sign(digestOf("an earlier document"));
+  const std::string der = signing.sign(digestOf(kContent));
   EXPECT_EQ(verify(der, kContent).exitCode, 0);
   const Parsed parsed(der);
   ASSERT_NE(parsed.cms, nullptr);
   CMS_SignerInfo* signer = parsed.signer();
+  ASSERT_EQ(CMS_unsigned_get_attr_count(signer), 1) << "this signature's token alone";
   const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
   ASSERT_GE(at, 0);
   const ASN1_TYPE* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0);
