@@ -1,8 +1,11 @@
 // A signing key in a PKCS#11 token, through libp11: the private key never
 // leaves the token, which makes every signature.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <libp11.h>
 #include <openssl/err.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -22,12 +25,33 @@ bool sameId(const std::string& wanted, const unsigned char* id, std::size_t leng
   return wanted.empty() || (length == wanted.size() && std::memcmp(id, wanted.data(), length) == 0);
 }
 
+// Processes of ours open and close a module's tokens one at a time, holding a
+// lock on the module's file meanwhile: a file-backed token (SoftHSM2) read by
+// one process while another's login writes it is seen half-written, as no
+// token, no slots or a wrong PIN. Signing needs no lock. A process that ends
+// lets go of its lock.
+class ModuleLock {
+ public:
+  explicit ModuleLock(const std::string& module) : fd_(::open(module.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~ModuleLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ModuleLock(const ModuleLock&) = delete;
+  ModuleLock& operator=(const ModuleLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // The module, its slots and the session stay open as long as the key: the
 // key's operations go through them. Letting go finalizes the module, so that
 // a process made by fork afterwards starts its own.
 class TokenKey : public SigningKey {
  public:
-  TokenKey(const std::string& uri, const std::string& module, const Pin& pin) : uri_(uri) {
+  TokenKey(const std::string& uri, const std::string& module, const Pin& pin) : uri_(uri), module_(module) {
+    const ModuleLock lock(module_);
     const std::optional<Pkcs11Uri> wanted = parsePkcs11Uri(uri);
     if (!wanted) fail("it is not a PKCS#11 URI");
     // Tried here first, so that why it cannot be loaded goes into our message.
@@ -62,7 +86,10 @@ class TokenKey : public SigningKey {
     ERR_clear_error();
   }
 
-  ~TokenKey() override { close(); }
+  ~TokenKey() override {
+    const ModuleLock lock(module_);
+    close();
+  }
 
  private:
   [[noreturn]] void fail(const std::string& why) {
@@ -119,7 +146,7 @@ class TokenKey : public SigningKey {
     return nullptr;
   }
 
-  std::string uri_;
+  std::string uri_, module_;
   PKCS11_CTX* context_ = nullptr;
   PKCS11_SLOT* slots_ = nullptr;
   unsigned slotCount_ = 0;

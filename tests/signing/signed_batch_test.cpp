@@ -15,13 +15,6 @@
 namespace bp::test {
 namespace {
 
-EnvChanges environment(const TempDir& dir) {
-  EnvChanges env = headlessEnvironment(dir);
-  for (const auto& [name, value] : TestPki::shared().env()) env[name] = value;
-  env["BILLPRINT_SIGN_PIN"] = std::nullopt;
-  return env;
-}
-
 class SignedBatch : public ::testing::Test {
  protected:
   // `count` data files, the three samples in turn; their paths.
@@ -40,7 +33,7 @@ class SignedBatch : public ::testing::Test {
     std::vector<std::string> args{"--batch", "--jobs", "2", "--out", dir_ / "out", "--report", dir_ / "report.jsonl"};
     args.insert(args.end(), signOptions.begin(), signOptions.end());
     args.insert(args.end(), files.begin(), files.end());
-    return runApp(args, environment(dir_));
+    return runApp(args, signingEnvironment(dir_));
   }
 
   std::vector<std::string> reportLines() {

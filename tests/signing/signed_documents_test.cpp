@@ -17,13 +17,6 @@ namespace {
 
 const std::vector<std::string> kSettings = {"FieldDelimiter=,", "TextQualifier=@"};
 
-EnvChanges environment(const TempDir& dir) {
-  EnvChanges env = headlessEnvironment(dir);
-  for (const auto& [name, value] : TestPki::shared().env()) env[name] = value;
-  env["BILLPRINT_SIGN_PIN"] = std::nullopt;
-  return env;
-}
-
 std::string copySample(const TempDir& dir, const std::string& sample) {
   const std::string data = dir / (sample + ".txt");
   writeFile(data, readFile(BP_SOURCE_DIR "/examples/" + sample + ".txt"));
@@ -36,7 +29,7 @@ RunResult runSingle(const TempDir& dir, const std::string& data, const std::stri
   args.insert(args.end(), signOptions.begin(), signOptions.end());
   args.push_back(data);
   args.insert(args.end(), kSettings.begin(), kSettings.end());
-  return runApp(args, environment(dir));
+  return runApp(args, signingEnvironment(dir));
 }
 
 std::vector<std::string> fileKey(const std::string& p12) {

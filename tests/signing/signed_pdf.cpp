@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "common/temp_dir.h"
+#include "common/app_runner.h"
 #include "common/test_pki.h"
 
 namespace bp::test {
@@ -44,6 +44,13 @@ SignedPdf readSignedPdf(const std::string& path) {
   pdf.contentsAt = b;
   pdf.found = !pdf.signature.empty();
   return pdf;
+}
+
+EnvChanges signingEnvironment(const TempDir& dir) {
+  EnvChanges env = headlessEnvironment(dir);
+  for (const auto& [name, value] : TestPki::shared().env()) env[name] = value;
+  env["BILLPRINT_SIGN_PIN"] = std::nullopt;
+  return env;
 }
 
 RunResult pdfsig(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/child_process.h"
+#include "common/temp_dir.h"
 
 namespace bp::test {
 
@@ -16,6 +17,10 @@ struct SignedPdf {
 };
 
 SignedPdf readSignedPdf(const std::string& path);
+
+// The program's environment for a signing test: headless (as headlessEnvironment),
+// the test token's SoftHSM2 configuration, and no PIN from the caller's environment.
+EnvChanges signingEnvironment(const TempDir& dir);
 
 // pdfsig's report of the file, trusting the test PKI's root (nssdb).
 RunResult pdfsig(const std::string& path);

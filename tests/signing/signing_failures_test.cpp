@@ -12,13 +12,6 @@
 namespace bp::test {
 namespace {
 
-EnvChanges environment(const TempDir& dir) {
-  EnvChanges env = headlessEnvironment(dir);
-  for (const auto& [name, value] : TestPki::shared().env()) env[name] = value;
-  env["BILLPRINT_SIGN_PIN"] = std::nullopt;
-  return env;
-}
-
 struct FailureCase {
   const char* name;
   // The arguments, with {pki} for the test PKI's folder, {pdf} for the output
@@ -46,7 +39,7 @@ TEST_P(SigningFailures, StopTheJobAndKeepEverything) {
   writeFile(data, bytes);
   std::vector<std::string> args;
   for (const std::string& arg : c.args) args.push_back(expand(arg, dir));
-  const RunResult run = runApp(args, environment(dir));
+  const RunResult run = runApp(args, signingEnvironment(dir));
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_NE(run.err.find(expand(c.message, dir)), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(TestPki::shared().pin()), std::string::npos) << "the PIN is never shown";

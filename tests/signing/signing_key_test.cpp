@@ -3,6 +3,9 @@
 // which check failed, and never holds the PIN.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "common/test_pki.h"
@@ -82,6 +85,40 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NoSuchModule", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right, "cannot load the PKCS#11 module",
                 "/nonexistent/module.so"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// Batch workers open the token at the same moment: each one must find it, and
+// its PIN right.
+TEST(SigningKeysInAToken, OpenInManyProcessesAtOnce) {
+  ::setenv("SOFTHSM2_CONF", TestPki::shared().softhsmConf().c_str(), 1);
+  SigningOptions options;
+  options.key = "pkcs11:token=BillPrintTest;object=ec";
+  options.pinPath = TestPki::shared().pinFile();
+  const Pin pin = readPin(options);
+  int failed = 0;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<pid_t> children;
+    for (int i = 0; i < 6; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        try {
+          Signer signer(options, pin);
+          signer.sign(Sha256{});
+          ::_exit(0);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          ::_exit(1);
+        }
+      }
+      children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+  }
+  EXPECT_EQ(failed, 0);
+}
 
 TEST(SigningPin, ComesFromTheFileElseTheEnvironment) {
   const TestPki& pki = TestPki::shared();
