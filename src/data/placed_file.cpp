@@ -107,13 +107,7 @@ bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into)
 
 bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
   if (fd_ < 0 || failed_ || !flush()) return false;
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return !(failed_ = true);
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return writeAllAt(fd_, bytes, offset) || !(failed_ = true);
 }
 
 bool PlacedFile::sync(int (*call)(int)) {

@@ -43,12 +43,25 @@ void appendNumbers(std::string& out, std::initializer_list<double> values) {
 
 std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
 void appendHex16(std::string& out, std::uint32_t value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   out += kHex[value >> 12 & 0xF];
   out += kHex[value >> 8 & 0xF];
   out += kHex[value >> 4 & 0xF];
   out += kHex[value & 0xF];
+}
+
+void appendHex(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + 2 * bytes.size());
+  for (const char c : bytes) {
+    out += kHex[static_cast<unsigned char>(c) >> 4];
+    out += kHex[static_cast<unsigned char>(c) & 0xF];
+  }
 }
 
 std::string textString(std::u16string_view text) {

@@ -15,6 +15,8 @@ void appendNumbers(std::string& out, std::initializer_list<double> values);
 std::string reference(int number);
 // Four hex digits of a 16-bit value.
 void appendHex16(std::string& out, std::uint32_t value);
+// Two hex digits of each byte.
+void appendHex(std::string& out, std::string_view bytes);
 // A text string as UTF-16BE hex with a byte-order mark: <FEFF...>.
 std::string textString(std::u16string_view text);
 // zlib (FlateDecode) compression of `data`.

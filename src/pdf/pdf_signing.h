@@ -22,12 +22,13 @@ struct SignatureSlot {
 };
 
 // A PDF to be signed: room for the signature, where its widget lies, and the
-// signer, which writes the DER signature as hex digits into the slot of the
-// complete file (throws data::Failure when it cannot).
+// signer, which gives the DER signature over every byte of the complete file
+// but the slot (throws data::Failure when it cannot); the writer puts it in
+// the slot.
 struct Signing {
-  std::size_t signatureBytes = 0;  // the most DER bytes the signer may write
+  std::size_t signatureBytes = 0;  // the most DER bytes the signer may give
   std::string overItem;            // the item on the last page the widget lies over ("" : a zero-size widget)
-  std::function<void(data::PlacedFile&, const SignatureSlot&)> sign;
+  std::function<std::string(data::PlacedFile&, const SignatureSlot&)> sign;
 };
 
 }  // namespace bp::pdf

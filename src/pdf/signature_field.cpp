@@ -1,5 +1,6 @@
 #include "pdf/signature_field.h"
 
+#include "data/failure.h"
 #include "data/placed_file.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_bytes.h"
@@ -80,7 +81,15 @@ bool SignatureField::sign(data::PlacedFile& file, std::size_t fileSize) const {
   const std::size_t after = slot.contentsAt + slot.contentsLength;
   if (!file.complete() || !file.writeAt(byteRangeAt_, byteRange(slot.contentsAt, after, fileSize - after)))
     return false;
-  signing_.sign(file, slot);
+  const std::string signature = signing_.sign(file, slot);
+  const auto fail = [&file](const std::string& why) {
+    throw data::Failure("Cannot sign the document " + file.path() + ": " + why);
+  };
+  if (2 * signature.size() > slot.contentsLength - 2) fail("the signature is larger than the room kept for it");
+  // The digits follow the '<'; the zeros after them are padding that DER readers ignore.
+  std::string hex;
+  syntax::appendHex(hex, signature);
+  if (!file.writeAt(slot.contentsAt + 1, hex)) fail("it cannot be written");
   return true;
 }
 

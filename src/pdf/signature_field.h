@@ -26,9 +26,10 @@ class SignatureField {
   // page), `date` the signing time as a PDF date ("D:20240131120000Z").
   void write(int lastPage, const std::string& date);
 
-  // Fills the byte range into the complete file of `fileSize` bytes, then
-  // has the signer sign it (which throws data::Failure when it cannot).
-  // False when the byte range could not be written.
+  // Fills the byte range into the complete file of `fileSize` bytes, has the
+  // signer sign it and puts the signature in its place; throws
+  // data::Failure when it cannot be signed. False when the byte range could
+  // not be written.
   bool sign(data::PlacedFile& file, std::size_t fileSize) const;
 
  private:

@@ -68,7 +68,8 @@ std::string signAttributes(CMS_SignerInfo* signer, EVP_PKEY* key) {
 // Removes every attribute `nid` of the signer, signed or unsigned.
 void removeAttributes(CMS_SignerInfo* signer, int nid, bool isSigned) {
   for (;;) {
-    const int at = isSigned ? CMS_signed_get_attr_by_NID(signer, nid, -1) : CMS_unsigned_get_attr_by_NID(signer, nid, -1);
+    const int at =
+        isSigned ? CMS_signed_get_attr_by_NID(signer, nid, -1) : CMS_unsigned_get_attr_by_NID(signer, nid, -1);
     if (at < 0) return;
     X509_ATTRIBUTE_free(isSigned ? CMS_signed_delete_attr(signer, at) : CMS_unsigned_delete_attr(signer, at));
   }

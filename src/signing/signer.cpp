@@ -44,11 +44,11 @@ pdf::Signing Signer::forPdf(const std::string& overItem) {
   pdf::Signing signing;
   signing.signatureBytes = signatureBytes_;
   signing.overItem = overItem;
-  signing.sign = [this](data::PlacedFile& file, const pdf::SignatureSlot& slot) { signPdfFile(file, slot, *this); };
+  signing.sign = [this](data::PlacedFile& file, const pdf::SignatureSlot& slot) { return signFile(file, slot); };
   return signing;
 }
 
-void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer& signer) {
+std::string Signer::signFile(data::PlacedFile& file, const pdf::SignatureSlot& slot) {
   const auto fail = [&file](const std::string& why) {
     throw data::Failure("Cannot sign the document " + file.path() + ": " + why);
   };
@@ -56,8 +56,8 @@ void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer&
   if (slot.contentsLength < 2 || afterContents > slot.fileSize) fail("its signature has no place");
   // SHA-256 over the file but the hex string that is to hold the signature.
   MdContextPtr context(EVP_MD_CTX_new());
-  if (!context || EVP_DigestInit_ex(context.get(), signer.sha256_.get(), nullptr) != 1) fail("no digest can be made");
-  std::string& piece = signer.readBuffer_;
+  if (!context || EVP_DigestInit_ex(context.get(), sha256_.get(), nullptr) != 1) fail("no digest can be made");
+  std::string& piece = readBuffer_;
   for (const auto& [from, to] : {std::pair{std::size_t{0}, slot.contentsAt}, std::pair{afterContents, slot.fileSize}}) {
     for (std::size_t at = from; at < to; at += piece.size()) {
       if (!file.readAt(at, std::min(kReadPiece, to - at), piece) || piece.empty()) fail("it cannot be read back");
@@ -66,17 +66,7 @@ void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer&
   }
   Sha256 digest{};
   if (EVP_DigestFinal_ex(context.get(), digest.data(), nullptr) != 1) fail("no digest can be made");
-  const std::string der = signer.sign(digest);
-  if (2 * der.size() > slot.contentsLength - 2) fail("the signature is larger than the room kept for it");
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string hex;
-  hex.reserve(2 * der.size());
-  for (const char c : der) {
-    hex += kHex[static_cast<unsigned char>(c) >> 4];
-    hex += kHex[static_cast<unsigned char>(c) & 0xF];
-  }
-  // The digits follow the '<'; the zeros after them are padding that DER readers ignore.
-  if (!file.writeAt(slot.contentsAt + 1, hex)) fail("it cannot be written");
+  return sign(digest);
 }
 
 }  // namespace bp::signing

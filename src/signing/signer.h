@@ -33,8 +33,11 @@ class Signer {
   // The signing of a PDF file, its widget over the item `overItem` of the last page.
   pdf::Signing forPdf(const std::string& overItem);
 
+  // The signature over every byte of a complete PDF file but its slot.
+  // Throws data::Failure.
+  std::string signFile(data::PlacedFile& file, const pdf::SignatureSlot& slot);
+
  private:
-  friend void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer& signer);
 
   std::unique_ptr<SigningKey> key_;
   std::unique_ptr<CadesSigner> cades_;
@@ -43,9 +46,5 @@ class Signer {
   std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> sha256_;  // fetched once
   std::string readBuffer_;                            // a file's bytes as they are read for its digest
 };
-
-// Fills the slot of a complete PDF file with the signature over every other
-// byte of it. Throws data::Failure.
-void signPdfFile(data::PlacedFile& file, const pdf::SignatureSlot& slot, Signer& signer);
 
 }  // namespace bp::signing

@@ -45,8 +45,8 @@ struct FakeSigner {
   Signing signing(const std::string& overItem) {
     return {kSignatureBytes, overItem, [this](data::PlacedFile& file, const SignatureSlot& slot) {
               given.push_back(slot);
-              if (!file.readAt(0, slot.fileSize, fileRead) || !file.writeAt(slot.contentsAt + 1, kSignatureHex))
-                throw data::Failure("Cannot sign");
+              if (!file.readAt(0, slot.fileSize, fileRead)) throw data::Failure("Cannot sign");
+              return QByteArray::fromHex(kSignatureHex).toStdString();
             }};
   }
   std::vector<SignatureSlot> given;
@@ -286,7 +286,7 @@ TEST(SignedPdf, ASignerThatFailsLeavesThePlaceAsItWas) {
   const test::TempDir folder;
   const std::string path = folder / "out.pdf";
   test::writeFile(path, "old");
-  const Signing signing{kSignatureBytes, "Seal", [](data::PlacedFile&, const SignatureSlot&) {
+  const Signing signing{kSignatureBytes, "Seal", [](data::PlacedFile&, const SignatureSlot&) -> std::string {
                           throw data::Failure("The signing key is not there");
                         }};
   using Pass = std::function<void()>;
@@ -320,17 +320,17 @@ TEST(SignedPdf, SignedByOpensslPopplerFindsTheWholeDocumentSignedAndTheSignature
   const Signing signing{8192, "Seal", [&](data::PlacedFile& file, const SignatureSlot& slot) {
                           const std::size_t end = slot.contentsAt + slot.contentsLength;
                           std::string before, after;
-                          ASSERT_TRUE(file.readAt(0, slot.contentsAt, before));
-                          ASSERT_TRUE(file.readAt(end, slot.fileSize - end, after));
+                          EXPECT_TRUE(file.readAt(0, slot.contentsAt, before));
+                          EXPECT_TRUE(file.readAt(end, slot.fileSize - end, after));
                           test::writeFile(folder / "signed.bin", before + after);
                           runTool("openssl", {"cms", "-sign", "-binary", "-cades", "-md", "sha256", "-nosmimecap",
                                               "-outform", "DER", "-in", QString::fromStdString(folder / "signed.bin"),
                                               "-signer", cert, "-inkey", key, "-out",
                                               QString::fromStdString(folder / "signature.der")});
-                          const QByteArray hex = QByteArray::fromStdString(readFile(folder / "signature.der")).toHex();
-                          ASSERT_FALSE(hex.isEmpty());
-                          ASSERT_LE(static_cast<std::size_t>(hex.size()), slot.contentsLength - 2);
-                          ASSERT_TRUE(file.writeAt(slot.contentsAt + 1, hex.toStdString()));
+                          const std::string der = readFile(folder / "signature.der");
+                          EXPECT_FALSE(der.empty());
+                          EXPECT_LE(2 * der.size(), slot.contentsLength - 2);
+                          return der;
                         }};
   const std::string path = folder / "signed.pdf";
   writePdf(pagesWithSeals({kLow, kHigh}), path, &signing);

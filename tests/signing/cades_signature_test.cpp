@@ -9,11 +9,10 @@
 
 #include <cstdlib>
 
-#include "common/child_process.h"
-#include "common/temp_dir.h"
 #include "common/test_pki.h"
 #include "data/failure.h"
 #include "signing/signer.h"
+#include "signed_pdf.h"
 
 namespace bp::signing {
 namespace {
@@ -40,16 +39,6 @@ SigningOptions optionsFor(const std::string& key, const std::string& timestampUr
   return options;
 }
 
-// `openssl cms -verify` of the signature over `content`, trusting the test root.
-test::RunResult verify(const std::string& der, const std::string& content) {
-  test::TempDir dir;
-  test::writeFile(dir / "signature.der", der);
-  test::writeFile(dir / "content", content);
-  const TestPki& pki = TestPki::shared();
-  return test::runProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", dir / "signature.der",
-                           "-content", dir / "content", "-CAfile", pki.path("root.pem"), "-purpose", "any", "-out",
-                           "/dev/null"});
-}
 
 struct Parsed {
   CMS_ContentInfo* cms = nullptr;
@@ -73,11 +62,11 @@ TEST_P(CadesSignatures, VerifyOverTheirContentAndCarryThePadesAttributes) {
   const std::string other = "another document";
   const std::string first = signer.sign(digestOf(other));
   const std::string der = signer.sign(digestOf(kContent));
-  const test::RunResult good = verify(der, kContent);
+  const test::RunResult good = test::verifyWithOpenSsl(der, kContent);
   EXPECT_EQ(good.exitCode, 0) << good.err;
-  EXPECT_EQ(verify(first, other).exitCode, 0);
-  EXPECT_NE(verify(der, other).exitCode, 0);
-  const test::RunResult changed = verify(der, kContent + " ");
+  EXPECT_EQ(test::verifyWithOpenSsl(first, other).exitCode, 0);
+  EXPECT_NE(test::verifyWithOpenSsl(der, other).exitCode, 0);
+  const test::RunResult changed = test::verifyWithOpenSsl(der, kContent + " ");
   EXPECT_NE(changed.exitCode, 0);
 
   const Parsed parsed(der);
@@ -110,33 +99,14 @@ TEST(TimeStampedSignatures, CarryATokenOverTheSignatureValue) {
   Signer signing(options, readPin(options));
   signing.sign(digestOf("an earlier document"));
   const std::string der = signing.sign(digestOf(kContent));
-  EXPECT_EQ(verify(der, kContent).exitCode, 0);
-  const Parsed parsed(der);
-  ASSERT_NE(parsed.cms, nullptr);
-  CMS_SignerInfo* signer = parsed.signer();
-  ASSERT_EQ(CMS_unsigned_get_attr_count(signer), 1) << "this signature's token alone";
-  const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
-  ASSERT_GE(at, 0);
-  const ASN1_TYPE* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0);
-  ASSERT_EQ(token->type, V_ASN1_SEQUENCE);
-  const ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signer);
-
-  test::TempDir dir;
-  test::writeFile(dir / "token.der", std::string(reinterpret_cast<const char*>(token->value.sequence->data),
-                                                 static_cast<std::size_t>(token->value.sequence->length)));
-  test::writeFile(dir / "value", std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)),
-                                             static_cast<std::size_t>(ASN1_STRING_length(value))));
-  const TestPki& pki = TestPki::shared();
-  const test::RunResult checked =
-      test::runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data", dir / "value",
-                        "-CAfile", pki.path("tsa-chain.pem")});
+  EXPECT_EQ(test::verifyWithOpenSsl(der, kContent).exitCode, 0);
+  const test::TimeStamp stamp = test::timeStampOf(der);
+  ASSERT_EQ(stamp.unsignedAttributes, 1) << "this signature's token alone";
+  ASSERT_FALSE(stamp.token.empty());
+  const test::RunResult checked = test::verifyTimeStamp(stamp.token, stamp.value);
   EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
   EXPECT_NE(checked.out.find("Verification: OK"), std::string::npos) << checked.out;
-  test::writeFile(dir / "value", "another signature value");
-  EXPECT_NE(test::runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data",
-                              dir / "value", "-CAfile", pki.path("tsa-chain.pem")})
-                .exitCode,
-            0);
+  EXPECT_NE(test::verifyTimeStamp(stamp.token, "another signature value").exitCode, 0);
 }
 
 class FailingAuthorities : public ::testing::TestWithParam<TsaMode> {};

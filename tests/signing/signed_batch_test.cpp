@@ -4,7 +4,6 @@
 // authority that is down fails every document and keeps every data file; a
 // key that fails its checks stops the run before anything is made.
 #include <gtest/gtest.h>
-#include <openssl/cms.h>
 
 #include <regex>
 
@@ -82,23 +81,9 @@ TEST_F(SignedBatch, FromTheTokenWritesEveryDocumentOnceSigned) {
 void expectTimeStamped(const std::string& pdfPath) {
   const SignedPdf pdf = readSignedPdf(pdfPath);
   ASSERT_TRUE(pdf.found) << pdfPath;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(pdf.signature.data());
-  CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &bytes, static_cast<long>(pdf.signature.size()));
-  ASSERT_NE(cms, nullptr);
-  CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
-  const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
-  ASSERT_GE(at, 0) << pdfPath;
-  const ASN1_STRING* token = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0)->value.sequence;
-  const ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signer);
-  TempDir dir;
-  writeFile(dir / "token.der",
-            std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(token)), ASN1_STRING_length(token)));
-  writeFile(dir / "value",
-            std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)), ASN1_STRING_length(value)));
-  CMS_ContentInfo_free(cms);
-  const RunResult checked =
-      runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data", dir / "value", "-CAfile",
-                  TestPki::shared().path("tsa-chain.pem")});
+  const TimeStamp stamp = timeStampOf(pdf.signature);
+  ASSERT_FALSE(stamp.token.empty()) << pdfPath;
+  const RunResult checked = verifyTimeStamp(stamp.token, stamp.value);
   EXPECT_NE(checked.out.find("Verification: OK"), std::string::npos) << checked.out << checked.err;
 }
 

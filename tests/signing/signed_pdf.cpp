@@ -1,5 +1,8 @@
 #include "signed_pdf.h"
 
+#include <openssl/cms.h>
+
+#include <algorithm>
 #include <regex>
 
 #include "common/app_runner.h"
@@ -23,7 +26,8 @@ std::size_t derLength(const std::string& der) {
 
 std::string fromHex(const std::string& hex) {
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return bytes;
 }
 
@@ -53,17 +57,48 @@ EnvChanges signingEnvironment(const TempDir& dir) {
   return env;
 }
 
+TimeStamp timeStampOf(const std::string& signature) {
+  TimeStamp stamp;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(signature.data());
+  CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &bytes, static_cast<long>(signature.size()));
+  if (!cms) return stamp;
+  CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
+  const auto text = [](const ASN1_STRING* s) {
+    return std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+                       static_cast<std::size_t>(ASN1_STRING_length(s)));
+  };
+  if (signer) {
+    stamp.unsignedAttributes = std::max(0, CMS_unsigned_get_attr_count(signer));
+    stamp.value = text(CMS_SignerInfo_get0_signature(signer));
+    const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
+    const ASN1_TYPE* token = at >= 0 ? X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0) : nullptr;
+    if (token && token->type == V_ASN1_SEQUENCE) stamp.token = text(token->value.sequence);
+  }
+  CMS_ContentInfo_free(cms);
+  return stamp;
+}
+
+RunResult verifyTimeStamp(const std::string& token, const std::string& value) {
+  TempDir dir;
+  writeFile(dir / "token.der", token);
+  writeFile(dir / "value", value);
+  return runProgram({"openssl", "ts", "-verify", "-token_in", "-in", dir / "token.der", "-data", dir / "value",
+                     "-CAfile", TestPki::shared().path("tsa-chain.pem")});
+}
+
 RunResult pdfsig(const std::string& path) {
   return runProgram({"pdfsig", "-nssdir", TestPki::shared().nssDir(), path});
 }
 
-RunResult verifyWithOpenSsl(const SignedPdf& pdf) {
+RunResult verifyWithOpenSsl(const std::string& signature, const std::string& content) {
   TempDir dir;
-  writeFile(dir / "signature.der", pdf.signature);
-  writeFile(dir / "signed", pdf.signedBytes);
+  writeFile(dir / "signature.der", signature);
+  writeFile(dir / "signed", content);
   return runProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", dir / "signature.der",
                      "-content", dir / "signed", "-CAfile", TestPki::shared().path("root.pem"), "-purpose", "any",
                      "-out", "/dev/null"});
 }
+
+RunResult verifyWithOpenSsl(const SignedPdf& pdf) { return verifyWithOpenSsl(pdf.signature, pdf.signedBytes); }
 
 }  // namespace bp::test

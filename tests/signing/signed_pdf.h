@@ -22,11 +22,25 @@ SignedPdf readSignedPdf(const std::string& path);
 // the test token's SoftHSM2 configuration, and no PIN from the caller's environment.
 EnvChanges signingEnvironment(const TempDir& dir);
 
+// The time-stamp of a CMS signature: how many unsigned attributes it has, the
+// DER of its signature-time-stamp-token ("" when there is none), and the
+// signature value that the token stamps.
+struct TimeStamp {
+  int unsignedAttributes = 0;
+  std::string token, value;
+};
+TimeStamp timeStampOf(const std::string& signature);
+
+// `openssl ts -verify` of a time-stamp token over a signature value, trusting
+// the test authority's root.
+RunResult verifyTimeStamp(const std::string& token, const std::string& value);
+
 // pdfsig's report of the file, trusting the test PKI's root (nssdb).
 RunResult pdfsig(const std::string& path);
 
-// OpenSSL's verification of the PDF's signature over its signed bytes,
-// trusting the test root.
+// `openssl cms -verify` of a detached signature (DER) over `content`,
+// trusting the test root; and of a PDF's signature over its signed bytes.
+RunResult verifyWithOpenSsl(const std::string& signature, const std::string& content);
 RunResult verifyWithOpenSsl(const SignedPdf& pdf);
 
 }  // namespace bp::test

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NoSuchToken", "pkcs11:token=Elsewhere;object=rsa", PinFrom::Right, "no token matches it"},
         KeyCase{"KeyAndCertificateDiffer", "pkcs11:token=BillPrintTest;object=mismatch", PinFrom::Right,
                 "the key and the certificate do not match"},
-        KeyCase{"NoSuchModule", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right, "cannot load the PKCS#11 module",
+        KeyCase{"NoSuchModule", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right,
+                "cannot load the PKCS#11 module",
                 "/nonexistent/module.so"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
