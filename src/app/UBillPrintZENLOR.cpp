@@ -87,12 +87,13 @@ void TFrmBillPrintZENLOR::runJob() {
 // Output files the options ask for must be possible before anything is
 // printed: a job that fails after printing would be printed again. A
 // signature asked for must be possible too: the key opens and passes its
-// checks before the data file is read.
+// checks before the data file is read, and password files must be readable.
 void TFrmBillPrintZENLOR::checkOutputs() {
   if (!invocation_.pdfPath.empty()) checkOutputPath(invocation_.pdfPath, "Cannot write PDF file");
   if (!invocation_.dumpPath.empty()) checkOutputPath(invocation_.dumpPath, "Cannot create file");
   if (invocation_.signing.signs())
     signer_ = std::make_unique<signing::Signer>(invocation_.signing, signing::readPin(invocation_.signing));
+  if (invocation_.encryption.encrypts()) passwords_ = encryption::readPasswords(invocation_.encryption);
 }
 
 // The file's identity is taken before and after reading it; when the two
@@ -128,16 +129,19 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     window.exec();
     return pages;
   }
+  // A document that cannot be encrypted fails before its file is begun.
   std::optional<pdf::Signing> signing;
   if (signer_) signing = signer_->forPdf(document.signatureItem());
-  const pdf::Signing* sign = signing ? &*signing : nullptr;
+  std::optional<pdf::Encryption> encryption;
+  if (passwords_) encryption = encryption::documentEncryption(*passwords_, MemoContent, FieldDelimiter, QuoteMark);
+  const pdf::PdfOptions form{invocation_.pdfa, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.
-    pdf::pdfPassStreamed(document, invocation_.pdfPath, sign);
+    pdf::pdfPassStreamed(document, invocation_.pdfPath, form);
     return {};
   }
   engine::PageStore pages = invocation_.pdfPath.empty() ? printing::printOnPrinter(document, invocation_.printerName, hasDisplay())
-                                                        : pdf::pdfPass(document, invocation_.pdfPath, sign);
+                                                        : pdf::pdfPass(document, invocation_.pdfPath, form);
   dumpPages(pages);
   return pages;
 }

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "data/data_file.h"
 #include "data/line_list.h"
+#include "encryption/document_encryption.h"
 #include "engine/page_store.h"
 #include "layout/line_breaker.h"
 
@@ -55,6 +56,7 @@ class TFrmBillPrintZENLOR : public QWidget {
   Invocation invocation_;
   std::optional<data::FileIdentity> loadedFile_;  // the data file as it was when loaded
   std::unique_ptr<signing::Signer> signer_;       // --sign: the key, opened and checked before the job
+  std::optional<encryption::Passwords> passwords_;  // --encrypt: the password files, read before the job
   int exitCode_ = 0;
 };
 

@@ -36,6 +36,8 @@ std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& n
   if (name == "--sign-pin-file") return &inv.signing.pinPath;
   if (name == "--pkcs11-module") return &inv.signing.modulePath;
   if (name == "--timestamp-url") return &inv.signing.timestampUrl;
+  if (name == "--user-password-file") return &inv.encryption.userPasswordPath;
+  if (name == "--owner-password-file") return &inv.encryption.ownerPasswordPath;
   return nullptr;
 }
 
@@ -44,6 +46,8 @@ bool* flagSlot(Invocation& inv, const std::string& name) {
   if (name == "--help") return &inv.help;
   if (name == "--version") return &inv.version;
   if (name == "--batch") return &inv.batch;
+  if (name == "--pdfa") return &inv.pdfa;
+  if (name == "--encrypt") return &inv.encryption.encrypt;
   return nullptr;
 }
 
@@ -89,6 +93,24 @@ std::string checkSigningOptions(const Invocation& inv) {
   return {};
 }
 
+// The archival and encryption options; returns the usage error, "" when they
+// are usable. Both shape a PDF, and an archival file may not be encrypted.
+std::string checkFormOptions(const Invocation& inv) {
+  const encryption::EncryptionOptions& encrypt = inv.encryption;
+  if (!encrypt.encrypts()) {
+    if (!encrypt.userPasswordPath.empty()) return "option --user-password-file needs --encrypt";
+    if (!encrypt.ownerPasswordPath.empty()) return "option --owner-password-file needs --encrypt";
+  }
+  if (inv.pdfa && encrypt.encrypts()) return "options --pdfa and --encrypt cannot be used together: PDF/A forbids encryption";
+  if (!inv.dumpPath.empty() && encrypt.encrypts())
+    return "option --dump-pages cannot be used with --encrypt: the dump would hold the document in the clear";
+  const bool pdfOutput = inv.batch ? !inv.batchOptions.outDir.empty() : !inv.pdfPath.empty();
+  for (const auto& [name, asked] : {std::pair{"--pdfa", inv.pdfa}, std::pair{"--encrypt", encrypt.encrypts()}})
+    if (asked && !pdfOutput)
+      return std::string("option ") + name + " needs PDF output: --pdf PATH, or --batch with --out DIR";
+  return {};
+}
+
 // Fills the batch options; returns the usage error, "" when they are usable.
 std::string takeBatchOptions(Invocation& inv, const BatchValues& values, std::vector<std::string> positional) {
   const std::pair<const char*, const std::string*> batchOnly[] = {
@@ -113,6 +135,8 @@ std::string takeBatchOptions(Invocation& inv, const BatchValues& values, std::ve
   options.fieldDelimiter = fieldDelimiterFrom(values.delimiter);
   options.quoteMark = quoteMarkFrom(values.quote);
   options.signing = inv.signing;
+  options.pdfa = inv.pdfa;
+  options.encryption = inv.encryption;
   options.jobs = defaultJobs();
   if (!values.jobs.empty()) {
     const std::optional<int> jobs = numberIn(values.jobs, 1, 256);
@@ -182,6 +206,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (inv.help || inv.version) return result;
   result.usageError = takeBatchOptions(inv, batch, inv.batch ? positional : std::vector<std::string>{});
   if (result.usageError.empty()) result.usageError = checkSigningOptions(inv);
+  if (result.usageError.empty()) result.usageError = checkFormOptions(inv);
   if (!result.usageError.empty() || inv.batch) return result;
   positional.resize(std::max<std::size_t>(positional.size(), 3));
   inv.argument1 = positional[0];
@@ -262,6 +287,19 @@ std::string usageText(const std::string& program) {
          "  --timestamp-url URL\n"
          "                     add a time-stamp from this RFC 3161 authority; a document\n"
          "                     that cannot be time-stamped is not written\n"
+         "\n"
+         "Archive and delivery (with --pdf, or --batch with --out):\n"
+         "  --pdfa             write each PDF as an archival file (PDF/A-2b)\n"
+         "  --encrypt          encrypt each PDF (AES-256); its password is the last six\n"
+         "                     characters of the investor's identity document number,\n"
+         "                     each one that is not a digit taken as 9; a document\n"
+         "                     without that number fails and its data file is kept\n"
+         "  --user-password-file FILE\n"
+         "                     one password for every document: the first line of FILE\n"
+         "  --owner-password-file FILE\n"
+         "                     the owner password (first line of FILE); without it no\n"
+         "                     owner password opens the documents\n"
+         "--pdfa and --encrypt cannot be combined; either works with --sign.\n"
          "\n"
          "The default printer is the CUPS default destination; as for lp, the PRINTER\n"
          "and LPDEST environment variables and ~/.cups/lpoptions override it.\n"

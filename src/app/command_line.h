@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/options.h"
+#include "encryption/encryption_options.h"
 #include "signing/signing_options.h"
 
 namespace bp::app {
@@ -17,6 +18,8 @@ struct Invocation {
   std::string dumpPath;     // --dump-pages PATH: the output pass's pages as JSON
   bool keep = false;        // --keep: the data file is not deleted
   signing::SigningOptions signing;  // --sign KEY and its options: the PDF is signed
+  bool pdfa = false;                // --pdfa: the PDF is an archival file (PDF/A-2b)
+  encryption::EncryptionOptions encryption;  // --encrypt and its password files
   bool help = false;
   bool version = false;
 

@@ -93,9 +93,12 @@ void printFailure(const std::exception& e) {
 }
 
 // The PIN read once, and the key opened and checked with it before anything
-// is made; the key is let go again, so that each worker opens its own.
-BatchOptions withCheckedKey(const BatchOptions& options) {
+// is made; the key is let go again, so that each worker opens its own. The
+// password files are read once too.
+BatchOptions withSecretsRead(const BatchOptions& options) {
   BatchOptions checked = options;
+  if (options.encryption.encrypts())
+    checked.passwords = std::make_shared<encryption::Passwords>(encryption::readPasswords(options.encryption));
   if (!options.signing.signs()) return checked;
   auto pin = std::make_shared<signing::Pin>(signing::readPin(options.signing));
   { const signing::Signer check(options.signing, *pin); }
@@ -110,7 +113,7 @@ int runBatch(const BatchOptions& given) {
   std::unique_ptr<RunReport> report;
   BatchOptions options;
   try {
-    options = withCheckedKey(given);
+    options = withSecretsRead(given);
     if (!options.outDir.empty()) prepareOutputFolder(options.outDir);
     paths = std::make_unique<PathList>(options);
     report = std::make_unique<RunReport>(options.reportPath);

@@ -8,6 +8,7 @@
 #include "data/line_list.h"
 #include "data/placed_file.h"
 #include "data/text_ops.h"
+#include "encryption/document_encryption.h"
 #include "engine/passes.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_passes.h"
@@ -40,7 +41,11 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
     // The document's PDF writer ends here, on this thread; only its file goes on.
     std::optional<pdf::Signing> signing;
     if (signer) signing = signer->forPdf(document.signatureItem());
-    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, signing ? &*signing : nullptr)->takeFile();
+    std::optional<pdf::Encryption> encryption;
+    if (options.passwords)
+      encryption = encryption::documentEncryption(*options.passwords, lines, options.fieldDelimiter, options.quoteMark);
+    const pdf::PdfOptions form{options.pdfa, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
+    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form)->takeFile();
     outcome.status = Status::Written;
     outcome.output = output;
     outcome.isSigned = signer != nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "encryption/document_encryption.h"
+#include "encryption/encryption_options.h"
 #include "signing/pin.h"
 #include "signing/signing_options.h"
 
@@ -24,6 +26,10 @@ struct BatchOptions {
   signing::SigningOptions signing;  // --sign KEY and its options: every PDF is signed
   // The PIN or password, read once by the run; its workers, made by fork, use it.
   std::shared_ptr<const signing::Pin> signingPin;
+  bool pdfa = false;                         // --pdfa: every PDF an archival file (PDF/A-2b)
+  encryption::EncryptionOptions encryption;  // --encrypt: every PDF encrypted
+  // The password files' passwords, read once by the run like the PIN.
+  std::shared_ptr<const encryption::Passwords> passwords;
 };
 
 }  // namespace bp::batch

@@ -1,11 +1,13 @@
 #include "pdf/pdf_file.h"
 
-#include <QDateTime>
+#include <QRandomGenerator>
 #include <optional>
 #include <vector>
 
 #include "data/failure.h"
 #include "data/placed_file.h"
+#include "pdf/archival_parts.h"
+#include "pdf/document_info.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
@@ -22,9 +24,14 @@ namespace {
 
 constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over size
 
-// The time now as a PDF date in UTC: "D:20240131120000Z".
-std::string pdfDateNow() {
-  return "D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + "Z";
+// A new file's identifier: the same 16 random bytes twice, in hex.
+std::string fileIdentifier() {
+  std::uint32_t random[4];
+  QRandomGenerator::system()->fillRange(random);
+  std::string id = "<";
+  syntax::appendHex(id, std::string_view(reinterpret_cast<const char*>(random), sizeof random));
+  id += ">";
+  return " /ID [" + id + id + "]";
 }
 
 }  // namespace
@@ -33,7 +40,8 @@ std::string pdfDateNow() {
 // (with the pictures they show first), then the fonts, the resources all pages
 // share, the page tree, the catalog and the document information, and the
 // cross-reference table. The file is written beside its place and put there
-// whole at the end.
+// whole at the end. An encrypted file passes each stream and string through
+// the cipher as it is written.
 //
 // A file to be signed holds back each page's object until the next page comes,
 // since the last page carries the signature's widget; the signature's objects
@@ -44,15 +52,20 @@ struct PdfFile::Impl {
     int contents = 0;  // its content stream, written
   };
 
-  Impl(const std::string& path, const std::string& title, const Signing* signing)
+  Impl(const std::string& path, const std::string& title, const PdfOptions& options)
       : path(path),
         title(title),
+        archival(options.archival),
         file(std::make_unique<data::PlacedFile>(path)),
         objects([this](std::string_view bytes) { write(bytes); }),
         faces([this] { return objects.add(); }),
         pictures(objects),
         content(faces, pictures) {
-    if (signing) signature.emplace(objects, *signing);
+    if (options.encryption) {
+      encryption = *options.encryption;
+      objects.encryptWith(encryption->encrypt);
+    }
+    if (options.signing) signature.emplace(objects, *options.signing);
   }
 
   [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
@@ -83,20 +96,43 @@ struct PdfFile::Impl {
   }
 
   void writeRest() {
-    const std::string now = pdfDateNow();
+    const DocumentInfo about{title, pdfDateNow()};
     writeFonts(objects, faces);
     objects.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font <<" + fontResources(faces) + " >> /XObject <<" +
                                   pictures.resources() + " >> >>");
     objects.object(pageTree, pageTreeObject());
     if (signature) {
       if (held) writePage(*held, signature->pageEntries());
-      signature->write(held ? held->number : 0, now);
+      signature->write(held ? held->number : 0, about.date);
     }
-    objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) +
-                                (signature ? signature->catalogEntries() : "") + " >>");
-    objects.object(info, infoObject(now));
-    objects.finish(catalog, info);
+    std::string catalogEntries = extensions();
+    if (archival) catalogEntries += writeArchivalParts(objects, about);
+    if (signature) catalogEntries += signature->catalogEntries();
+    objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + catalogEntries + " >>");
+    objects.object(info, infoDictionary(objects, about));
+    objects.finish(catalog, info, trailerEntries());
     if (signature && !signature->sign(*file, objects.offset())) fail();
+  }
+
+  // What the file uses beyond PDF 1.7, declared as extensions to it.
+  std::string extensions() const {
+    std::string declared;
+    if (signature) declared += signature->extension();
+    if (encryption && !encryption->extension.empty()) declared += (declared.empty() ? "" : " ") + encryption->extension;
+    return declared.empty() ? "" : " /Version /1.7 /Extensions << " + declared + " >>";
+  }
+
+  // An archival or encrypted file is identified; the dictionary of an
+  // encrypted one is written in the clear.
+  std::string trailerEntries() {
+    if (!archival && !encryption) return "";
+    std::string entries = fileIdentifier();
+    if (encryption) {
+      const int dictionary = objects.add();
+      objects.object(dictionary, encryption->dictionary);
+      entries += " /Encrypt " + reference(dictionary);
+    }
+    return entries;
   }
 
   void putInPlace() {
@@ -112,12 +148,8 @@ struct PdfFile::Impl {
     return out + "] >>";
   }
 
-  std::string infoObject(const std::string& now) const {
-    return "<< /Title " + syntax::textString(QString::fromStdString(title).toStdU16String()) +
-           " /Creator (BillPrintZENLOR) /Producer (BillPrintZENLOR) /CreationDate (" + now + ") >>";
-  }
-
   std::string path, title;
+  bool archival = false;
   std::unique_ptr<data::PlacedFile> file;
   PdfObjects objects;
   // Written last, numbered first: the objects every page refers to, and the trailer's.
@@ -126,12 +158,13 @@ struct PdfFile::Impl {
   PdfPictures pictures;
   PageContent content;
   std::vector<int> pageObjects;  // all that is kept of a page once written
+  std::optional<Encryption> encryption;
   std::optional<SignatureField> signature;
   std::optional<HeldPage> held;  // the latest page, when its object waits for the next
 };
 
-PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8, const Signing* signing)
-    : d_(std::make_unique<Impl>(path, titleUtf8, signing)) {
+PdfFile::PdfFile(const std::string& path, const std::string& titleUtf8, const PdfOptions& options)
+    : d_(std::make_unique<Impl>(path, titleUtf8, options)) {
   if (path.empty() || !d_->file->isOpen()) d_->fail();
 }
 

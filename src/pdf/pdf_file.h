@@ -2,13 +2,15 @@
 // added; the fonts (subsets of the glyphs used), the page tree and the index
 // follow at the end. Only a page's object number is kept, so a document of any
 // length takes little memory. Geometry is page px at 96 dpi, as laid out.
-// A signed file gets its signature before it is put in place.
+// An archival file (PDF/A-2b) carries its metadata and output intent, an
+// encrypted one has every string and stream encrypted, and a signed file gets
+// its signature before it is put in place.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "engine/page_store.h"
-#include "pdf/pdf_signing.h"
+#include "pdf/pdf_options.h"
 
 namespace bp::data {
 class PlacedFile;
@@ -18,10 +20,10 @@ namespace bp::pdf {
 
 class PdfFile {
  public:
-  // Starts a temporary file beside `path`; with `signing`, a file to be
-  // signed (the signing is copied). Throws data::Failure
+  // Starts a temporary file beside `path`, written as `options` ask (the
+  // signing and encryption are copied). Throws data::Failure
   // "Cannot write PDF file <path>".
-  PdfFile(const std::string& path, const std::string& titleUtf8, const Signing* signing = nullptr);
+  PdfFile(const std::string& path, const std::string& titleUtf8, const PdfOptions& options = {});
   // Without finish() the written bytes vanish and `path` is left as it was.
   ~PdfFile();
   PdfFile(const PdfFile&) = delete;

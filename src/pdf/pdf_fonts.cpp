@@ -25,10 +25,11 @@ std::string subsetName(const PdfFace& face) {
 
 // The widths of the glyphs used, in ranges of one width ("first last width"):
 // a range may span glyph numbers no page uses, which are never shown.
-std::string cidFont(const std::string& name, const FontFile& file, const std::vector<std::uint32_t>& glyphs,
-                    int descriptor, int cidToGidMap) {
-  std::string out = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+std::string cidFont(const PdfObjects& objects, const std::string& name, const FontFile& file,
+                    const std::vector<std::uint32_t>& glyphs, int descriptor, int cidToGidMap) {
+  std::string out = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo << /Registry " +
+                    objects.literal("Adobe") + " /Ordering " + objects.literal("Identity") +
+                    " /Supplement 0 >> /FontDescriptor " +
                     reference(descriptor) + " /CIDToGIDMap " + reference(cidToGidMap) + " /W [";
   for (std::size_t i = 0; i < glyphs.size();) {
     const double width = file.advance(glyphs[i]);
@@ -95,7 +96,7 @@ void writeFace(PdfObjects& objects, PdfFace& face) {
   objects.object(face.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
                                   " /Encoding /Identity-H /DescendantFonts [" + reference(cid) + "] /ToUnicode " +
                                   reference(cmap) + " >>");
-  objects.object(cid, cidFont(name, file, glyphs, fontDescriptor, cidToGid));
+  objects.object(cid, cidFont(objects, name, file, glyphs, fontDescriptor, cidToGid));
   objects.object(fontDescriptor, descriptor(name, file, glyphs, fontFile));
   objects.deflated(fontFile, "/Length1 " + std::to_string(subset.file.size()) + ' ', subset.file, kFontLevel);
   objects.deflated(cmap, "", toUnicode(face.unicode), kFontLevel);

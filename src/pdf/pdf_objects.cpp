@@ -42,7 +42,34 @@ std::size_t PdfObjects::object(int number, std::string_view body) {
   return at;
 }
 
+std::string PdfObjects::literal(std::string_view ascii) const {
+  if (!encrypt_) return "(" + std::string(ascii) + ")";
+  std::string out = "<";
+  syntax::appendHex(out, encrypt_(ascii));
+  return out + ">";
+}
+
+std::string PdfObjects::text(std::u16string_view utf16) const {
+  if (!encrypt_) return syntax::textString(utf16);
+  std::string bytes = "\xFE\xFF";
+  for (const char16_t c : utf16) {
+    bytes += static_cast<char>(c >> 8);
+    bytes += static_cast<char>(c & 0xFF);
+  }
+  std::string out = "<";
+  syntax::appendHex(out, encrypt_(bytes));
+  return out + ">";
+}
+
 void PdfObjects::stream(int number, std::string_view dictionary, std::string_view data) {
+  if (encrypt_) {
+    plainStream(number, dictionary, encrypt_(data));
+    return;
+  }
+  plainStream(number, dictionary, data);
+}
+
+void PdfObjects::plainStream(int number, std::string_view dictionary, std::string_view data) {
   begin(number);
   out_ += "<< ";
   out_ += dictionary;
@@ -56,7 +83,7 @@ void PdfObjects::deflated(int number, const std::string& dictionary, std::string
   stream(number, dictionary + "/Filter /FlateDecode ", syntax::deflate(data, level));
 }
 
-void PdfObjects::finish(int root, int info) {
+void PdfObjects::finish(int root, int info, const std::string& trailerEntries) {
   const std::size_t table = offset();
   out_ += "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
   char entry[24];
@@ -65,7 +92,7 @@ void PdfObjects::finish(int root, int info) {
     out_ += entry;
   }
   out_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + syntax::reference(root) + " /Info " +
-          syntax::reference(info) + " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+          syntax::reference(info) + trailerEntries + " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
   flush();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bp::pdf {
@@ -17,6 +18,16 @@ class PdfObjects {
   // megabyte), and throws when it cannot write them. The file header comes first.
   explicit PdfObjects(std::function<void(std::string_view)> write);
 
+  // From here on every stream's data and every string made by literal() and
+  // text() go through `encrypt` (an encrypted file's objects).
+  void encryptWith(std::function<std::string(std::string_view)> encrypt) { encrypt_ = std::move(encrypt); }
+  // A string of ASCII bytes without parentheses or backslashes: "(bytes)",
+  // or its encrypted bytes in hex.
+  std::string literal(std::string_view ascii) const;
+  // A text string: UTF-16BE with a byte-order mark, in hex, encrypted when the
+  // file is.
+  std::string text(std::u16string_view utf16) const;
+
   // A new object number (1, 2, ...); its object may be written at any later time.
   int add();
 
@@ -24,26 +35,30 @@ class PdfObjects {
   // the offset in the file of the body's first byte.
   std::size_t object(int number, std::string_view body);
   // A stream object: `dictionary` holds its entries but /Length, each followed
-  // by a space ("/Filter /DCTDecode "); `data` is its bytes as they go in the file.
+  // by a space ("/Filter /DCTDecode "); `data` is its bytes as they go in the
+  // file (before encryption).
   void stream(int number, std::string_view dictionary, std::string_view data);
   // A stream of `data` compressed (FlateDecode) at `level`.
   void deflated(int number, const std::string& dictionary, std::string_view data, int level);
 
   // The cross-reference table of every number handed out and the trailer
-  // naming the catalog `root` and the document information `info`; then all
+  // naming the catalog `root` and the document information `info`, with
+  // `trailerEntries` (each beginning with a space: " /ID [...]"); then all
   // that is still held goes to `write`.
-  void finish(int root, int info);
+  void finish(int root, int info, const std::string& trailerEntries = "");
 
   // The bytes of the file so far, written or held: where the next object
   // begins; after finish(), the size of the file.
   std::size_t offset() const { return written_ + out_.size(); }
 
  private:
+  void plainStream(int number, std::string_view dictionary, std::string_view data);
   void begin(int number);
   void end();
   void flush();
 
   std::function<void(std::string_view)> write_;
+  std::function<std::string(std::string_view)> encrypt_;  // empty: a file in the clear
   std::string out_;  // objects held until a piece is full
   std::size_t written_ = 0;
   std::vector<std::size_t> offsets_;  // by object number; number 0 is the head of the free list

@@ -6,29 +6,29 @@
 
 namespace bp::pdf {
 
-void writePdf(const engine::PageStore& pages, const std::string& path, const Signing* signing) {
-  PdfFile file(path, pages.title, signing);
+void writePdf(const engine::PageStore& pages, const std::string& path, const PdfOptions& options) {
+  PdfFile file(path, pages.title, options);
   for (const engine::Page& page : pages.pages) file.addPage(page);
   file.finish();
 }
 
-engine::PageStore pdfPass(engine::Report& report, const std::string& path, const Signing* signing) {
+engine::PageStore pdfPass(engine::Report& report, const std::string& path, const PdfOptions& options) {
   engine::PageStore pages = engine::generatePass(report);
-  writePdf(pages, path, signing);
+  writePdf(pages, path, options);
   report.afterPrint();
   return pages;
 }
 
-int pdfPassStreamed(engine::Report& report, const std::string& path, const Signing* signing) {
+int pdfPassStreamed(engine::Report& report, const std::string& path, const PdfOptions& options) {
   int pages = 0;
-  pdfPassUnplaced(report, path, pages, signing)->putInPlace();
+  pdfPassUnplaced(report, path, pages, options)->putInPlace();
   return pages;
 }
 
 std::unique_ptr<PdfFile> pdfPassUnplaced(engine::Report& report, const std::string& path, int& pages,
-                                         const Signing* signing) {
+                                         const PdfOptions& options) {
   report.beforePrint();
-  auto file = std::make_unique<PdfFile>(path, report.title(), signing);
+  auto file = std::make_unique<PdfFile>(path, report.title(), options);
   engine::layoutReport(report, [&file](engine::Page& page) { file->addPage(page); });
   file->writeRest();
   report.afterPrint();

@@ -48,12 +48,13 @@ void SignatureField::pageAdded(const engine::Page& page) {
 
 std::string SignatureField::pageEntries() const { return " /Annots [" + reference(field_) + "]"; }
 
+std::string SignatureField::catalogEntries() const {
+  return " /AcroForm << /Fields [" + reference(field_) + "] /SigFlags 3 >>";
+}
+
 // The CAdES signature of a file that is older than PDF 2.0 is declared by the
 // ETSI extension (ESIC) to PDF 1.7.
-std::string SignatureField::catalogEntries() const {
-  return " /Version /1.7 /Extensions << /ESIC << /BaseVersion /1.7 /ExtensionLevel 2 >> >> /AcroForm << /Fields [" +
-         reference(field_) + "] /SigFlags 3 >>";
-}
+std::string SignatureField::extension() const { return "/ESIC << /BaseVersion /1.7 /ExtensionLevel 2 >>"; }
 
 void SignatureField::write(int lastPage, const std::string& date) {
   // The widget's appearance draws nothing: the pages look as they do unsigned.
@@ -61,16 +62,19 @@ void SignatureField::write(int lastPage, const std::string& date) {
   objects_.stream(appearance, "/Type /XObject /Subtype /Form /BBox " + array({0, 0, w_, h_}) + " ", "");
 
   const int value = objects_.add();
-  std::string field = "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /V " + reference(value) +
+  std::string field = "<< /Type /Annot /Subtype /Widget /FT /Sig /T " + objects_.literal("Signature1") + " /V " +
+                      reference(value) +
                       " /F 4 /Rect " + array({x_, y_, x_ + w_, y_ + h_});
   if (lastPage > 0) field += " /P " + reference(lastPage);
   objects_.object(field_, field + " /AP << /N " + reference(appearance) + " >> >>");
 
+  // /Contents is the one string of an encrypted file that stays in the clear:
+  // a reader takes the signature from the bytes as they are.
   std::string body = "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /ETSI.CAdES.detached /ByteRange ";
   const std::size_t byteRangeAt = body.size();
   body += byteRange(0, 0, 0) + " /Contents ";
   const std::size_t contentsAt = body.size();
-  body += "<" + std::string(2 * signing_.signatureBytes, '0') + "> /M (" + date + ") >>";
+  body += "<" + std::string(2 * signing_.signatureBytes, '0') + "> /M " + objects_.literal(date) + " >>";
   const std::size_t bodyAt = objects_.object(value, body);
   byteRangeAt_ = bodyAt + byteRangeAt;
   contentsAt_ = bodyAt + contentsAt;

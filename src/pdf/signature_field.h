@@ -19,9 +19,10 @@ class SignatureField {
   // A page as it comes: where its widget would lie, should it be the last.
   void pageAdded(const engine::Page& page);
   // The entries of the last page's object and of the catalog, each beginning
-  // with a space.
+  // with a space; the catalog's extension that declares the signature's kind.
   std::string pageEntries() const;
   std::string catalogEntries() const;
+  std::string extension() const;
   // Writes the objects; `lastPage` is the last page's object number (0: no
   // page), `date` the signing time as a PDF date ("D:20240131120000Z").
   void write(int lastPage, const std::string& date);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "data/secret.h"
 #include "signing/signing_options.h"
 
 namespace bp::signing {
@@ -11,19 +12,13 @@ namespace bp::signing {
 class Pin {
  public:
   Pin() = default;
-  explicit Pin(std::string text) : text_(std::move(text)) {}
-  ~Pin();
-  Pin(const Pin&) = delete;
-  Pin& operator=(const Pin&) = delete;
-  Pin(Pin&& other) noexcept;
-  Pin& operator=(Pin&& other) noexcept;
+  Pin(data::Secret secret) : secret_(std::move(secret)), given_(true) {}
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return secret_.text(); }
   bool given() const { return given_; }
 
  private:
-  friend Pin readPin(const SigningOptions& options);
-  std::string text_;
+  data::Secret secret_;
   bool given_ = false;
 };
 

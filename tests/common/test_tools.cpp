@@ -20,7 +20,7 @@ QString runTool(const QString& program, const QStringList& arguments) {
 }
 
 bool samePdf(const std::string& a, const std::string& b) {
-  static const std::regex created(R"(/CreationDate \(D:\d+Z\))");
+  static const std::regex created(R"(/(CreationDate|ModDate) \(D:\d+Z\))");
   return std::regex_replace(readFile(a), created, "") == std::regex_replace(readFile(b), created, "");
 }
 
@@ -30,6 +30,17 @@ void expectSoundPdf(const std::string& path) {
   EXPECT_TRUE(qpdf.waitForFinished(30000)) << path;
   EXPECT_EQ(qpdf.exitCode(), 0) << "qpdf --check " << path << "\n"
                                 << qpdf.readAllStandardOutput().toStdString() << qpdf.readAllStandardError().toStdString();
+}
+
+std::vector<std::string> pagePixels(const std::string& pdf, const TempDir& dir, const std::string& name,
+                                    const std::string& password) {
+  QStringList arguments{"-r", "40", "-png"};
+  if (!password.empty()) arguments << "-upw" << QString::fromStdString(password);
+  runTool("pdftoppm", arguments << QString::fromStdString(pdf) << QString::fromStdString(dir / name));
+  std::vector<std::string> pages;
+  for (const std::string& file : filesIn(dir.path()))
+    if (file.rfind(name + "-", 0) == 0) pages.push_back(readFile(dir / file));
+  return pages;
 }
 
 std::string jpegOf(const QImage& image, int quality) {

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 namespace bp::test {
+
+class TempDir;
 
 // Runs a program to its end and returns its standard output; a program that
 // does not end in 30 s or ends with another code than 0 fails the test.
@@ -17,6 +20,11 @@ bool samePdf(const std::string& a, const std::string& b);
 
 // Fails the test when `qpdf --check` finds a fault or warns about the PDF.
 void expectSoundPdf(const std::string& path);
+
+// The pages of a PDF drawn by poppler (pdftoppm, 40 dpi), each as PNG bytes;
+// the drawings are left in `dir` as NAME-1.png, ... (`password`: the user password).
+std::vector<std::string> pagePixels(const std::string& pdf, const TempDir& dir, const std::string& name,
+                                    const std::string& password = "");
 
 // The image as a JPEG file of the given quality.
 std::string jpegOf(const QImage& image, int quality);

@@ -217,7 +217,7 @@ TEST(SignedPdf, OneSignatureFieldWhoseWidgetLiesOverTheItemOnTheLastPage) {
     FakeSigner signer;
     const Signing signing = signer.signing(c.overItem);
     const std::string path = folder / (std::string(c.name) + ".pdf");
-    writePdf(pagesWithSeals(c.seals), path, &signing);
+    writePdf(pagesWithSeals(c.seals), path, {.signing = &signing});
     expectSigned(path, signer, c.rect);
   }
 }
@@ -252,13 +252,13 @@ class SealedReport : public Report {
 };
 
 TEST(SignedPdf, EveryPassSignsWithTheSigningItIsGiven) {
-  using Pass = std::function<void(Report&, const std::string&, const Signing*)>;
+  using Pass = std::function<void(Report&, const std::string&, const PdfOptions&)>;
   const std::pair<const char*, Pass> passes[] = {
-      {"laid out", [](Report& r, const std::string& path, const Signing* s) { writePdf(generatePass(r), path, s); }},
-      {"pdf", [](Report& r, const std::string& path, const Signing* s) { pdfPass(r, path, s); }},
-      {"streamed", [](Report& r, const std::string& path, const Signing* s) { pdfPassStreamed(r, path, s); }},
+      {"laid out", [](Report& r, const std::string& path, const PdfOptions& s) { writePdf(generatePass(r), path, s); }},
+      {"pdf", [](Report& r, const std::string& path, const PdfOptions& s) { pdfPass(r, path, s); }},
+      {"streamed", [](Report& r, const std::string& path, const PdfOptions& s) { pdfPassStreamed(r, path, s); }},
       {"placed with others",
-       [](Report& r, const std::string& path, const Signing* s) {
+       [](Report& r, const std::string& path, const PdfOptions& s) {
          int pages = 0;
          std::unique_ptr<data::PlacedFile> file = pdfPassUnplaced(r, path, pages, s)->takeFile();
          ASSERT_TRUE(file->placeDurably());
@@ -271,7 +271,7 @@ TEST(SignedPdf, EveryPassSignsWithTheSigningItIsGiven) {
     FakeSigner signer;
     const Signing signing = signer.signing("Seal");
     const std::string path = folder / (std::string(name) + ".pdf");
-    pass(report, path, &signing);
+    pass(report, path, {.signing = &signing});
     // The footer's seal on the last page.
     const PageStore laidOut = generatePass(report);
     ASSERT_EQ(laidOut.pages.size(), 2u);
@@ -291,10 +291,10 @@ TEST(SignedPdf, ASignerThatFailsLeavesThePlaceAsItWas) {
                         }};
   using Pass = std::function<void()>;
   const std::pair<const char*, Pass> passes[] = {
-      {"laid out", [&] { writePdf(pagesWithSeals({kLow, kHigh}), path, &signing); }},
+      {"laid out", [&] { writePdf(pagesWithSeals({kLow, kHigh}), path, {.signing = &signing}); }},
       {"streamed", [&] {
          SealedReport report;
-         pdfPassStreamed(report, path, &signing);
+         pdfPassStreamed(report, path, {.signing = &signing});
        }},
   };
   for (const auto& [name, pass] : passes) {
@@ -333,7 +333,7 @@ TEST(SignedPdf, SignedByOpensslPopplerFindsTheWholeDocumentSignedAndTheSignature
                           return der;
                         }};
   const std::string path = folder / "signed.pdf";
-  writePdf(pagesWithSeals({kLow, kHigh}), path, &signing);
+  writePdf(pagesWithSeals({kLow, kHigh}), path, {.signing = &signing});
   const QString report = runTool("pdfsig", {QString::fromStdString(path)});
   EXPECT_TRUE(report.contains("Signature Field Name: Signature1")) << report.toStdString();
   EXPECT_TRUE(report.contains("Signature Type: ETSI.CAdES.detached")) << report.toStdString();
@@ -364,7 +364,7 @@ TEST(SignedPdf, PagesLookTheSameSignedAsUnsigned) {
   FakeSigner signer;
   const Signing signing = signer.signing("Seal");
   writePdf(store, folder / "unsigned.pdf");
-  writePdf(store, folder / "signed.pdf", &signing);
+  writePdf(store, folder / "signed.pdf", {.signing = &signing});
   const std::vector<QImage> unsigned_ = rendered(folder / "unsigned.pdf", folder.folder("unsigned"));
   const std::vector<QImage> signed_ = rendered(folder / "signed.pdf", folder.folder("signed"));
   ASSERT_EQ(unsigned_.size(), 2u);

@@ -42,15 +42,6 @@ std::vector<std::string> tokenKey(const std::string& object) {
   return {"--sign", TestPki::tokenUri(object), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")};
 }
 
-// The pages drawn by poppler, each as PNG bytes.
-std::vector<std::string> pixels(const std::string& pdf, const TempDir& dir, const std::string& name) {
-  runTool("pdftoppm", {"-r", "40", "-png", QString::fromStdString(pdf), QString::fromStdString(dir / name)});
-  std::vector<std::string> pages;
-  for (const std::string& file : filesIn(dir.path()))
-    if (file.rfind(name + "-", 0) == 0) pages.push_back(readFile(dir / file));
-  return pages;
-}
-
 struct SignCase {
   const char* sample;
   const char* key;  // a PKCS#12 file of the test PKI, or a token object
@@ -85,7 +76,7 @@ TEST_P(SignedSamples, VerifyDrawTheUnsignedPagesAndBreakWhenChanged) {
   const RunResult openssl = verifyWithOpenSsl(parts);
   EXPECT_EQ(openssl.exitCode, 0) << openssl.err;
   expectSoundPdf(signedPdf);
-  EXPECT_EQ(pixels(signedPdf, dir, "signed"), pixels(plain, dir, "plain"));
+  EXPECT_EQ(pagePixels(signedPdf, dir, "signed"), pagePixels(plain, dir, "plain"));
 
   // One byte of the signed range changed (a digit of the first page's size).
   std::string bytes = readFile(signedPdf);

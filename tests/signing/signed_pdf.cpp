@@ -86,8 +86,11 @@ RunResult verifyTimeStamp(const std::string& token, const std::string& value) {
                      "-CAfile", TestPki::shared().path("tsa-chain.pem")});
 }
 
-RunResult pdfsig(const std::string& path) {
-  return runProgram({"pdfsig", "-nssdir", TestPki::shared().nssDir(), path});
+RunResult pdfsig(const std::string& path, const std::string& password) {
+  std::vector<std::string> args{"pdfsig", "-nssdir", TestPki::shared().nssDir()};
+  if (!password.empty()) args.insert(args.end(), {"-upw", password});
+  args.push_back(path);
+  return runProgram(args);
 }
 
 RunResult verifyWithOpenSsl(const std::string& signature, const std::string& content) {

@@ -35,8 +35,9 @@ TimeStamp timeStampOf(const std::string& signature);
 // the test authority's root.
 RunResult verifyTimeStamp(const std::string& token, const std::string& value);
 
-// pdfsig's report of the file, trusting the test PKI's root (nssdb).
-RunResult pdfsig(const std::string& path);
+// pdfsig's report of the file, trusting the test PKI's root (nssdb); an
+// encrypted file opened with `password`.
+RunResult pdfsig(const std::string& path, const std::string& password = "");
 
 // `openssl cms -verify` of a detached signature (DER) over `content`,
 // trusting the test root; and of a PDF's signature over its signed bytes.

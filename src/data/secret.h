@@ -1,0 +1,31 @@
+// A PIN or password: held in memory that is wiped when it is let go, and
+// never part of a message.
+#pragma once
+#include <string>
+
+namespace bp::data {
+
+class Secret {
+ public:
+  Secret() = default;
+  explicit Secret(std::string text) : text_(std::move(text)) {}
+  ~Secret();
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+  Secret(Secret&& other) noexcept;
+  Secret& operator=(Secret&& other) noexcept;
+
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Overwrites the bytes of `text` and empties it.
+void wipe(std::string& text);
+
+// The first line of the file at `path`, without its line end. Throws
+// data::Failure "Cannot read the <what> <path>: <reason>".
+Secret readSecretLine(const std::string& path, const std::string& what);
+
+}  // namespace bp::data

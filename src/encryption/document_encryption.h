@@ -1,0 +1,28 @@
+// The encryption of each document of a job or run: the passwords read once
+// from the files the command line names, and each document's own user
+// password where no file gives one.
+#pragma once
+#include <string>
+
+#include "data/line_list.h"
+#include "data/secret.h"
+#include "encryption/encryption_options.h"
+#include "pdf/pdf_encryption.h"
+
+namespace bp::encryption {
+
+struct Passwords {
+  data::Secret user;   // empty: each document's own (investorPassword)
+  data::Secret owner;  // empty: no owner password
+};
+
+// The first line of each password file named. Throws data::Failure when a
+// file cannot be read or its first line is empty.
+Passwords readPasswords(const EncryptionOptions& options);
+
+// The encryption of the document read from `lines`. Throws data::Failure
+// when the document gives no password of its own and no file gave one.
+pdf::Encryption documentEncryption(const Passwords& passwords, const data::LineList& lines,
+                                   const std::string& delimiter, const std::string& quote);
+
+}  // namespace bp::encryption

@@ -1,0 +1,36 @@
+#include "encryption/investor_password.h"
+
+#include <vector>
+
+#include "data/gb_bytes.h"
+#include "data/records.h"
+#include "data/text_ops.h"
+
+namespace bp::encryption {
+
+namespace {
+
+constexpr int kFirstRecordLine = 4;
+constexpr int kIdentityNumberField = 14;
+constexpr std::size_t kPasswordChars = 6;
+
+}  // namespace
+
+std::string investorPassword(const data::LineList& lines, const std::string& delimiter, const std::string& quote) {
+  const int header = data::findHeaderIndex(lines, kFirstRecordLine, lines.count() - 1, -1);
+  if (header < 0) return {};
+  std::string number;
+  data::splitHeader(lines.line(header), delimiter, quote, [&number](const data::HeaderValue& v) {
+    if (v.field == kIdentityNumberField) number = data::trim(v.value);
+  });
+  std::vector<std::string_view> chars;  // GB2312: one or two bytes each
+  for (std::size_t i = 0; i < number.size(); i += data::charWidth(number, i))
+    chars.push_back(std::string_view(number).substr(i, data::charWidth(number, i)));
+  if (chars.size() < kPasswordChars) return {};
+  std::string password;
+  for (auto c = chars.end() - kPasswordChars; c != chars.end(); ++c)
+    password += (c->size() == 1 && (*c)[0] >= '0' && (*c)[0] <= '9') ? (*c)[0] : '9';
+  return password;
+}
+
+}  // namespace bp::encryption

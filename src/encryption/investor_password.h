@@ -1,0 +1,17 @@
+// The password the documents' own notes give the investor: the last six
+// characters of the identity document number in the header record, each one
+// that is not a digit taken as 9.
+#pragma once
+#include <string>
+
+#include "data/line_list.h"
+
+namespace bp::encryption {
+
+// The header record's identity number is field 14 of the first record line of
+// type "1" from line 4 on, cut as the documents cut it. "" when there is no
+// header record or its number has fewer than six characters: such a password
+// would be guessed at once.
+std::string investorPassword(const data::LineList& lines, const std::string& delimiter, const std::string& quote);
+
+}  // namespace bp::encryption
