@@ -32,7 +32,8 @@ def line(f):
 def make(transactions, seed=7):
     rnd = random.Random(seed)
     header = fields("1", {4: "王晓明", 5: "上海市徐汇区漕溪北路 88 号 12 楼 1203 室", 6: "200030",
-                          7: "王晓明", 39: "ZL0012345678"}, 41)
+                          7: "王晓明", 13: "身份证", 14: "310104197805%06d" % (seed % 1000000),
+                          39: "ZL0012345678"}, 41)
     holdings = []
     for code, name in FUNDS[:3]:
         shares = rnd.randint(1000, 900000) / 100
