@@ -19,15 +19,6 @@ std::string cellText(const Element& element, int row) {
   return element.table->cell(row, column);
 }
 
-std::string joinParagraphs(const std::vector<std::string>& paragraphs) {
-  std::string text;
-  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-    if (i) text += "\r\n";
-    text += paragraphs[i];
-  }
-  return text;
-}
-
 // The text a label, data text or page-number field prints, after its hook.
 std::string printedText(Element& element, int row, int pageNumber) {
   std::string text;
@@ -59,8 +50,11 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
     case ElementKind::DataText:
     case ElementKind::PageNumber:
       item.text = printedText(element, row, pageNumber);
-      item.w = element.width;  // a hook may have changed it, and the size
+      item.w = element.width;  // a hook may have changed it, the size and the spread
       if (item.w <= 0) return;
+      // A spread is the hook's for the text it was given; an empty text calls no hook.
+      if (element.spread && !item.text.empty())
+        item.y = band.y + element.spread->top, item.h = element.spread->height;
       item.font = element.textFont();
       item.fill = element.fill;
       setText(item, element, model);
@@ -68,7 +62,7 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
     case ElementKind::RichText:
       item.w = element.width;
       if (item.w <= 0) return;
-      item.text = joinParagraphs(element.paragraphs());
+      item.text = joinLines(element.paragraphs());
       item.font = element.textFont();
       item.fill = element.fill;
       setText(item, element, model);

@@ -41,6 +41,15 @@ void Element::setRichText(const std::string& text) {
   if (!current.empty()) paragraphs_.push_back(current);
 }
 
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
 Element& Band::add(std::string name, ElementKind kind) {
   elements_.push_back(std::make_unique<Element>(std::move(name), kind));
   return *elements_.back();

@@ -47,6 +47,15 @@ class Element {
   double fitPx = 0;
   // The font the text is set in: the font at fitPx, if that is set.
   Font textFont() const;
+  // Set by a print hook, as fitPx is, for a value it puts on more lines than
+  // the element's box has room for (a two-row cell's third and fourth lines):
+  // the box runs from `top` for `height` px of the band instead, and the
+  // text's lines (the hook sets them apart with line breaks) share that height
+  // evenly, each centred in its share. None: the element's own box.
+  struct Spread {
+    double top = 0, height = 0;
+  };
+  std::optional<Spread> spread;
   // The text is a value from the data file (every data text is; labels and rich
   // text whose text the fill makes from the header are marked). Such a text is
   // never cut: when it does not fit its box whole, the layout sets it smaller
@@ -87,6 +96,10 @@ class Element {
   std::string caption_;
   std::vector<std::string> paragraphs_;
 };
+
+// Lines as one text, set apart by CR LF: how rich text's paragraphs are
+// printed, and how a print hook hands a spread text its lines.
+std::string joinLines(const std::vector<std::string>& lines);
 
 class Band {
  public:

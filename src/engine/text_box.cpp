@@ -75,6 +75,15 @@ void place(Item& item, const Font& font, const Lines& lines, std::size_t count, 
         {lineX(across, item.align, font, lines[i]), top + static_cast<int>(i) * height + text::ascent(font), lines[i], font});
 }
 
+// Lines that share the box's height evenly, each centred in its share.
+void spreadOut(Item& item, const Lines& lines, const Rect& box) {
+  const double share = box.h / static_cast<double>(lines.size());
+  const double lead = (share - text::lineHeight(item.font)) / 2 + text::ascent(item.font);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    item.lines.push_back(
+        {lineX(box, item.align, item.font, lines[i]), box.y + static_cast<double>(i) * share + lead, lines[i], item.font});
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
   const double x = std::max(a.x, b.x), y = std::max(a.y, b.y);
   const double right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
@@ -119,6 +128,10 @@ void setToFit(Item& item, const Element& element, const Rect& own, const Rect& r
 void setText(Item& item, const Element& element, const Band& band) {
   const Rect box{item.x, item.y, item.w, item.h};
   const Lines lines = wrapped(item, element, item.font, item.w);
+  if (element.spread && !lines.empty() && fitsWhole(lines, item.font, box)) {
+    spreadOut(item, lines, box);
+    return;
+  }
   if (holdsValue(element)) {
     // The cell, on the page: the element's box is where the band put it.
     const auto cellOnPage = [&]() -> std::optional<Rect> {

@@ -10,6 +10,9 @@
 // printed line ending in "…". Its lines stay where its own box puts them when
 // they fit that box, else they are aligned in the grown box and centred in its
 // height. A text that fits is laid out exactly as any other.
+//
+// The lines of an element a print hook spread (Element::spread) share the
+// height of the box evenly, each centred in its share, when they fit it.
 #pragma once
 #include "engine/model.h"
 #include "engine/page_store.h"

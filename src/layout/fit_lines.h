@@ -21,4 +21,12 @@ struct FittedLines {
 // `breaker` holds the value (clear, add); `px` is the printed lines' own size.
 FittedLines fitLines(const LineBreaker& breaker, double px, int count);
 
+// The same, where the lines may be more than `count` when there is room for
+// them: the lines share `height` px evenly. A value that does not fit `count`
+// lines at 7 px takes count + 1 lines, then count + 2, and so on up to as many
+// as `height` holds at 7 px; each time in the largest size, from the lines' own
+// size (and no more than `height` shared among them) down to 7 px, at which
+// the breaker puts it on that many lines. Only on the most lines is it cut.
+FittedLines fitLinesIn(const LineBreaker& breaker, double px, int count, double height);
+
 }  // namespace bp::layout

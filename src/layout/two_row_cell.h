@@ -1,7 +1,8 @@
 // The two-row cell: three data texts bound to one column show a value as one
 // centred line or as two stacked display lines, decided in their print hooks.
 // A value of three or more display lines is shown whole on the two lines, set
-// smaller (fit_lines.h).
+// smaller; one that does not fit two lines even at 7 px takes three lines, or
+// four, spread over the cell's inside (fit_lines.h).
 #pragma once
 #include <string>
 
@@ -15,10 +16,18 @@ class LineBreaker;
 
 enum class CellRole { Single, Upper, Lower };
 
+// Where the cell's texts stand: their common width as designed, and the
+// inside of the cell's box (less its lines), top and height in the band.
+struct TwoRowCellFrame {
+  double width = 0;
+  double insideTop = 0, insideHeight = 0;
+};
+
 // The body of each of the three hooks: fills the breaker with `value`, then sets
-// the sender's width (designWidth or 0) and its size (fitPx: 0 for the font's
-// own), and replaces `value` (the first line, the second line or empty).
-void twoRowCellPrint(LineBreaker& breaker, CellRole role, double designWidth,
-                     engine::Element& sender, std::string& value);
+// the sender's width (the frame's or 0), its size (fitPx: 0 for the font's own)
+// and its spread (set on the upper text only, for more than two lines), and
+// replaces `value` (the first line, the second line, all lines or empty).
+void twoRowCellPrint(LineBreaker& breaker, CellRole role, const TwoRowCellFrame& frame, engine::Element& sender,
+                     std::string& value);
 
 }  // namespace bp::layout

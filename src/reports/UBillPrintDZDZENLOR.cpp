@@ -21,9 +21,11 @@ namespace {
 // Breaker widths while a statement fills: business type and fund name.
 constexpr int kBusinNameBreakerWidth = 84;
 constexpr int kFundNameBreakerWidth = 146;
-// Design widths of the two-row cells' texts.
-constexpr double kBusinNameWidth = 65;
-constexpr double kFundNameWidth = 126;
+// The two-row cells: their texts' design width, and the inside of their boxes
+// (QRShape54, QRShape55: 31 px high from 1 px above the row), where a value of
+// more than two lines is spread.
+constexpr layout::TwoRowCellFrame kBusinNameCell{65, 0, 29};
+constexpr layout::TwoRowCellFrame kFundNameCell{126, 0, 29};
 
 engine::Element* need(const engine::Report& report, const char* name) {
   engine::Element* e = report.element(name);
@@ -207,22 +209,22 @@ void TFrmBillPrintDZDZENLOR::releaseTables() {
 void TFrmBillPrintDZDZENLOR::QuickRepAfterPrint() { releaseTables(); }
 
 void TFrmBillPrintDZDZENLOR::QRDBText10Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameWidth, Sender, Value);
+  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameCell, Sender, Value);
 }
 void TFrmBillPrintDZDZENLOR::QRDBText18Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameWidth, Sender, Value);
+  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameCell, Sender, Value);
 }
 void TFrmBillPrintDZDZENLOR::QRDBText19Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameWidth, Sender, Value);
+  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameCell, Sender, Value);
 }
 void TFrmBillPrintDZDZENLOR::QRDBText11Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameWidth, Sender, Value);
+  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameCell, Sender, Value);
 }
 void TFrmBillPrintDZDZENLOR::QRDBText20Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameWidth, Sender, Value);
+  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameCell, Sender, Value);
 }
 void TFrmBillPrintDZDZENLOR::QRDBText21Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameWidth, Sender, Value);
+  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameCell, Sender, Value);
 }
 
 }  // namespace bp::reports

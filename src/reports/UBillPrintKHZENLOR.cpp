@@ -193,22 +193,22 @@ void TFrmBillPrintKHZENLOR::QuickRepAfterPrint() {
 }
 
 void TFrmBillPrintKHZENLOR::QRDBText10Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameWidth, sender, value);
+  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameCell, sender, value);
 }
 void TFrmBillPrintKHZENLOR::QRDBText4Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameWidth, sender, value);
+  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameCell, sender, value);
 }
 void TFrmBillPrintKHZENLOR::QRDBText5Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameWidth, sender, value);
+  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameCell, sender, value);
 }
 void TFrmBillPrintKHZENLOR::QRDBText11Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameWidth, sender, value);
+  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameCell, sender, value);
 }
 void TFrmBillPrintKHZENLOR::QRDBText2Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameWidth, sender, value);
+  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameCell, sender, value);
 }
 void TFrmBillPrintKHZENLOR::QRDBText3Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameWidth, sender, value);
+  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameCell, sender, value);
 }
 
 }  // namespace bp::reports

@@ -6,6 +6,7 @@
 #include "data/record_table.h"
 #include "engine/model.h"
 #include "layout/mailing_block.h"
+#include "layout/two_row_cell.h"
 #include "reports/document.h"
 
 namespace bp::reports {
@@ -94,6 +95,11 @@ class TFrmBillPrintKHZENLOR : public Document {
   static constexpr double kRuleWidth = 681;
   static constexpr double kBusinNameWidth = 65;
   static constexpr double kFundNameWidth = 92;
+  // The two-row cells' texts and the inside of their boxes (QRShape54,
+  // QRShape55: 30 px high from the row's top), where a value of more than two
+  // lines is spread.
+  static constexpr layout::TwoRowCellFrame kBusinNameCell{kBusinNameWidth, 1, 28};
+  static constexpr layout::TwoRowCellFrame kFundNameCell{kFundNameWidth, 1, 28};
   // Widths of the row breakers while a confirmation is filled.
   static constexpr int kBusinBreakerWidth = 84;
   static constexpr int kFundBreakerWidth = 110;

@@ -179,6 +179,59 @@ TEST_F(LayoutTest, PrintHookReplacesTextAndWidthOnlyForNonEmptyValues) {
   EXPECT_EQ(printed, (std::vector<std::pair<std::string, double>>{{"show", 50}, {"", 50}, {"WIDE", 80}, {"show", 50}}));
 }
 
+// A hook that spreads a value's lines: the box is the stretch of the band it
+// names, the lines share its height evenly, each centred in its share. An empty
+// value after it (no hook runs) and a row the hook leaves unspread are back in
+// the element's own box.
+TEST_F(LayoutTest, PrintHookSpreadsLinesOverAStretchOfTheBand) {
+  Element& data = text(*row, "D", ElementKind::DataText, 10, 5, 50, 13);
+  data.table = &table;
+  data.column = "c_col2";
+  data.onPrint = [](Element& sender, std::string& value) {
+    sender.spread.reset();
+    sender.fitPx = 0;
+    if (value != "spread") return;
+    sender.spread = Element::Spread{1, 28};
+    sender.fitPx = 8;
+    value = "AAA\r\nBBB\r\nCC";
+  };
+  addRows({"spread", "", "plain"});
+
+  const PageStore store = layoutReport(report);
+  const std::vector<const Item*> printed = items(store, "D");
+  ASSERT_EQ(printed.size(), 3u);
+  double rowY[3] = {};
+  for (std::size_t i = 0, n = 0; i < store.pages[0].bands.size(); ++i)
+    if (store.pages[0].bands[i].name == "R") rowY[n++] = store.pages[0].bands[i].y;
+
+  const Item& spread = *printed[0];
+  EXPECT_DOUBLE_EQ(spread.y, rowY[0] + 1);
+  EXPECT_DOUBLE_EQ(spread.h, 28);
+  EXPECT_DOUBLE_EQ(spread.w, 50);
+  const Font small{kSong12.family, 8, false};
+  const std::vector<std::string> expected{"AAA", "BBB", "CC"};
+  ASSERT_EQ(spread.lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(spread.lines[i].text, expected[i]);
+    EXPECT_EQ(spread.lines[i].font.px, 8);
+    const double share = 28.0 / 3;
+    EXPECT_NEAR(spread.lines[i].baseline, rowY[0] + 1 + share * static_cast<double>(i) + (share - 8) / 2 +
+                                              text::ascent(small), 1e-9);
+    EXPECT_DOUBLE_EQ(spread.lines[i].x, 10);
+  }
+
+  const Item& empty = *printed[1];
+  EXPECT_DOUBLE_EQ(empty.y, rowY[1] + 5);
+  EXPECT_DOUBLE_EQ(empty.h, 13);
+  EXPECT_TRUE(empty.lines.empty());
+
+  const Item& plain = *printed[2];
+  EXPECT_DOUBLE_EQ(plain.y, rowY[2] + 5);
+  EXPECT_DOUBLE_EQ(plain.h, 13);
+  ASSERT_EQ(plain.lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(plain.lines[0].baseline, rowY[2] + 5 + text::ascent(kSong12));
+}
+
 TEST_F(LayoutTest, LabelHookPrintsReplacementButKeepsCaption) {
   Element& label = text(*title, "L", ElementKind::Label, 0, 0, 100, 13);
   label.setCaption("caption");

@@ -3,6 +3,10 @@
 // the row's value, for one row after another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "engine/model.h"
 #include "gb.h"
 #include "layout/line_breaker.h"
@@ -19,21 +23,25 @@ struct Instance {
   int breakerWidth;
   double left, width;          // the three elements' common left edge and design width
   double singleTop, upperTop, lowerTop;
+  double insideTop, insideHeight;  // the inside of the cell's box
   int perLine;                 // hanzi that fit one display line
 };
 
 const Instance kInstances[] = {
-    {"StatementBusinessType", 84, 291, 65, 7, 2, 15, 5},
-    {"StatementFundName", 146, 86, 126, 7, 2, 15, 11},
-    {"ConfirmationBusinessType", 84, 94, 65, 9, 3, 16, 5},
-    {"ConfirmationFundName", 110, 164, 92, 9, 3, 16, 7},
+    {"StatementBusinessType", 84, 291, 65, 7, 2, 15, 0, 29, 5},
+    {"StatementFundName", 146, 86, 126, 7, 2, 15, 0, 29, 11},
+    {"ConfirmationBusinessType", 84, 94, 65, 9, 3, 16, 1, 28, 5},
+    {"ConfirmationFundName", 110, 164, 92, 9, 3, 16, 1, 28, 7},
 };
 
-// What the three elements print for one row: text, width and size of each.
+using Spread = std::optional<engine::Element::Spread>;
+
+// What the three elements print for one row: text, width, size and spread of each.
 struct Printed {
   std::string single, upper, lower;
   double singleWidth, upperWidth, lowerWidth;
   double singlePx, upperPx, lowerPx;
+  Spread singleSpread, upperSpread, lowerSpread;
 };
 
 class TwoRowCell : public ::testing::TestWithParam<Instance> {
@@ -58,13 +66,14 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
 
   Printed printRow(const std::string& value) {
     std::string single = value, upper = value, lower = value;
-    const double w = GetParam().width;
-    twoRowCellPrint(breaker_, CellRole::Single, w, *single_, single);
-    twoRowCellPrint(breaker_, CellRole::Upper, w, *upper_, upper);
-    twoRowCellPrint(breaker_, CellRole::Lower, w, *lower_, lower);
+    const TwoRowCellFrame frame{GetParam().width, GetParam().insideTop, GetParam().insideHeight};
+    twoRowCellPrint(breaker_, CellRole::Single, frame, *single_, single);
+    twoRowCellPrint(breaker_, CellRole::Upper, frame, *upper_, upper);
+    twoRowCellPrint(breaker_, CellRole::Lower, frame, *lower_, lower);
     return {single,         upper,         lower,
             single_->width, upper_->width, lower_->width,
-            single_->textFont().px, upper_->textFont().px, lower_->textFont().px};
+            single_->textFont().px, upper_->textFont().px, lower_->textFont().px,
+            single_->spread, upper_->spread, lower_->spread};
   }
 
   // A value of `n` characters.
@@ -78,6 +87,13 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
     EXPECT_EQ(p.upperWidth, 0);
     EXPECT_EQ(p.lower, "");
     EXPECT_EQ(p.lowerWidth, 0);
+    expectNoSpread(p);
+  }
+
+  static void expectNoSpread(const Printed& p) {
+    EXPECT_FALSE(p.singleSpread);
+    EXPECT_FALSE(p.upperSpread);
+    EXPECT_FALSE(p.lowerSpread);
   }
 
   void expectTwoLines(const Printed& p, const std::string& first, const std::string& second, double px = 11) {
@@ -90,6 +106,26 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
     EXPECT_EQ(p.lower, second);
     EXPECT_EQ(p.lowerWidth, w);
     EXPECT_EQ(p.lowerPx, px);
+    expectNoSpread(p);
+  }
+
+  // More lines than two: all of them in the upper text, set apart by line
+  // breaks and spread over the cell's inside; the other two print nothing.
+  void expectSpread(const Printed& p, const std::vector<std::string>& lines, double px) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\r\n") + line;
+    EXPECT_EQ(p.single, "");
+    EXPECT_EQ(p.singleWidth, 0);
+    EXPECT_EQ(p.lower, "");
+    EXPECT_EQ(p.lowerWidth, 0);
+    EXPECT_EQ(p.upper, joined);
+    EXPECT_EQ(p.upperWidth, GetParam().width);
+    EXPECT_EQ(p.upperPx, px);
+    ASSERT_TRUE(p.upperSpread);
+    EXPECT_EQ(p.upperSpread->top, GetParam().insideTop);
+    EXPECT_EQ(p.upperSpread->height, GetParam().insideHeight);
+    EXPECT_FALSE(p.singleSpread);
+    EXPECT_FALSE(p.lowerSpread);
   }
 
   // Hanzi per display line when the cell's lines are set at `px`: the breaker's
@@ -141,15 +177,46 @@ TEST_P(TwoRowCell, ValuesOfThreeOrMoreLinesPrintWholeOnTwoSmallerLines) {
     expectTwoLines(printRow(hanzi(length)), hanzi(first), hanzi(length - first), px);
   }
   {
-    SCOPED_TRACE("too long even at 7 px: what fits, ending in an ellipsis");
-    const int first = perLineAt(7);
-    expectTwoLines(printRow(hanzi(5 * n)), hanzi(first), hanzi(first - 1) + gb("…"), 7);
-  }
-  {
     SCOPED_TRACE("a value of one or two lines after a smaller one is back at the font's size");
     expectTwoLines(printRow(hanzi(n + 1)), hanzi(n), hanzi(1), 11);
     expectOneLine(printRow(hanzi(1)), hanzi(1));
     EXPECT_EQ(printRow(hanzi(1)).singlePx, 11);
+  }
+}
+
+// `length` hanzi on lines of `perLine`, the last taking what is left.
+std::vector<std::string> onLines(int length, int perLine) {
+  std::vector<std::string> lines;
+  for (int done = 0; done < length; done += perLine) lines.push_back(times(gb("基"), std::min(perLine, length - done)));
+  return lines;
+}
+
+TEST_P(TwoRowCell, ValuesTooLongForTwoLinesAt7PxTakeMoreLinesBeforeTheyAreCut) {
+  const Instance& c = GetParam();
+  const int atSeven = perLineAt(7);
+  // Each instance's inside holds four lines at 7 px.
+  ASSERT_GE(c.insideHeight, 4 * 7);
+  for (const int lines : {3, 4}) {
+    for (const int length : {(lines - 1) * atSeven + 1, lines * atSeven}) {
+      SCOPED_TRACE(testing::Message() << lines << " lines, " << length << " hanzi");
+      // The largest half-pixel size at which that many lines hold the value
+      // and stand one above the other in the cell's inside.
+      double px = 11;
+      while (px * lines > c.insideHeight || lines * perLineAt(px) < length) px -= 0.5;
+      ASSERT_GE(px, 7);
+      expectSpread(printRow(hanzi(length)), onLines(length, perLineAt(px)), px);
+    }
+  }
+  {
+    SCOPED_TRACE("too long even on four lines at 7 px: what fits, ending in an ellipsis");
+    std::vector<std::string> lines = onLines(4 * atSeven, atSeven);
+    lines.back() = hanzi(atSeven - 1) + gb("…");
+    expectSpread(printRow(hanzi(4 * atSeven + 1)), lines, 7);
+  }
+  {
+    SCOPED_TRACE("a value of two lines after a spread one is back on the two texts, unspread");
+    expectTwoLines(printRow(hanzi(c.perLine + 1)), hanzi(c.perLine), hanzi(1), 11);
+    expectOneLine(printRow(hanzi(1)), hanzi(1));
   }
 }
 

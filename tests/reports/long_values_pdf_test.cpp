@@ -1,6 +1,7 @@
 // Over-long values of every kind, in each document, checked on the PDF: every
 // character of a value is in the page's text, and every glyph box lies in the
-// value's cell. Long values are set smaller, never cut.
+// value's cell. Long values are set smaller, or on more lines where the cell
+// has room for them, and cut only when even that does not hold them.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -22,8 +23,12 @@ namespace {
 
 const std::string kFundName = "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额";
 const std::string kLinkedFund = "澄岳沪深300交易型开放式指数证券投资基金联接基金";
+// 29 characters, as fund names often are: three lines in a confirmation's cell.
+const std::string kShareClass = kLinkedFund + "A类份额";
 const std::string kAgency = "东南农村商业银行股份有限公司上海分行营业部";
 const std::string kBusiness = "定期定额投资申购确认业务";
+// Three lines in a business-type cell.
+const std::string kLongBusiness = kBusiness + "（补登记）";
 const std::string kCompany = "上海澄岳浦江资产管理有限公司－澄岳浦江稳健增利一号集合资产管理计划（第二期）";
 const std::string kLongName = kCompany + "（代销）" + kCompany;
 const std::string kRecipient = "欧阳晓梅陈志远林雨桐上海澄岳浦江资产管理有限公司财务部资金结算中心对账组收发室";
@@ -174,11 +179,18 @@ std::vector<DocumentCase> documents() {
        "1",
        {record('1', 41, {{4, kRecipient}, {5, kAddress}, {6, "518057"}, {7, kLongName}, {39, "660100598214"}}),
         record('2', 27, {{2, "660010"}, {3, kFundName}, {5, "红利再投资"}, {6, "1.00"}, {13, kAgency}, {27, "人民币"}}),
-        record('3', 29, {{7, "20080501"}, {9, kBusiness}, {11, kFundName}, {13, "1.00"}, {17, kAgency}, {29, "人民币"}})},
+        record('3', 29, {{7, "20080501"}, {9, kBusiness}, {11, kFundName}, {13, "1.00"}, {17, kAgency}, {29, "人民币"}}),
+        record('3', 29, {{7, "20080502"}, {9, "申购"}, {11, kShareClass}, {13, "2.00"}, {17, "华江银行"}, {29, "人民币"}}),
+        record('3', 29,
+               {{7, "20080503"}, {9, kLongBusiness}, {11, kFundName + kFundName}, {13, "3.00"}, {17, "华江银行"},
+                {29, "人民币"}})},
        {{"holdings: fund name", {"QRDBText2"}, "QRShape10", kFundName},
         {"holdings: sales agency", {"QRDBText1"}, "QRShape9", kAgency},
         {"transactions: fund name", {"QRDBText20", "QRDBText21"}, "QRShape55", kFundName},
+        {"transactions: a fund name of 29 characters", {"QRDBText20", "QRDBText21"}, "QRShape55", kShareClass, false, 1},
+        {"transactions: a fund name on four lines", {"QRDBText20"}, "QRShape55", kFundName + kFundName, false, 2},
         {"transactions: business type", {"QRDBText18", "QRDBText19"}, "QRShape54", kBusiness},
+        {"transactions: a business type on three lines", {"QRDBText18"}, "QRShape54", kLongBusiness, false, 1},
         {"transactions: sales agency", {"QRDBText16"}, "QRShape60", kAgency},
         {"investor name", {"LabCustName"}, "QRShape27", kLongName},
         {"mailing address", {"LabAddress1", "LabAddress2", "LabAddress3"}, "", kAddress},
@@ -190,10 +202,19 @@ std::vector<DocumentCase> documents() {
                 {10, "660100598214"}, {11, kAgency}, {13, "港澳居民来往内地通行证（非中国大陆居民）"},
                 {14, "H0123456789012345678"}, {15, "0755-86357788转8001；13800138000"}, {27, "20080415"}}),
         record('3', 29, {{5, "1.00"}, {7, "20080501"}, {9, kBusiness}, {11, kLinkedFund}, {17, kAgency}, {29, "人民币"}}),
-        record('3', 29, {{5, "2.00"}, {7, "20080502"}, {9, "申购"}, {11, kFundName}, {17, "华江银行"}, {29, "人民币"}})},
+        record('3', 29, {{5, "2.00"}, {7, "20080502"}, {9, "申购"}, {11, kFundName}, {17, "华江银行"}, {29, "人民币"}}),
+        record('3', 29,
+               {{5, "3.00"}, {7, "20080503"}, {9, kLongBusiness}, {11, kShareClass}, {17, "华江银行"}, {29, "人民币"}}),
+        record('3', 29,
+               {{5, "4.00"}, {7, "20080504"}, {9, "申购"}, {11, kFundName + kFundName}, {17, "华江银行"}, {29, "人民币"}})},
        {{"transactions: fund name", {"QRDBText2", "QRDBText3"}, "QRShape55", kLinkedFund},
-        {"transactions: a fund name too long even at 7 px", {"QRDBText2", "QRDBText3"}, "QRShape55", kFundName, true, 1},
+        // Too long for two lines even at 7 px: on three lines, all in the upper text.
+        {"transactions: a fund name on three lines", {"QRDBText2"}, "QRShape55", kFundName, false, 1},
+        {"transactions: a fund name of 29 characters", {"QRDBText2"}, "QRShape55", kShareClass, false, 2},
+        {"transactions: a fund name too long even on four lines at 7 px", {"QRDBText2"}, "QRShape55",
+         kFundName + kFundName, true, 3},
         {"transactions: business type", {"QRDBText4", "QRDBText5"}, "QRShape54", kBusiness},
+        {"transactions: a business type on three lines", {"QRDBText4"}, "QRShape54", kLongBusiness, false, 1},
         {"transactions: sales agency", {"QRDBText16"}, "QRShape60", kAgency},
         {"investor name", {"LabCustName"}, "QRShape37", kCompany},
         {"investor type", {"LabCustType"}, "QRShape3", "机构投资者（合格境外机构投资者）"},
@@ -205,8 +226,10 @@ std::vector<DocumentCase> documents() {
       {"certificate",
        "2",
        {record('1', 41, {{7, kLongName}, {39, "660100598214"}, {40, kEnglishName}, {41, "440305198203154425"}}),
-        record('2', 27, {{2, "660010"}, {3, kFundName}, {6, "1.00"}, {27, "人民币"}})},
+        record('2', 27, {{2, "660010"}, {3, kFundName}, {6, "1.00"}, {27, "人民币"}}),
+        record('2', 27, {{2, "660011"}, {3, kShareClass}, {6, "2.00"}, {27, "人民币"}})},
        {{"holdings: fund name", {"QRDBText2"}, "QRShape10", kFundName},
+        {"holdings: a fund name of 29 characters", {"QRDBText2"}, "QRShape10", kShareClass, false, 1},
         {"Chinese salutation", {"LabCustName"}, "", "致：" + kLongName + " 女士/先生："},
         {"English salutation", {"QRLabel18"}, "", "To: Mr./Mrs. " + kEnglishName},
         {"certifying paragraph", {"QRRichText1"}, "", ""}}},
