@@ -38,37 +38,45 @@ const Ciphers& Ciphers::get() {
   return *ciphers;
 }
 
-std::string Ciphers::run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data,
-                         bool padded) const {
+void Ciphers::run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data,
+                  bool padded, std::string& out) const {
   EVP_CIPHER_CTX* context = threadContext();
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   const auto* v = iv.empty() ? nullptr : reinterpret_cast<const unsigned char*>(iv.data());
-  std::string out(data.size() + 16, '\0');
+  const std::size_t at = out.size();
+  out.resize(at + data.size() + 16);
   int written = 0, last = 0;
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  auto* o = reinterpret_cast<unsigned char*>(out.data() + at);
   if (EVP_EncryptInit_ex2(context, cipher, k, v, nullptr) != 1 || EVP_CIPHER_CTX_set_padding(context, padded) != 1 ||
       EVP_EncryptUpdate(context, o, &written, reinterpret_cast<const unsigned char*>(data.data()),
                         static_cast<int>(data.size())) != 1 ||
       EVP_EncryptFinal_ex(context, o + written, &last) != 1)
     throw std::runtime_error("AES encryption failed");
-  out.resize(static_cast<std::size_t>(written + last));
+  out.resize(at + static_cast<std::size_t>(written + last));
+}
+
+std::string Ciphers::run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv,
+                         std::string_view data) const {
+  std::string out;
+  run(cipher, key, iv, data, false, out);
   return out;
 }
 
 std::string Ciphers::aes128CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const {
-  return run(aes128Cbc_, key, iv, data, false);
+  return run(aes128Cbc_, key, iv, data);
 }
 
 std::string Ciphers::aes256CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const {
-  return run(aes256Cbc_, key, iv, data, false);
+  return run(aes256Cbc_, key, iv, data);
 }
 
 std::string Ciphers::aes256Block(std::string_view key, std::string_view block) const {
-  return run(aes256Ecb_, key, {}, block, false);
+  return run(aes256Ecb_, key, {}, block);
 }
 
-std::string Ciphers::aes256CbcPadded(std::string_view key, std::string_view iv, std::string_view data) const {
-  return run(aes256Cbc_, key, iv, data, true);
+void Ciphers::aes256CbcPadded(std::string_view key, std::string_view iv, std::string_view data,
+                              std::string& out) const {
+  run(aes256Cbc_, key, iv, data, true, out);
 }
 
 std::string randomBytes(std::size_t count) {

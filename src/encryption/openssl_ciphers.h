@@ -17,8 +17,8 @@ class Ciphers {
   std::string aes256CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const;
   // One block with AES-256 alone (ECB).
   std::string aes256Block(std::string_view key, std::string_view block) const;
-  // AES-256-CBC with PKCS#7 padding.
-  std::string aes256CbcPadded(std::string_view key, std::string_view iv, std::string_view data) const;
+  // AES-256-CBC with PKCS#7 padding, appended to `out`.
+  void aes256CbcPadded(std::string_view key, std::string_view iv, std::string_view data, std::string& out) const;
 
   EVP_MD* sha256 = nullptr;
   EVP_MD* sha384 = nullptr;
@@ -26,8 +26,10 @@ class Ciphers {
 
  private:
   Ciphers();
-  std::string run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data,
-                  bool padded) const;
+  // Appends the encryption of `data` to `out`.
+  void run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data, bool padded,
+           std::string& out) const;
+  std::string run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data) const;
 
   EVP_CIPHER* aes128Cbc_ = nullptr;
   EVP_CIPHER* aes256Cbc_ = nullptr;

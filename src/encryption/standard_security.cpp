@@ -63,9 +63,10 @@ pdf::Encryption standardSecurity(const std::string& userPassword, const std::str
       " /UE " + hex(user.key) + " /Perms " + hex(permsEntry(fileKey->text())) + " >>";
   encryption.extension = "/ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >>";
   // Each string and stream: a random initialization vector, then the bytes in AES-256-CBC.
-  encryption.encrypt = [fileKey](std::string_view bytes) {
+  encryption.encrypt = [fileKey](std::string_view bytes, std::string& into) {
     const std::string iv = randomBytes(kIvBytes);
-    return iv + Ciphers::get().aes256CbcPadded(fileKey->text(), iv, bytes);
+    into.assign(iv);
+    Ciphers::get().aes256CbcPadded(fileKey->text(), iv, bytes, into);
   };
   return encryption;
 }

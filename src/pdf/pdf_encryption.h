@@ -11,8 +11,9 @@ namespace bp::pdf {
 struct Encryption {
   std::string dictionary;  // the /Encrypt dictionary: "<< /Filter /Standard ... >>", written as it is
   std::string extension;   // the catalog's /Extensions entry that declares it ("/ADBE << ... >>"), or ""
-  // The bytes of one string or stream, encrypted (a new random start each call).
-  std::function<std::string(std::string_view)> encrypt;
+  // Puts the bytes of one string or stream, encrypted, in `into` (what it
+  // held is replaced, its room kept); a new random start each call.
+  std::function<void(std::string_view bytes, std::string& into)> encrypt;
 };
 
 }  // namespace bp::pdf

@@ -42,11 +42,20 @@ std::size_t PdfObjects::object(int number, std::string_view body) {
   return at;
 }
 
+namespace {
+
+std::string hexOf(const std::function<void(std::string_view, std::string&)>& encrypt, std::string_view bytes) {
+  std::string sealed, out = "<";
+  encrypt(bytes, sealed);
+  syntax::appendHex(out, sealed);
+  return out + ">";
+}
+
+}  // namespace
+
 std::string PdfObjects::literal(std::string_view ascii) const {
   if (!encrypt_) return "(" + std::string(ascii) + ")";
-  std::string out = "<";
-  syntax::appendHex(out, encrypt_(ascii));
-  return out + ">";
+  return hexOf(encrypt_, ascii);
 }
 
 std::string PdfObjects::text(std::u16string_view utf16) const {
@@ -56,14 +65,13 @@ std::string PdfObjects::text(std::u16string_view utf16) const {
     bytes += static_cast<char>(c >> 8);
     bytes += static_cast<char>(c & 0xFF);
   }
-  std::string out = "<";
-  syntax::appendHex(out, encrypt_(bytes));
-  return out + ">";
+  return hexOf(encrypt_, bytes);
 }
 
 void PdfObjects::stream(int number, std::string_view dictionary, std::string_view data) {
   if (encrypt_) {
-    plainStream(number, dictionary, encrypt_(data));
+    encrypt_(data, sealed_);
+    plainStream(number, dictionary, sealed_);
     return;
   }
   plainStream(number, dictionary, data);

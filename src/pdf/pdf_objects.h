@@ -20,7 +20,7 @@ class PdfObjects {
 
   // From here on every stream's data and every string made by literal() and
   // text() go through `encrypt` (an encrypted file's objects).
-  void encryptWith(std::function<std::string(std::string_view)> encrypt) { encrypt_ = std::move(encrypt); }
+  void encryptWith(std::function<void(std::string_view, std::string&)> encrypt) { encrypt_ = std::move(encrypt); }
   // A string of ASCII bytes without parentheses or backslashes: "(bytes)",
   // or its encrypted bytes in hex.
   std::string literal(std::string_view ascii) const;
@@ -58,7 +58,8 @@ class PdfObjects {
   void flush();
 
   std::function<void(std::string_view)> write_;
-  std::function<std::string(std::string_view)> encrypt_;  // empty: a file in the clear
+  std::function<void(std::string_view, std::string&)> encrypt_;  // empty: a file in the clear
+  std::string sealed_;  // a stream's encrypted bytes, its room kept for the next one
   std::string out_;  // objects held until a piece is full
   std::size_t written_ = 0;
   std::vector<std::size_t> offsets_;  // by object number; number 0 is the head of the free list

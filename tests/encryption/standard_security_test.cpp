@@ -61,11 +61,16 @@ TEST(StandardSecurity, EveryDocumentHasItsOwnKeyAndEveryStringItsOwnStart) {
   const pdf::Encryption first = standardSecurity("233320", ""), second = standardSecurity("233320", "");
   EXPECT_NE(first.dictionary, second.dictionary);
   // A random 16-byte start, then the padded AES blocks.
-  const std::string a = first.encrypt("BillPrintZENLOR"), b = first.encrypt("BillPrintZENLOR");
+  const auto sealed = [&first](std::string_view bytes) {
+    std::string into = "what the buffer held before";
+    first.encrypt(bytes, into);
+    return into;
+  };
+  const std::string a = sealed("BillPrintZENLOR"), b = sealed("BillPrintZENLOR");
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);
-  EXPECT_EQ(first.encrypt("").size(), 32u);
-  EXPECT_EQ(first.encrypt(std::string(16, 'x')).size(), 48u);
+  EXPECT_EQ(sealed("").size(), 32u);
+  EXPECT_EQ(sealed(std::string(16, 'x')).size(), 48u);
 }
 
 }  // namespace
