@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "batch_fixture.h"
@@ -180,6 +181,35 @@ TEST(Batch, AnOutputFolderThatCannotBeMadeFailsBeforeAnyFile) {
   EXPECT_EQ(run.err.rfind("BillPrintZENLOR: Cannot write PDF files in the folder " + dir / "plain/out", 0), 0u)
       << run.err;
   EXPECT_TRUE(fileExists(dir / "a.txt"));
+}
+
+TEST(Batch, AReportGivesTheExactBytesOfAPathThatIsNotUtf8) {
+  TempDir dir;
+  const std::string gbName = dir / "\xd5\xc5\xc8\xfd.txt";  // 张三.txt in GB2312
+  const std::string badName = dir / "\xff\xfe.txt";           // no text in any code page
+  const std::string utf8Name = dir / "张三.txt";
+  writeFile(gbName, kind("2").bytes());
+  writeFile(utf8Name, kind("2").bytes());
+  const RunResult run =
+      runBatch({"--out", dir / "out", "--report", dir / "r.jsonl", gbName, badName, utf8Name}, headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The GB2312 name reads as its text; both it and the UTF-8 name have a line each.
+  const auto report = readReport(dir / "r.jsonl");
+  ASSERT_EQ(report.count(utf8Name), 1u);
+  ASSERT_EQ(report.at(utf8Name).size(), 2u);
+  std::vector<std::string> bytes;
+  for (const ReportLine& line : report.at(utf8Name)) {
+    EXPECT_EQ(line.status, "written");
+    bytes.push_back(line.pathBytes.value_or("(none)"));
+  }
+  std::sort(bytes.begin(), bytes.end());
+  EXPECT_EQ(bytes, (std::vector<std::string>{"(none)", gbName}));
+  EXPECT_FALSE(fileExists(gbName));
+  EXPECT_TRUE(fileExists(dir / "out/\xd5\xc5\xc8\xfd.pdf"));
+  const std::string badShown = dir / "\xEF\xBF\xBD\xEF\xBF\xBD.txt";  // two U+FFFD
+  ASSERT_EQ(report.count(badShown), 1u) << run.err;
+  EXPECT_EQ(report.at(badShown)[0].status, "missing");
+  EXPECT_EQ(report.at(badShown)[0].pathBytes, badName);
 }
 
 TEST(Batch, ProgressLineOnlyOnATerminal) {
