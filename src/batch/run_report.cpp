@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <cerrno>
 #include <cmath>
 
 #include "data/failure.h"
+#include "data/system_reason.h"
 #include "json/json_line.h"
 #include "text/codec.h"
 
@@ -57,7 +59,7 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
 RunReport::RunReport(const std::string& reportPath) : terminal_(::isatty(STDERR_FILENO) == 1) {
   if (reportPath.empty()) return;
   file_ = std::fopen(reportPath.c_str(), "we");
-  if (!file_) throw data::Failure("Cannot create file " + reportPath);
+  if (!file_) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
 }
 
 RunReport::~RunReport() {

@@ -21,7 +21,7 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
 class RunReport {
  public:
   // `reportPath` "" writes no report file. Throws data::Failure "Cannot create
-  // file PATH" when the file cannot be made.
+  // file PATH: <the system's reason>" when the file cannot be made.
   explicit RunReport(const std::string& reportPath);
   ~RunReport();
   RunReport(const RunReport&) = delete;

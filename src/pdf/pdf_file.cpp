@@ -6,6 +6,7 @@
 
 #include "data/failure.h"
 #include "data/placed_file.h"
+#include "data/system_reason.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
@@ -55,7 +56,10 @@ struct PdfFile::Impl {
     if (signing) signature.emplace(objects, *signing);
   }
 
-  [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
+  // The file's own error, when it failed, ends the message.
+  [[noreturn]] void fail() const {
+    throw data::Failure(data::withSystemReason("Cannot write PDF file " + path, file ? file->error() : 0));
+  }
 
   void write(std::string_view bytes) {
     if (!file->write(bytes)) fail();

@@ -20,7 +20,7 @@ class PdfFile {
  public:
   // Starts a temporary file beside `path`; with `signing`, a file to be
   // signed (the signing is copied). Throws data::Failure
-  // "Cannot write PDF file <path>".
+  // "Cannot write PDF file <path>: <the system's reason>", here and below.
   PdfFile(const std::string& path, const std::string& titleUtf8, const Signing* signing = nullptr);
   // Without finish() the written bytes vanish and `path` is left as it was.
   ~PdfFile();
