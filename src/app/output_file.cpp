@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QSaveFile>
 #include <cerrno>
 #include <filesystem>
 
 #include "data/failure.h"
+#include "data/placed_file.h"
+#include "data/system_reason.h"
 
 namespace bp::app {
 
@@ -29,10 +30,9 @@ void checkOutputPath(const std::string& path, const std::string& cannot) {
 
 void writeOutputFile(const std::string& path, const std::string& bytes) {
   // Written beside the target and put in its place only when complete.
-  QSaveFile file(QString::fromStdString(path));
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.commit())
-    throw data::Failure("Cannot create file " + path);
+  data::PlacedFile file(path);
+  if (!file.write(bytes) || !file.placeDurably())
+    throw data::Failure(data::withSystemReason("Cannot create file " + path, file.error()));
 }
 
 }  // namespace bp::app

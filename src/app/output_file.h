@@ -10,7 +10,8 @@ namespace bp::app {
 // `cannot` being the output's own failure text ("Cannot write PDF file").
 void checkOutputPath(const std::string& path, const std::string& cannot);
 
-// Writes the bytes to `path`; throws data::Failure "Cannot create file <path>".
+// Writes the bytes to `path`, put in place whole; throws data::Failure
+// "Cannot create file <path>: <the system's reason>".
 void writeOutputFile(const std::string& path, const std::string& bytes);
 
 }  // namespace bp::app

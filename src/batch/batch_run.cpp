@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "batch/run_report.h"
 #include "batch/worker_pool.h"
 #include "data/failure.h"
+#include "data/system_reason.h"
 #include "signing/signer.h"
 
 namespace bp::batch {
@@ -57,15 +59,15 @@ class StopSignals {
   int pipe_[2] = {-1, -1};
 };
 
-// The output folder, made when missing; throws data::Failure when it cannot be written.
+// The output folder, made when missing; throws data::Failure, with the
+// system's reason, when it cannot be made or written in.
 void prepareOutputFolder(const std::string& folder) {
+  const std::string cannot = "Cannot write PDF files in the folder " + folder;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder))
-    throw data::Failure("Cannot write PDF files in the folder " + folder + ": " +
-                        (error ? error.message() : std::string("it is not a folder")));
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    throw data::Failure("Cannot write PDF files in the folder " + folder + ": no permission to write in it");
+    throw data::Failure(error ? data::withSystemReason(cannot, error.value()) : cannot + ": it is not a folder");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) throw data::Failure(data::withSystemReason(cannot, errno));
 }
 
 // DIR/NAME.pdf for each data file, NAME being its name without its

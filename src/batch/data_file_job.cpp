@@ -7,6 +7,7 @@
 #include "data/data_file.h"
 #include "data/line_list.h"
 #include "data/placed_file.h"
+#include "data/system_reason.h"
 #include "data/text_ops.h"
 #include "encryption/document_encryption.h"
 #include "engine/passes.h"
@@ -121,11 +122,12 @@ std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files) {
   std::vector<data::PlacedFile*> pdfs;
   for (MadeFile& made : files)
     if (made.pdf) pdfs.push_back(made.pdf.get());
-  const std::vector<bool> placed = data::placeTogether(pdfs);
+  const std::vector<int> errors = data::placeTogether(pdfs);
   std::vector<Outcome> outcomes;
   std::size_t next = 0;
   for (MadeFile& made : files) {
-    if (made.pdf && !placed[next++]) fail(made, "Cannot write PDF file " + made.outcome.output);
+    const int error = made.pdf ? errors[next++] : 0;
+    if (error != 0) fail(made, data::withSystemReason("Cannot write PDF file " + made.outcome.output, error));
     try {
       if (made.deleteWhenDone)
         made.outcome.error = data::deletionNote(data::deleteLoadedDataFile(made.path, made.loaded), made.path);

@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <QByteArray>
+#include <cerrno>
 #include <cmath>
 
 #include "data/failure.h"
+#include "data/system_reason.h"
+#include "json/json_line.h"
 #include "text/codec.h"
 
 namespace bp::batch {
@@ -12,26 +16,6 @@ namespace bp::batch {
 namespace {
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
-
-// A JSON string of message or path bytes (UTF-8, or GB2312 from a data file).
-std::string jsonString(const std::string& bytes) {
-  const std::string utf8 = text::displayText(bytes).toStdString();
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 std::string oneLine(std::string text) {
   for (char& c : text)
@@ -52,22 +36,30 @@ std::string duration(double seconds) {
 }  // namespace
 
 std::string reportLine(const std::string& path, const Outcome& outcome, long milliseconds) {
-  std::string line = "{\"path\": " + jsonString(path) + ", \"status\": \"" + std::string(statusName(outcome.status)) +
-                     "\", \"kind\": " + (outcome.kind.empty() && outcome.status != Status::NoDocument
-                                             ? std::string("null")
-                                             : jsonString(outcome.kind)) +
-                     ", \"pages\": " + std::to_string(outcome.pages) + ", \"output\": " +
-                     (outcome.output.empty() ? std::string("null") : jsonString(outcome.output)) +
-                     (outcome.isSigned ? ", \"signed\": true" : "") + ", \"error\": " +
-                     (outcome.error.empty() ? std::string("null") : jsonString(data::failureMessageText(outcome.error))) +
-                     ", \"ms\": " + std::to_string(milliseconds) + "}";
-  return line;
+  // Texts are message or path bytes: UTF-8, or GB2312 from a data file.
+  const auto shown = [](const std::string& bytes) { return json::Value(text::displayText(bytes).toStdString()); };
+  json::Value line;
+  if (text::isUtf8(path)) {
+    line["path"] = path;
+  } else {
+    // Shown as GB2312 would show it, and the exact bytes beside it.
+    line["path"] = shown(path);
+    line["path_base64"] = QByteArray::fromStdString(path).toBase64().toStdString();
+  }
+  line["status"] = std::string(statusName(outcome.status));
+  line["kind"] = outcome.kind.empty() && outcome.status != Status::NoDocument ? json::Value() : shown(outcome.kind);
+  line["pages"] = outcome.pages;
+  line["output"] = outcome.output.empty() ? json::Value() : shown(outcome.output);
+  if (outcome.isSigned) line["signed"] = true;
+  line["error"] = outcome.error.empty() ? json::Value() : shown(data::failureMessageText(outcome.error));
+  line["ms"] = milliseconds;
+  return json::oneLine(line);
 }
 
 RunReport::RunReport(const std::string& reportPath) : terminal_(::isatty(STDERR_FILENO) == 1) {
   if (reportPath.empty()) return;
   file_ = std::fopen(reportPath.c_str(), "we");
-  if (!file_) throw data::Failure("Cannot create file " + reportPath);
+  if (!file_) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
 }
 
 RunReport::~RunReport() {

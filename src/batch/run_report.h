@@ -13,13 +13,15 @@
 namespace bp::batch {
 
 // {"path": ..., "status": ..., "kind": ..., "pages": ..., "output": ..., "error": ..., "ms": ...}
-// ("kind" is null when the file was not read, "output" when nothing was written).
+// ("kind" is null when the file was not read, "output" when nothing was written;
+// "signed": true follows "output" for a signed PDF; a path that is not UTF-8
+// is followed by "path_base64", its exact bytes).
 std::string reportLine(const std::string& path, const Outcome& outcome, long milliseconds);
 
 class RunReport {
  public:
   // `reportPath` "" writes no report file. Throws data::Failure "Cannot create
-  // file PATH" when the file cannot be made.
+  // file PATH: <the system's reason>" when the file cannot be made.
   explicit RunReport(const std::string& reportPath);
   ~RunReport();
   RunReport(const RunReport&) = delete;

@@ -43,6 +43,9 @@ int openHidden(const std::string& path, std::string& hidden) {
   return fd;
 }
 
+// Why the file failed; EIO when it kept no reason.
+int errorOf(const PlacedFile& file) { return file.error() != 0 ? file.error() : EIO; }
+
 bool linkByDescriptor(int fd, const std::string& to) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -54,14 +57,18 @@ PlacedFile::PlacedFile(std::string path) : path_(std::move(path)) {
   struct stat existing {};
   const bool replaces = ::stat(path_.c_str(), &existing) == 0;
   if (replaces && (S_ISDIR(existing.st_mode) || ::access(path_.c_str(), W_OK) != 0)) {
-    if (S_ISDIR(existing.st_mode)) errno = EISDIR;
+    error_ = S_ISDIR(existing.st_mode) ? EISDIR : errno;
     return;
   }
   const mode_t mode = replaces ? (existing.st_mode & 07777) : newFileMode();
   fd_ = ::open(folderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd_ < 0) fd_ = openHidden(path_, hidden_);  // no nameless files here
+  if (fd_ < 0) {
+    fail();
+    return;
+  }
   // A named file starts as 0600, and the umask would narrow a kept mode.
-  if (fd_ >= 0 && (replaces || !hidden_.empty()) && ::fchmod(fd_, mode) != 0) failed_ = true;
+  if ((replaces || !hidden_.empty()) && ::fchmod(fd_, mode) != 0) fail();
   buffer_.reserve(kBufferSize);
 }
 
@@ -70,50 +77,56 @@ PlacedFile::~PlacedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool PlacedFile::fail() {
+  if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
 bool PlacedFile::write(std::string_view bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (fd_ < 0 || error_) return false;
   if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
   if (bytes.size() < kBufferSize) {
     buffer_.append(bytes);
     return true;
   }
-  if (!writeAll(fd_, bytes)) return !(failed_ = true);
+  if (!writeAll(fd_, bytes)) return fail();
   return true;
 }
 
 bool PlacedFile::flush() {
-  if (!writeAll(fd_, buffer_)) return !(failed_ = true);
+  if (!writeAll(fd_, buffer_)) return fail();
   buffer_.clear();
   return true;
 }
 
 bool PlacedFile::complete() {
-  if (fd_ < 0 || failed_ || !flush()) return false;
+  if (fd_ < 0 || error_ || !flush()) return false;
   std::string().swap(buffer_);
   return true;
 }
 
 bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into) {
-  if (fd_ < 0 || failed_ || !flush()) return false;
+  if (fd_ < 0 || error_ || !flush()) return false;
   into.resize(size);
   for (std::size_t done = 0; done < size;) {
     const ssize_t n = ::pread(fd_, into.data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // an error, or the end of the file
+    if (n < 0) return fail();
+    if (n == 0) return false;  // the end of the file
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
 bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
-  if (fd_ < 0 || failed_ || !flush()) return false;
-  return writeAllAt(fd_, bytes, offset) || !(failed_ = true);
+  if (fd_ < 0 || error_ || !flush()) return false;
+  return writeAllAt(fd_, bytes, offset) || fail();
 }
 
 bool PlacedFile::sync(int (*call)(int)) {
-  if (fd_ < 0 || failed_ || !flush()) return false;
+  if (fd_ < 0 || error_ || !flush()) return false;
   while (call(fd_) != 0)
-    if (errno != EINTR) return !(failed_ = true);
+    if (errno != EINTR) return fail();
   return true;
 }
 
@@ -122,32 +135,38 @@ bool PlacedFile::makeDurable() { return sync(::fdatasync); }
 bool PlacedFile::syncFileSystem() { return sync(::syncfs); }
 
 bool PlacedFile::place() {
-  if (fd_ < 0 || failed_ || placed_ || !flush()) return false;
+  if (fd_ < 0 || error_ || placed_ || !flush()) return false;
   if (!hidden_.empty()) {
     placed_ = ::rename(hidden_.c_str(), path_.c_str()) == 0;
-    return placed_;
+    return placed_ || fail();
   }
   if (linkByDescriptor(fd_, path_)) return placed_ = true;
-  if (errno != EEXIST) return false;
+  if (errno != EEXIST) return fail();
   // Replacing a file: a hidden name first, then renamed over it in one step.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name;
     const int probe = openHidden(path_, name);
-    if (probe < 0) return false;
+    if (probe < 0) return fail();
     ::close(probe);
     ::unlink(name.c_str());
     if (!linkByDescriptor(fd_, name)) {
       if (errno == EEXIST) continue;
-      return false;
+      return fail();
     }
     placed_ = ::rename(name.c_str(), path_.c_str()) == 0;
-    if (!placed_) ::unlink(name.c_str());
-    return placed_;
+    if (placed_) return true;
+    fail();
+    ::unlink(name.c_str());
+    return false;
   }
-  return false;
+  errno = EEXIST;
+  return fail();
 }
 
-bool PlacedFile::placeDurably() { return makeDurable() && place() && syncFolder(folderOf(path_)); }
+bool PlacedFile::placeDurably() {
+  if (!makeDurable() || !place()) return false;
+  return syncFolder(folderOf(path_)) || fail();
+}
 
 bool syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -155,33 +174,41 @@ bool syncFolder(const std::string& folder) {
   int result;
   while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
   }
+  const int error = errno;
   ::close(fd);
+  errno = error;
   return result == 0;
 }
 
-std::vector<bool> placeTogether(const std::vector<PlacedFile*>& files) {
+std::vector<int> placeTogether(const std::vector<PlacedFile*>& files) {
   std::vector<std::string> folders;
   for (const PlacedFile* file : files) folders.push_back(folderOf(file->path()));
   // One pass of the file system's write-back for the whole group, and one
   // flush of the disk's cache, in place of one of each for every file: the
   // bytes of every file in a folder, and anything else on its file system
   // still to be written, are on the disk once syncfs has returned for it.
-  std::map<std::string, bool> synced;
+  // A file's error is its own, or its folder's file system's.
+  std::vector<int> errors(files.size(), 0);
+  std::map<std::string, int> synced;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!files[i]->complete()) continue;
-    const auto [at, isNew] = synced.emplace(folders[i], false);
-    if (isNew) at->second = files[i]->syncFileSystem();
+    if (!files[i]->complete()) {
+      errors[i] = errorOf(*files[i]);
+      continue;
+    }
+    const auto [at, isNew] = synced.emplace(folders[i], 0);
+    if (isNew && !files[i]->syncFileSystem()) at->second = errorOf(*files[i]);
+    errors[i] = at->second;
   }
   // Then the names: each file put in place, and each folder synced once.
-  std::vector<bool> placed(files.size(), false);
-  std::map<std::string, bool> named;
+  std::map<std::string, int> named;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    placed[i] = synced[folders[i]] && files[i]->place();
-    if (placed[i]) named.emplace(folders[i], false);
+    if (errors[i] == 0 && !files[i]->place()) errors[i] = errorOf(*files[i]);
+    if (errors[i] == 0) named.emplace(folders[i], 0);
   }
-  for (auto& [folder, ok] : named) ok = syncFolder(folder);
-  for (std::size_t i = 0; i < files.size(); ++i) placed[i] = placed[i] && named[folders[i]];
-  return placed;
+  for (auto& [folder, error] : named) error = syncFolder(folder) ? 0 : errno;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (errors[i] == 0) errors[i] = named[folders[i]];
+  return errors;
 }
 
 }  // namespace bp::data

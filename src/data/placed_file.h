@@ -16,7 +16,7 @@ namespace bp::data {
 
 class PlacedFile {
  public:
-  // Opens the file beside `path`; not open (errno telling why) when it
+  // Opens the file beside `path`; not open (error() telling why) when it
   // cannot, or when `path` exists and may not be written.
   explicit PlacedFile(std::string path);
   ~PlacedFile();
@@ -25,6 +25,9 @@ class PlacedFile {
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
+  // Why the file could not be opened, or the first step that failed did (an
+  // errno value); 0 while nothing failed.
+  int error() const { return error_; }
 
   // False once any write failed.
   bool write(std::string_view bytes);
@@ -46,7 +49,7 @@ class PlacedFile {
   bool makeDurable();
   bool syncFileSystem();
   // put at `path` (replacing what was there); its name is durable only once
-  // its folder is synced (syncFolder).
+  // its folder is synced (syncFolder). A file that cannot be placed has failed.
   bool place();
 
   // Made durable, placed, and the folder synced: the file is whole and
@@ -56,24 +59,26 @@ class PlacedFile {
  private:
   bool flush();
   bool sync(int (*call)(int));  // fdatasync or syncfs
+  bool fail();                  // keeps errno as the error; false
 
   std::string path_;
   std::string hidden_;  // the named file, where there is no nameless one
   int fd_ = -1;
-  bool failed_ = false;
+  int error_ = 0;
   bool placed_ = false;
   std::string buffer_;
 };
 
-// Makes the folder's entries (names made, replaced, removed) durable.
+// Makes the folder's entries (names made, replaced, removed) durable; false,
+// errno telling why, when it cannot.
 bool syncFolder(const std::string& folder);
 
 // Places the files as one group, each whole and durable, waiting on the disk
 // once for the group instead of once for each file: the file systems that
 // hold them synced, then each file placed, then each folder synced.
-// Returns, file by file, whether it is placed and durable; a file that is not
-// left `path` as it was, or (when only its folder could not be synced) is in
-// place but perhaps not durable.
-std::vector<bool> placeTogether(const std::vector<PlacedFile*>& files);
+// Returns, file by file, 0 when it is placed and durable, or else why not (an
+// errno value); a file that is not left `path` as it was, or (when only its
+// folder could not be synced) is in place but perhaps not durable.
+std::vector<int> placeTogether(const std::vector<PlacedFile*>& files);
 
 }  // namespace bp::data

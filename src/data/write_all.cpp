@@ -14,6 +14,7 @@ bool writeEvery(std::string_view bytes, Write write) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(bytes.substr(done), done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // took nothing and said no reason
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }

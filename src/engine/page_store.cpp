@@ -9,54 +9,38 @@
 // Kinds: label, data, box, line, picture, pagenumber, richtext. Text, align
 // (left, right, center) and font only for the text kinds; fill only where the
 // item is filled. Numbers: integers when whole, else up to 3 decimals.
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/page_store.h"
+#include "json/json_line.h"
 #include "text/codec.h"
 
 namespace bp::engine {
 
 namespace {
 
-std::string number(double value) {
+using json::Value;
+
+// Rounded to 3 decimals; an integer when whole, so that it is written without
+// a decimal point.
+Value number(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.3f", value);
   std::string text = buffer;
   while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  if (text == "-0") text = "0";
-  return text;
-}
-
-std::string quoted(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
+  if (text.back() == '.') {
+    text.pop_back();
+    return std::strtoll(text.c_str(), nullptr, 10);  // "-0" is 0
   }
-  return out + "\"";
+  // The nearest double to a decimal of up to 3 places is written as that decimal.
+  return std::strtod(text.c_str(), nullptr);
 }
 
 std::string colour(Rgb rgb) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
-  return quoted(buffer);
+  return buffer;
 }
 
 const char* kindName(ElementKind kind) {
@@ -86,36 +70,44 @@ bool isText(ElementKind kind) {
          kind == ElementKind::RichText;
 }
 
-std::string itemJson(const Item& item) {
-  std::string out = "{\"band\": " + quoted(item.band) + ", \"name\": " + quoted(item.name) +
-                    ", \"kind\": " + quoted(kindName(item.kind)) + ", \"x\": " + number(item.x) +
-                    ", \"y\": " + number(item.y) + ", \"w\": " + number(item.w) + ", \"h\": " + number(item.h);
+Value itemJson(const Item& item) {
+  Value out;
+  out["band"] = item.band;
+  out["name"] = item.name;
+  out["kind"] = kindName(item.kind);
+  out["x"] = number(item.x);
+  out["y"] = number(item.y);
+  out["w"] = number(item.w);
+  out["h"] = number(item.h);
   if (isText(item.kind)) {
-    out += ", \"text\": " + quoted(text::toUnicode(item.text).toStdString());
-    out += ", \"align\": " + quoted(alignName(item.align));
-    out += ", \"font\": {\"family\": " + quoted(item.font.family) + ", \"px\": " + number(item.font.px) +
-           ", \"bold\": " + (item.font.bold ? "true" : "false") + "}";
+    out["text"] = text::toUnicode(item.text).toStdString();
+    out["align"] = alignName(item.align);
+    out["font"] = {{"family", item.font.family}, {"px", number(item.font.px)}, {"bold", item.font.bold}};
   }
   const bool fills = isText(item.kind) || item.kind == ElementKind::Box;
-  if (fills && item.fill) out += ", \"fill\": " + colour(*item.fill);
-  return out + "}";
+  if (fills && item.fill) out["fill"] = colour(*item.fill);
+  return out;
 }
 
-std::string bandJson(const PlacedBand& band) {
-  return "{\"name\": " + quoted(band.name) + ", \"y\": " + number(band.y) + ", \"h\": " + number(band.h) + "}";
+Value bandsJson(const std::vector<PlacedBand>& bands) {
+  Value out = Value::array();
+  for (const PlacedBand& band : bands) out.push_back({{"name", band.name}, {"y", number(band.y)}, {"h", number(band.h)}});
+  return out;
 }
 
 }  // namespace
 
 std::string PageStore::toJson() const {
-  std::string out = "{\"title\": " + quoted(title) + ", \"pages\": [";
+  // A page's number, bands and items begin lines of their own, and so does
+  // each item; every value is written by json::oneLine.
+  std::string out = "{\"title\": " + json::oneLine(title) + ", \"pages\": [";
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const Page& page = pages[p];
     out += p ? ",\n  " : "\n  ";
-    out += "{\"page\": " + std::to_string(page.number) + ",\n   \"bands\": [";
-    for (std::size_t b = 0; b < page.bands.size(); ++b) out += (b ? ", " : "") + bandJson(page.bands[b]);
-    out += "],\n   \"items\": [";
-    for (std::size_t i = 0; i < page.items.size(); ++i) out += (i ? ",\n    " : "\n    ") + itemJson(page.items[i]);
+    out += "{\"page\": " + json::oneLine(page.number) + ",\n   \"bands\": " + json::oneLine(bandsJson(page.bands)) +
+           ",\n   \"items\": [";
+    for (std::size_t i = 0; i < page.items.size(); ++i)
+      out += (i ? ",\n    " : "\n    ") + json::oneLine(itemJson(page.items[i]));
     out += "]}";
   }
   return out + "]}\n";

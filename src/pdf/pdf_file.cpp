@@ -6,6 +6,7 @@
 
 #include "data/failure.h"
 #include "data/placed_file.h"
+#include "data/system_reason.h"
 #include "pdf/archival_parts.h"
 #include "pdf/document_info.h"
 #include "pdf/page_content.h"
@@ -68,7 +69,10 @@ struct PdfFile::Impl {
     if (options.signing) signature.emplace(objects, *options.signing);
   }
 
-  [[noreturn]] void fail() const { throw data::Failure("Cannot write PDF file " + path); }
+  // The file's own error, when it failed, ends the message.
+  [[noreturn]] void fail() const {
+    throw data::Failure(data::withSystemReason("Cannot write PDF file " + path, file ? file->error() : 0));
+  }
 
   void write(std::string_view bytes) {
     if (!file->write(bytes)) fail();

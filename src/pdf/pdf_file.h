@@ -22,7 +22,7 @@ class PdfFile {
  public:
   // Starts a temporary file beside `path`, written as `options` ask (the
   // signing and encryption are copied). Throws data::Failure
-  // "Cannot write PDF file <path>".
+  // "Cannot write PDF file <path>: <the system's reason>", here and below.
   PdfFile(const std::string& path, const std::string& titleUtf8, const PdfOptions& options = {});
   // Without finish() the written bytes vanish and `path` is left as it was.
   ~PdfFile();

@@ -88,8 +88,15 @@ std::string toGb(std::string_view utf8) {
   return encoder().convert(utf8, "?");
 }
 
-QString displayText(const std::string& bytes) {
+bool isUtf8(std::string_view bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  [[maybe_unused]] const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return !utf8.hasError();
+}
+
+QString displayText(const std::string& bytes) {
+  // A byte order mark at the start is part of the text (of a path, say), not dropped.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (!utf8.hasError()) return text;
   return toUnicode(bytes);

@@ -12,6 +12,9 @@ QString toUnicode(std::string_view gb);
 std::string toGb(const QString& text);
 std::string toGb(std::string_view utf8);
 
+// Whether the bytes are valid UTF-8.
+bool isUtf8(std::string_view bytes);
+
 // Message bytes for display: taken as UTF-8 when they are valid UTF-8 (paths
 // on Linux), otherwise as GB2312/GB18030 (text from the bill data file).
 QString displayText(const std::string& bytes);

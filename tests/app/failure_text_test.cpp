@@ -41,6 +41,8 @@ TEST(DisplayText, ReadsUtf8PathsAndGbTextsAlike) {
   EXPECT_EQ(displayText("Cannot open file /数据/a.txt"), QString::fromUtf8("Cannot open file /数据/a.txt"));
   EXPECT_EQ(displayText(text::toGb(std::string_view("'二月' is not a valid integer value"))),
             QString::fromUtf8("'二月' is not a valid integer value"));
+  // A byte order mark that begins a name is kept: it is part of the name.
+  EXPECT_EQ(displayText("\xEF\xBB\xBF" "a.txt"), QChar(0xFEFF) + QStringLiteral("a.txt"));
 }
 
 TEST(DeleteDataFile, RemovesFilesOnly) {

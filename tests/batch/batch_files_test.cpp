@@ -4,9 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "batch_fixture.h"
+#include "common/small_file_system.h"
 #include "common/test_tools.h"
 #include "text/codec.h"
 
@@ -171,15 +174,98 @@ TEST(Batch, KeepKeepsEveryDataFileAndARedoReplacesThePdfWhole) {
   EXPECT_EQ(filesIn(dir / "out"), (std::vector<std::string>{"a.pdf"}));
 }
 
-TEST(Batch, AnOutputFolderThatCannotBeMadeFailsBeforeAnyFile) {
+TEST(Batch, AnOutputFolderThatCannotBeMadeFailsBeforeAnyFileWithTheSystemsReason) {
   TempDir dir;
   writeFile(dir / "a.txt", kind("2").bytes());
   writeFile(dir / "plain", "");
-  const RunResult run = runBatch({"--out", dir / "plain/out", dir / "a.txt"}, headlessEnvironment(dir));
+  struct Case {
+    std::string out, reason;
+  };
+  std::vector<Case> cases{{dir / "plain/out", "Not a directory"}};
+  // A file system that has room for no more folders.
+  std::unique_ptr<SmallFileSystem> full;
+  if (SmallFileSystem::unavailable().empty()) {
+    full = std::make_unique<SmallFileSystem>(dir.folder("full"), 64 * 1024, 1);
+    cases.push_back({dir / "full/out", "No space left on device"});
+  }
+  for (const Case& c : cases) {
+    const RunResult run = runBatch({"--out", c.out, dir / "a.txt"}, headlessEnvironment(dir));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "BillPrintZENLOR: Cannot write PDF files in the folder " + c.out + ": " + c.reason + ".\n");
+    EXPECT_TRUE(fileExists(dir / "a.txt"));
+  }
+}
+
+TEST(Batch, OnAFullDiskWhatDoesNotFitFailsWithTheSystemsReasonAndKeepsItsFile) {
+  if (const std::string why = SmallFileSystem::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  // Room for about three of these PDFs: the single job's tells their size.
+  writeFile(dir / "single.txt", kind("2").bytes());
+  ASSERT_EQ(runApp({"--pdf", dir / "single.pdf", dir / "single.txt"}, headlessEnvironment(dir)).exitCode, 0);
+  const std::size_t size = std::filesystem::file_size(dir / "single.pdf");
+  const SmallFileSystem disk(dir.folder("disk"), (3 * size + size / 2 + 4095) / 4096 * 4096);
+  std::vector<std::string> args{"--jobs", "1", "--out", disk.folder() + "/out", "--report", dir / "r.jsonl"};
+  for (int i = 0; i < 10; ++i) {
+    args.push_back(dir / ("s" + std::to_string(i) + ".txt"));
+    writeFile(args.back(), kind("2").bytes());
+  }
+  const RunResult run = runBatch(args, headlessEnvironment(dir));
+
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.rfind("BillPrintZENLOR: Cannot write PDF files in the folder " + dir / "plain/out", 0), 0u)
-      << run.err;
-  EXPECT_TRUE(fileExists(dir / "a.txt"));
+  const auto report = readReport(dir / "r.jsonl");
+  std::vector<std::string> written;
+  std::size_t failed = 0;
+  for (std::size_t i = 6; i < args.size(); ++i) {
+    const std::string& path = args[i];
+    ASSERT_EQ(report.count(path), 1u) << path;
+    const ReportLine& line = report.at(path)[0];
+    const std::string pdf = disk.folder() + "/out/" + std::filesystem::path(path).stem().string() + ".pdf";
+    if (line.status == "written") {
+      written.push_back(std::filesystem::path(pdf).filename().string());
+      EXPECT_FALSE(fileExists(path)) << path;
+      EXPECT_EQ(pdfInfo(pdf).pages, 1) << pdf;
+      continue;
+    }
+    ++failed;
+    const std::string message = "Cannot write PDF file " + pdf + ": No space left on device.";
+    EXPECT_EQ(line.status, "failed") << path;
+    EXPECT_EQ(line.error, message) << path;
+    EXPECT_NE(run.err.find("BillPrintZENLOR: " + path + ": " + message + "\n"), std::string::npos) << run.err;
+    EXPECT_TRUE(fileExists(path)) << path;
+  }
+  EXPECT_GE(written.size(), 1u);
+  EXPECT_GE(failed, 1u);
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(filesIn(disk.folder() + "/out"), written) << "no partial or hidden file";
+}
+
+TEST(Batch, AReportGivesTheExactBytesOfAPathThatIsNotUtf8) {
+  TempDir dir;
+  const std::string gbName = dir / "\xd5\xc5\xc8\xfd.txt";  // 张三.txt in GB2312
+  const std::string badName = dir / "\xff\xfe.txt";           // no text in any code page
+  const std::string utf8Name = dir / "张三.txt";
+  writeFile(gbName, kind("2").bytes());
+  writeFile(utf8Name, kind("2").bytes());
+  const RunResult run =
+      runBatch({"--out", dir / "out", "--report", dir / "r.jsonl", gbName, badName, utf8Name}, headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The GB2312 name reads as its text; both it and the UTF-8 name have a line each.
+  const auto report = readReport(dir / "r.jsonl");
+  ASSERT_EQ(report.count(utf8Name), 1u);
+  ASSERT_EQ(report.at(utf8Name).size(), 2u);
+  std::vector<std::string> bytes;
+  for (const ReportLine& line : report.at(utf8Name)) {
+    EXPECT_EQ(line.status, "written");
+    bytes.push_back(line.pathBytes.value_or("(none)"));
+  }
+  std::sort(bytes.begin(), bytes.end());
+  EXPECT_EQ(bytes, (std::vector<std::string>{"(none)", gbName}));
+  EXPECT_FALSE(fileExists(gbName));
+  EXPECT_TRUE(fileExists(dir / "out/\xd5\xc5\xc8\xfd.pdf"));
+  const std::string badShown = dir / "\xEF\xBF\xBD\xEF\xBF\xBD.txt";  // two U+FFFD
+  ASSERT_EQ(report.count(badShown), 1u) << run.err;
+  EXPECT_EQ(report.at(badShown)[0].status, "missing");
+  EXPECT_EQ(report.at(badShown)[0].pathBytes, badName);
 }
 
 TEST(Batch, ProgressLineOnlyOnATerminal) {

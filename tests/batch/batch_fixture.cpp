@@ -26,6 +26,7 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
     line.pages = o["pages"].toInt(-1);
     line.output = o["output"].toString().toStdString();
     line.error = o["error"].toString().toStdString();
+    if (o.contains("path_base64")) line.pathBytes = QByteArray::fromBase64(o["path_base64"].toString().toLatin1()).toStdString();
     EXPECT_TRUE(o["ms"].isDouble()) << text;
     lines[line.path].push_back(line);
   }

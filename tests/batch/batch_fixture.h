@@ -1,6 +1,7 @@
 // Running the program's batch mode from tests, and reading what it reports.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct ReportLine {
   std::string path, status, kind, output, error;
   int pages = 0;
   bool kindKnown = false;
+  std::optional<std::string> pathBytes;  // path_base64 decoded, when the line has it
 };
 
 // The report's lines by data file path, in the order written.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -125,6 +126,7 @@ TEST(PlacedFile, AFolderIsNeverReplaced) {
   std::filesystem::create_directory(folder.path() / "out.pdf");
   PlacedFile file((folder.path() / "out.pdf").string());
   EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.error(), EISDIR);
   EXPECT_FALSE(file.write("x"));
   EXPECT_FALSE(file.placeDurably());
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "out.pdf"));
@@ -145,9 +147,29 @@ TEST(PlacedFile, AGroupIsPlacedFileByFileAndOneThatCannotBeDoesNotStopTheOthers)
     group.push_back(files.back().get());
   }
   std::filesystem::remove(folder.path() / "gone");  // its file has nowhere to go
-  EXPECT_EQ(placeTogether(group), (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(placeTogether(group), (std::vector<int>{0, ENOENT, 0, 0}));
   for (const std::size_t i : {0u, 2u, 3u}) EXPECT_EQ(contentOf(paths[i]), "bytes of " + paths[i]);
   EXPECT_EQ(entriesIn(folder.path() / "a"), 2u);
+}
+
+TEST(PlacedFile, KeepsWhyItCouldNotBeOpenedOrPlaced) {
+  TempFolder folder;
+  std::ofstream(folder.path() / "plain") << "a file";
+  PlacedFile inMissing((folder.path() / "missing/out.pdf").string());
+  EXPECT_FALSE(inMissing.isOpen());
+  EXPECT_EQ(inMissing.error(), ENOENT);
+  PlacedFile inFile((folder.path() / "plain/out.pdf").string());
+  EXPECT_EQ(inFile.error(), ENOTDIR);
+
+  // Its folder gone before it is placed.
+  std::filesystem::create_directory(folder.path() / "gone");
+  PlacedFile orphan((folder.path() / "gone/out.pdf").string());
+  ASSERT_TRUE(orphan.write("bytes"));
+  EXPECT_EQ(orphan.error(), 0);
+  std::filesystem::remove(folder.path() / "gone");
+  EXPECT_FALSE(orphan.placeDurably());
+  EXPECT_EQ(orphan.error(), ENOENT);
+  EXPECT_FALSE(orphan.write("more"));
 }
 
 }  // namespace

@@ -106,13 +106,17 @@ TEST_F(PainterPdf, UnwritablePlaceThrowsAndLeavesNoFile) {
     QFile plain(folder_.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   }
-  // A missing folder, a folder that is a file, the folder itself.
-  for (const std::string& file : {path("missing/out.pdf"), path("plain/out.pdf"), path("")}) {
+  // A missing folder, a folder that is a file, the folder itself: the
+  // message ends with the system's reason.
+  const std::pair<std::string, const char*> cases[] = {{path("missing/out.pdf"), "No such file or directory"},
+                                                       {path("plain/out.pdf"), "Not a directory"},
+                                                       {path(""), "Is a directory"}};
+  for (const auto& [file, reason] : cases) {
     try {
       writePdf(twoPages(), file);
       ADD_FAILURE() << "no failure for " << file;
     } catch (const data::Failure& failure) {
-      EXPECT_EQ(std::string(failure.what()), "Cannot write PDF file " + file);
+      EXPECT_EQ(std::string(failure.what()), "Cannot write PDF file " + file + ": " + reason);
     }
   }
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plain"});
