@@ -2,6 +2,7 @@
 
 #include "data/failure.h"
 #include "data/placed_file.h"
+#include "data/system_reason.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_bytes.h"
 
@@ -93,7 +94,7 @@ bool SignatureField::sign(data::PlacedFile& file, std::size_t fileSize) const {
   // The digits follow the '<'; the zeros after them are padding that DER readers ignore.
   std::string hex;
   syntax::appendHex(hex, signature);
-  if (!file.writeAt(slot.contentsAt + 1, hex)) fail("it cannot be written");
+  if (!file.writeAt(slot.contentsAt + 1, hex)) fail(data::withSystemReason("it cannot be written", file.error()));
   return true;
 }
 
