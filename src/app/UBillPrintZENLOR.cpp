@@ -5,6 +5,7 @@
 #include "data/data_file.h"
 #include "app/failure_report.h"
 #include "app/output_file.h"
+#include "batch/pdf_form.h"
 #include "printing/printer_output.h"
 #include "data/failure.h"
 #include "data/text_ops.h"
@@ -130,11 +131,9 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     return pages;
   }
   // A document that cannot be encrypted fails before its file is begun.
-  std::optional<pdf::Signing> signing;
-  if (signer_) signing = signer_->forPdf(document.signatureItem());
-  std::optional<pdf::Encryption> encryption;
-  if (passwords_) encryption = encryption::documentEncryption(*passwords_, MemoContent, FieldDelimiter, QuoteMark);
-  const pdf::PdfOptions form{invocation_.pdfa, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
+  const batch::PdfForm made =
+      batch::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
+  const pdf::PdfOptions form = made.options();
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.
     pdf::pdfPassStreamed(document, invocation_.pdfPath, form);

@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "batch/claim.h"
+#include "batch/pdf_form.h"
 #include "data/data_file.h"
 #include "data/line_list.h"
 #include "data/placed_file.h"
 #include "data/system_reason.h"
 #include "data/text_ops.h"
-#include "encryption/document_encryption.h"
 #include "engine/passes.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_passes.h"
@@ -40,13 +40,8 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
 
   if (!output.empty()) {
     // The document's PDF writer ends here, on this thread; only its file goes on.
-    std::optional<pdf::Signing> signing;
-    if (signer) signing = signer->forPdf(document.signatureItem());
-    std::optional<pdf::Encryption> encryption;
-    if (options.passwords)
-      encryption = encryption::documentEncryption(*options.passwords, lines, options.fieldDelimiter, options.quoteMark);
-    const pdf::PdfOptions form{options.pdfa, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
-    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form)->takeFile();
+    const PdfForm form = pdfFormFor(document, options.pdfa, signer, options.passwords.get());
+    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form.options())->takeFile();
     outcome.status = Status::Written;
     outcome.output = output;
     outcome.isSigned = signer != nullptr;

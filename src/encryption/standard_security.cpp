@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t kKeyBytes = 32, kSaltBytes = 8, kIvBytes = 16;
 
-std::string hex(const std::string& bytes) {
-  std::string out = "<";
-  pdf::syntax::appendHex(out, bytes);
-  return out + ">";
-}
-
 // The hash of a password with its validation salt, the two salts: the 48
 // bytes of /U or /O; and the file key encrypted under the hash with the key
 // salt: /UE or /OE.
@@ -56,11 +50,12 @@ pdf::Encryption standardSecurity(const std::string& userPassword, const std::str
                                     ? PasswordEntries{randomBytes(48), randomBytes(kKeyBytes)}
                                     : entriesFor(ownerPassword, fileKey->text(), user.check);
   pdf::Encryption encryption;
+  using pdf::syntax::hexString;
   encryption.dictionary =
       "<< /Filter /Standard /V 5 /R 6 /Length 256 /CF << /StdCF << /Type /CryptFilter /CFM /AESV3 /AuthEvent "
       "/DocOpen /Length 32 >> >> /StmF /StdCF /StrF /StdCF /EncryptMetadata true /P " +
-      std::to_string(kPermissions) + " /O " + hex(owner.check) + " /U " + hex(user.check) + " /OE " + hex(owner.key) +
-      " /UE " + hex(user.key) + " /Perms " + hex(permsEntry(fileKey->text())) + " >>";
+      std::to_string(kPermissions) + " /O " + hexString(owner.check) + " /U " + hexString(user.check) + " /OE " + hexString(owner.key) +
+      " /UE " + hexString(user.key) + " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";
   encryption.extension = "/ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >>";
   // Each string and stream: a random initialization vector, then the bytes in AES-256-CBC.
   encryption.encrypt = [fileKey](std::string_view bytes, std::string& into) {

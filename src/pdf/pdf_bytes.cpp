@@ -64,11 +64,22 @@ void appendHex(std::string& out, std::string_view bytes) {
   }
 }
 
-std::string textString(std::u16string_view text) {
-  std::string out = "<FEFF";
-  for (const char16_t c : text) appendHex16(out, c);
+std::string hexString(std::string_view bytes) {
+  std::string out = "<";
+  appendHex(out, bytes);
   return out + ">";
 }
+
+std::string utf16Bytes(std::u16string_view text) {
+  std::string bytes = "\xFE\xFF";
+  for (const char16_t c : text) {
+    bytes += static_cast<char>(c >> 8);
+    bytes += static_cast<char>(c & 0xFF);
+  }
+  return bytes;
+}
+
+std::string textString(std::u16string_view text) { return hexString(utf16Bytes(text)); }
 
 std::string deflate(std::string_view data, int level) {
   // One compressor per level and thread, kept: making one costs more than

@@ -17,6 +17,10 @@ std::string reference(int number);
 void appendHex16(std::string& out, std::uint32_t value);
 // Two hex digits of each byte.
 void appendHex(std::string& out, std::string_view bytes);
+// Bytes as a hex string: <0A1B...>.
+std::string hexString(std::string_view bytes);
+// A text's bytes in a PDF text string: UTF-16BE with a byte-order mark.
+std::string utf16Bytes(std::u16string_view text);
 // A text string as UTF-16BE hex with a byte-order mark: <FEFF...>.
 std::string textString(std::u16string_view text);
 // zlib (FlateDecode) compression of `data`.

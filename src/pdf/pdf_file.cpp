@@ -29,9 +29,7 @@ constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over siz
 std::string fileIdentifier() {
   std::uint32_t random[4];
   QRandomGenerator::system()->fillRange(random);
-  std::string id = "<";
-  syntax::appendHex(id, std::string_view(reinterpret_cast<const char*>(random), sizeof random));
-  id += ">";
+  const std::string id = syntax::hexString(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
   return " /ID [" + id + id + "]";
 }
 

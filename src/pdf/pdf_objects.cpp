@@ -45,10 +45,9 @@ std::size_t PdfObjects::object(int number, std::string_view body) {
 namespace {
 
 std::string hexOf(const std::function<void(std::string_view, std::string&)>& encrypt, std::string_view bytes) {
-  std::string sealed, out = "<";
+  std::string sealed;
   encrypt(bytes, sealed);
-  syntax::appendHex(out, sealed);
-  return out + ">";
+  return syntax::hexString(sealed);
 }
 
 }  // namespace
@@ -60,12 +59,7 @@ std::string PdfObjects::literal(std::string_view ascii) const {
 
 std::string PdfObjects::text(std::u16string_view utf16) const {
   if (!encrypt_) return syntax::textString(utf16);
-  std::string bytes = "\xFE\xFF";
-  for (const char16_t c : utf16) {
-    bytes += static_cast<char>(c >> 8);
-    bytes += static_cast<char>(c & 0xFF);
-  }
-  return hexOf(encrypt_, bytes);
+  return hexOf(encrypt_, syntax::utf16Bytes(utf16));
 }
 
 void PdfObjects::stream(int number, std::string_view dictionary, std::string_view data) {

@@ -1,0 +1,20 @@
+#include "batch/pdf_form.h"
+
+namespace bp::batch {
+
+pdf::PdfOptions PdfForm::options() const {
+  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
+}
+
+PdfForm pdfFormFor(const reports::Document& document, bool archival, signing::Signer* signer,
+                   const encryption::Passwords* passwords) {
+  PdfForm form;
+  form.archival = archival;
+  if (signer) form.signing = signer->forPdf(document.signatureItem());
+  if (passwords)
+    form.encryption = encryption::documentEncryption(*passwords, *document.SourceLines, document.FieldDelimiter,
+                                                     document.QuoteMark);
+  return form;
+}
+
+}  // namespace bp::batch
