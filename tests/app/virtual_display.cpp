@@ -43,7 +43,11 @@ VirtualDisplay::VirtualDisplay() {
 VirtualDisplay::~VirtualDisplay() { server_->terminate(); }
 
 EnvChanges VirtualDisplay::environment() const {
-  return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+  // A UTF-8 locale for the program and the tools alike: Qt writes a window's
+  // legacy title (WM_NAME, which xdotool matches) in the locale's character
+  // set, so in the C locale a Chinese title cannot be found.
+  return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt},
+          {"LC_ALL", "C.UTF-8"}};
 }
 
 RunResult VirtualDisplay::tool(const std::vector<std::string>& argv) const {
