@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/temp_dir.h"
@@ -116,6 +118,18 @@ RunResult runProgram(const std::vector<std::string>& argv, const EnvChanges& env
   result.out = readFile(dir / "out");
   result.err = readFile(dir / "err");
   return result;
+}
+
+std::string findProgram(const std::string& name) {
+  std::string folders = std::getenv("PATH") ? std::getenv("PATH") : "";
+  folders += ":/usr/sbin:/sbin";
+  std::istringstream in(folders);
+  for (std::string folder; std::getline(in, folder, ':');) {
+    if (folder.empty()) continue;
+    const std::string path = folder + "/" + name;
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
 }
 
 }  // namespace bp::test

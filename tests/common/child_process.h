@@ -47,6 +47,11 @@ struct RunResult {
 RunResult runProgram(const std::vector<std::string>& argv, const EnvChanges& env = {}, double limitSeconds = 60,
                      const std::string& cwd = "");
 
+// The path of the program `name` in PATH or, after it, in /usr/sbin and
+// /sbin (daemons and administration tools, which an ordinary user's PATH may
+// leave out); empty if there is none.
+std::string findProgram(const std::string& name);
+
 // Polls `ready` every 20 ms until it holds or `limitSeconds` have passed.
 template <class F>
 bool waitUntil(F ready, double limitSeconds = 30);

@@ -10,6 +10,12 @@ namespace bp::test {
 
 namespace {
 
+// cupsd and the administration tools are in /usr/sbin.
+std::string programPathOf(const std::string& name) {
+  const std::string path = findProgram(name);
+  return path.empty() ? name : path;
+}
+
 // Called with no arguments it names itself; otherwise it copies the job's
 // document (argument 6 or standard input) and records title and copies.
 constexpr const char* kBackend = R"(#!/bin/sh
@@ -61,7 +67,7 @@ PrivateCups::PrivateCups() {
                 "/log/page_log\nPrintcap " + root + "/printcap\n");
 
   daemon_ = std::make_unique<Child>(
-      std::vector<std::string>{"cupsd", "-f", "-c", root + "/etc/cupsd.conf", "-s", root + "/etc/cups-files.conf"},
+      std::vector<std::string>{programPathOf("cupsd"), "-f", "-c", root + "/etc/cupsd.conf", "-s", root + "/etc/cups-files.conf"},
       EnvChanges{}, "", root + "/log/cupsd.stderr");
   const bool up = waitUntil([this] {
     if (!daemon_->running()) return true;
@@ -91,7 +97,8 @@ EnvChanges PrivateCups::clientEnvironment() const {
           {"LPDEST", std::nullopt}};
 }
 
-void PrivateCups::admin(const std::vector<std::string>& argv) const {
+void PrivateCups::admin(std::vector<std::string> argv) const {
+  argv[0] = programPathOf(argv[0]);
   const RunResult run = runProgram(argv, clientEnvironment());
   if (run.exitCode != 0) throw std::runtime_error(argv[0] + " failed: " + run.err);
 }

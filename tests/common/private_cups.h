@@ -46,7 +46,7 @@ class PrivateCups {
   std::vector<SchedulerJob> jobs(const std::string& queue) const;
 
  private:
-  void admin(const std::vector<std::string>& argv) const;
+  void admin(std::vector<std::string> argv) const;
 
   TempDir dir_;
   std::string socket_;

@@ -16,19 +16,6 @@ namespace bp::test {
 
 namespace {
 
-// The daemons are in /usr/sbin, which an ordinary user's PATH may leave out.
-std::string findProgram(const std::string& name) {
-  std::string folders = std::getenv("PATH") ? std::getenv("PATH") : "";
-  folders += ":/usr/sbin:/sbin";
-  std::istringstream in(folders);
-  for (std::string folder; std::getline(in, folder, ':');) {
-    if (folder.empty()) continue;
-    const std::string path = folder + "/" + name;
-    if (::access(path.c_str(), X_OK) == 0) return path;
-  }
-  return "";
-}
-
 const char* const kPrograms[] = {"mungekey", "munged", "slurmctld", "slurmd", "sbatch", "scontrol", "sinfo"};
 
 // `count` different TCP ports on which nothing listens now: each is bound
