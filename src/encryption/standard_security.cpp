@@ -54,8 +54,9 @@ pdf::Encryption standardSecurity(const std::string& userPassword, const std::str
   encryption.dictionary =
       "<< /Filter /Standard /V 5 /R 6 /Length 256 /CF << /StdCF << /Type /CryptFilter /CFM /AESV3 /AuthEvent "
       "/DocOpen /Length 32 >> >> /StmF /StdCF /StrF /StdCF /EncryptMetadata true /P " +
-      std::to_string(kPermissions) + " /O " + hexString(owner.check) + " /U " + hexString(user.check) + " /OE " + hexString(owner.key) +
-      " /UE " + hexString(user.key) + " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";
+      std::to_string(kPermissions) + " /O " + hexString(owner.check) + " /U " + hexString(user.check) +
+      " /OE " + hexString(owner.key) + " /UE " + hexString(user.key) +
+      " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";
   encryption.extension = "/ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >>";
   // Each string and stream: a random initialization vector, then the bytes in AES-256-CBC.
   encryption.encrypt = [fileKey](std::string_view bytes, std::string& into) {

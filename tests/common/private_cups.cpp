@@ -67,7 +67,8 @@ PrivateCups::PrivateCups() {
                 "/log/page_log\nPrintcap " + root + "/printcap\n");
 
   daemon_ = std::make_unique<Child>(
-      std::vector<std::string>{programPathOf("cupsd"), "-f", "-c", root + "/etc/cupsd.conf", "-s", root + "/etc/cups-files.conf"},
+      std::vector<std::string>{programPathOf("cupsd"), "-f", "-c", root + "/etc/cupsd.conf", "-s",
+                               root + "/etc/cups-files.conf"},
       EnvChanges{}, "", root + "/log/cupsd.stderr");
   const bool up = waitUntil([this] {
     if (!daemon_->running()) return true;
