@@ -13,7 +13,7 @@
 #include "windows/preview_window.h"
 #include "reports/document.h"
 #include "pdf/pdf_passes.h"
-#include "signing/signer.h"
+#include "security/security_module.h"
 
 namespace bp::app {
 
@@ -93,8 +93,8 @@ void TFrmBillPrintZENLOR::checkOutputs() {
   if (!invocation_.pdfPath.empty()) checkOutputPath(invocation_.pdfPath, "Cannot write PDF file");
   if (!invocation_.dumpPath.empty()) checkOutputPath(invocation_.dumpPath, "Cannot create file");
   if (invocation_.signing.signs())
-    signer_ = std::make_unique<signing::Signer>(invocation_.signing, signing::readPin(invocation_.signing));
-  if (invocation_.encryption.encrypts()) passwords_ = encryption::readPasswords(invocation_.encryption);
+    signer_ = security::module().openSigner(invocation_.signing, security::module().readPin(invocation_.signing));
+  if (invocation_.encryption.encrypts()) passwords_ = security::module().readPasswords(invocation_.encryption);
 }
 
 // The file's identity is taken before and after reading it; when the two

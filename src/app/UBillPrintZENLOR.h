@@ -13,14 +13,11 @@
 #include "encryption/document_encryption.h"
 #include "engine/page_store.h"
 #include "layout/line_breaker.h"
+#include "security/security_module.h"
 
 namespace bp::reports {
 class Document;
 }
-namespace bp::signing {
-class Signer;
-}
-
 namespace bp::app {
 
 class TFrmBillPrintZENLOR : public QWidget {
@@ -55,7 +52,7 @@ class TFrmBillPrintZENLOR : public QWidget {
 
   Invocation invocation_;
   std::optional<data::FileIdentity> loadedFile_;  // the data file as it was when loaded
-  std::unique_ptr<signing::Signer> signer_;       // --sign: the key, opened and checked before the job
+  std::unique_ptr<security::DocumentSigner> signer_;       // --sign: the key, opened and checked before the job
   std::optional<encryption::Passwords> passwords_;  // --encrypt: the password files, read before the job
   int exitCode_ = 0;
 };

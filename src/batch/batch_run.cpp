@@ -15,7 +15,7 @@
 #include "batch/worker_pool.h"
 #include "data/failure.h"
 #include "data/system_reason.h"
-#include "signing/signer.h"
+#include "security/security_module.h"
 
 namespace bp::batch {
 
@@ -100,10 +100,10 @@ void printFailure(const std::exception& e) {
 BatchOptions withSecretsRead(const BatchOptions& options) {
   BatchOptions checked = options;
   if (options.encryption.encrypts())
-    checked.passwords = std::make_shared<encryption::Passwords>(encryption::readPasswords(options.encryption));
+    checked.passwords = std::make_shared<encryption::Passwords>(security::module().readPasswords(options.encryption));
   if (!options.signing.signs()) return checked;
-  auto pin = std::make_shared<signing::Pin>(signing::readPin(options.signing));
-  { const signing::Signer check(options.signing, *pin); }
+  auto pin = std::make_shared<signing::Pin>(security::module().readPin(options.signing));
+  { const auto check = security::module().openSigner(options.signing, *pin); }
   checked.signingPin = std::move(pin);
   return checked;
 }

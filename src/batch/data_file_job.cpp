@@ -15,7 +15,7 @@
 #include "pdf/pdf_passes.h"
 #include "printing/printer_output.h"
 #include "reports/document.h"
-#include "signing/signer.h"
+#include "security/security_module.h"
 
 namespace bp::batch {
 
@@ -33,7 +33,7 @@ std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std:
 // The single job's document, made and put out (a PDF up to its last byte);
 // false when the file asks for a preview that a printing batch does not show.
 bool makeDocument(reports::Document& document, const data::LineList& lines, const std::string& output,
-                  const BatchOptions& options, signing::Signer* signer, MadeFile& made) {
+                  const BatchOptions& options, security::DocumentSigner* signer, MadeFile& made) {
   Outcome& outcome = made.outcome;
   document.setInputs(options.fieldDelimiter, options.quoteMark, lines);
   document.TotalPages = engine::preparePassCount(document);
@@ -70,7 +70,7 @@ MadeFile::MadeFile(MadeFile&&) noexcept = default;
 MadeFile& MadeFile::operator=(MadeFile&&) noexcept = default;
 
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers, signing::Signer* signer) {
+                      layout::Breakers& breakers, security::DocumentSigner* signer) {
   MadeFile made;
   made.path = path;
   made.started = std::chrono::steady_clock::now();

@@ -25,8 +25,8 @@ struct Breakers;
 namespace bp::data {
 class PlacedFile;
 }
-namespace bp::signing {
-class Signer;
+namespace bp::security {
+class DocumentSigner;
 }
 
 namespace bp::batch {
@@ -53,7 +53,7 @@ struct MadeFile {
 // signer, the PDF is signed (or, when it cannot be, not written). Never
 // throws: a failure is the outcome's error, and the file is kept.
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers, signing::Signer* signer = nullptr);
+                      layout::Breakers& breakers, security::DocumentSigner* signer = nullptr);
 
 // Puts the files' PDFs in place as one group, each made durable, and then
 // deletes each data file when that is due; the files' outcomes, in their

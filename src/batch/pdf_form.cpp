@@ -6,14 +6,14 @@ pdf::PdfOptions PdfForm::options() const {
   return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
 }
 
-PdfForm pdfFormFor(const reports::Document& document, bool archival, signing::Signer* signer,
+PdfForm pdfFormFor(const reports::Document& document, bool archival, security::DocumentSigner* signer,
                    const encryption::Passwords* passwords) {
   PdfForm form;
   form.archival = archival;
   if (signer) form.signing = signer->forPdf(document.signatureItem());
   if (passwords)
-    form.encryption = encryption::documentEncryption(*passwords, *document.SourceLines, document.FieldDelimiter,
-                                                     document.QuoteMark);
+    form.encryption = security::module().documentEncryption(*passwords, *document.SourceLines,
+                                                           document.FieldDelimiter, document.QuoteMark);
   return form;
 }
 

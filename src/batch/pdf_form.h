@@ -8,7 +8,7 @@
 #include "encryption/document_encryption.h"
 #include "pdf/pdf_options.h"
 #include "reports/document.h"
-#include "signing/signer.h"
+#include "security/security_module.h"
 
 namespace bp::batch {
 
@@ -24,7 +24,7 @@ struct PdfForm {
 // The form of `document` (its inputs set): signed with `signer` and encrypted
 // with `passwords` where they are given. Throws data::Failure when the
 // document gives no password of its own and none was given.
-PdfForm pdfFormFor(const reports::Document& document, bool archival, signing::Signer* signer,
+PdfForm pdfFormFor(const reports::Document& document, bool archival, security::DocumentSigner* signer,
                    const encryption::Passwords* passwords);
 
 }  // namespace bp::batch

@@ -14,7 +14,7 @@
 #include "data/write_all.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
-#include "signing/signer.h"
+#include "security/security_module.h"
 #include "text/fonts.h"
 #include "text/measure.h"
 
@@ -82,10 +82,10 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
     unusable = e.what();
   }
   // The key is opened here, in the worker: a token's session is never carried across fork.
-  std::unique_ptr<signing::Signer> signer;
+  std::unique_ptr<security::DocumentSigner> signer;
   if (unusable.empty() && options.signing.signs()) {
     try {
-      signer = std::make_unique<signing::Signer>(options.signing, *options.signingPin);
+      signer = security::module().openSigner(options.signing, *options.signingPin);
     } catch (const std::exception& e) {
       unusable = e.what();
     }

@@ -1,7 +1,9 @@
-// The libraries that only signing jobs use are loaded when a job first needs
-// them: libcurl (and the TLS, Kerberos and LDAP libraries it brings) for a
-// time-stamp, libp11 for a key in a token. A job that does neither starts
-// none of them. The dynamic loader's own record of what it loaded tells.
+// The libraries that only signing and encryption use are loaded when a job
+// first needs them: libcrypto (with the signing and encryption module) for a
+// signature or encryption, libcurl (and the TLS, Kerberos and LDAP libraries
+// it brings) for a time-stamp, libp11 for a key in a token. A job that needs
+// none starts none of them. The dynamic loader's own record of what it loaded
+// tells.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -15,7 +17,7 @@
 namespace bp::test {
 namespace {
 
-const std::vector<std::string> kWatched = {"libcurl", "libp11", "libssl", "libkrb5", "libldap", "libgnutls"};
+const std::vector<std::string> kWatched = {"libcrypto", "libcurl", "libp11", "libssl", "libkrb5", "libldap", "libgnutls"};
 
 // The watched libraries the program loaded in a job with these options
 // (the loader writes what it loads to LD_DEBUG_OUTPUT.PID).
@@ -54,9 +56,13 @@ std::vector<std::string> fileKey() {
   return {"--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")};
 }
 
-TEST(LibraryLoading, AJobThatNeitherTimeStampsNorUsesATokenLoadsNoneOfThem) {
+TEST(LibraryLoading, AJobThatNeitherSignsNorEncryptsLoadsNoneOfThem) {
   EXPECT_EQ(loadedBy({}), std::set<std::string>{});
-  EXPECT_EQ(loadedBy(fileKey()), std::set<std::string>{}) << "a key in a PKCS#12 file needs only libcrypto";
+}
+
+TEST(LibraryLoading, AKeyInAFileAndEncryptionNeedOnlyLibcrypto) {
+  EXPECT_EQ(loadedBy(fileKey()), std::set<std::string>{"libcrypto"});
+  EXPECT_EQ(loadedBy({"--encrypt"}), std::set<std::string>{"libcrypto"});
 }
 
 TEST(LibraryLoading, ATimeStampLoadsLibcurlAndItsTls) {

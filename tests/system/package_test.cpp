@@ -120,9 +120,10 @@ TEST_F(Package, DependsOnTheProgramsLibrariesFontsAndCups) {
   }
 }
 
-// The libraries loaded when a job first needs them are not in the binary's
+// The libraries loaded when a job first needs them are not in the program's
 // list, so the package names them itself: what every job may load (libcups)
-// as a dependency, what only signing jobs load as a recommendation.
+// as a dependency, what only signing jobs load as a recommendation. libcrypto
+// is needed by the signing and encryption module, a dependency of its own.
 TEST_F(Package, NamesTheLibrariesLoadedAtRunTime) {
   TempDir dir;
   ASSERT_EQ(runProgram({"dpkg-deb", "-x", kPackage, dir.path()}).exitCode, 0);
@@ -135,7 +136,7 @@ TEST_F(Package, NamesTheLibrariesLoadedAtRunTime) {
     bool required;
   };
   for (const Loaded& l : {Loaded{"libcups.so.2", "libcups2", true}, Loaded{"libcurl.so.4", "libcurl4", false},
-                          Loaded{"libp11.so.3", "libp11-3", false}}) {
+                          Loaded{"libp11.so.3", "libp11-3", false}, Loaded{"libcrypto.so.3", "libssl3", true}}) {
     EXPECT_EQ(std::count(linked.begin(), linked.end(), l.soname), 0) << l.soname << " is linked";
     EXPECT_TRUE((l.required ? depends : recommends).count(l.package))
         << l.package << " missing from " << (l.required ? "Depends" : "Recommends");
@@ -177,6 +178,14 @@ TEST_F(Package, ExtractedProgramMakesTheSamples) {
     EXPECT_EQ(runProgram({"pdftotext", fromPackage, "-"}).out, runProgram({"pdftotext", fromBuild, "-"}).out);
     EXPECT_TRUE(fileExists(data));
   }
+  // Encryption is in the module the package installs beside the program's
+  // libraries: the program out of the package finds it there.
+  const std::string data = dir / "encrypted.txt", encrypted = dir / "encrypted.pdf";
+  writeFile(data, readFile(BP_SOURCE_DIR "/examples/statement.txt"));
+  const RunResult run =
+      runProgram({program, "--encrypt", "--pdf", encrypted, data, "FieldDelimiter=,", "TextQualifier=@"}, env);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(runProgram({"qpdf", "--show-encryption", encrypted}).out.find("R = 6"), std::string::npos);
 }
 
 }  // namespace
