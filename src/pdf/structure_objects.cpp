@@ -1,0 +1,116 @@
+#include "pdf/structure_objects.h"
+
+#include <QString>
+
+#include "pdf/pdf_bytes.h"
+
+namespace bp::pdf {
+
+using syntax::reference;
+using tagging::Node;
+
+namespace {
+
+class StructureWriter {
+ public:
+  StructureWriter(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages)
+      : objects_(objects), tree_(tree), pages_(pages), kept_(tree.kept()), numbers_(tree.nodes().size(), 0) {}
+
+  std::string write(const TaggedWidget* widget) {
+    const int root = objects_.add(), parentTree = objects_.add();
+    const std::vector<Node>& nodes = tree_.nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (kept_[i] && !nodes[i].slot) numbers_[i] = objects_.add();
+    const int form = widget ? objects_.add() : 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (numbers_[i]) element(i, i == 0 ? root : numbers_[static_cast<std::size_t>(nodes[i].parent)], i == 0 ? form : 0);
+    if (widget)
+      objects_.object(form, "<< /Type /StructElem /S /Form /P " + reference(numbers_[0]) + " /Pg " +
+                                reference(widget->page) + " /K << /Type /OBJR /Obj " + reference(widget->annotation) +
+                                " /Pg " + reference(widget->page) + " >> >>");
+    objects_.object(parentTree, parentTreeObject(widget, form));
+    const std::size_t keys = tree_.parentTree().size() + (widget ? 1 : 0);
+    objects_.object(root, "<< /Type /StructTreeRoot /K " + reference(numbers_[0]) + " /ParentTree " +
+                              reference(parentTree) + " /ParentTreeNextKey " + std::to_string(keys) + " >>");
+    return " /MarkInfo << /Marked true >> /StructTreeRoot " + reference(root) + " /Lang " +
+           objects_.literal(tree_.lang());
+  }
+
+ private:
+  // The page of a node's first marked content, its own or its slots': -1 for none.
+  int firstPage(const Node& node) const {
+    if (node.firstMark >= 0) return tree_.marks()[static_cast<std::size_t>(node.firstMark)].page;
+    for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
+      const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
+      if (child.slot && child.firstMark >= 0) return tree_.marks()[static_cast<std::size_t>(child.firstMark)].page;
+    }
+    return -1;
+  }
+
+  // A marked-content kid: its MCID alone on the element's page, else a reference with its page.
+  void markKids(std::string& k, int first, int page) const {
+    for (int m = first; m >= 0; m = tree_.marks()[static_cast<std::size_t>(m)].next) {
+      const tagging::Mark& mark = tree_.marks()[static_cast<std::size_t>(m)];
+      if (mark.page == page)
+        k += std::to_string(mark.mcid) + ' ';
+      else
+        k += "<< /Type /MCR /Pg " + reference(pages_[static_cast<std::size_t>(mark.page)]) + " /MCID " +
+             std::to_string(mark.mcid) + " >> ";
+    }
+  }
+
+  void element(std::size_t i, int parent, int form) {
+    const Node& node = tree_.nodes()[i];
+    std::string body = "<< /Type /StructElem /S /";
+    body += tagging::typeName(node.type);
+    body += " /P " + reference(parent);
+    const int page = firstPage(node);
+    if (page >= 0) body += " /Pg " + reference(pages_[static_cast<std::size_t>(page)]);
+    std::string k;
+    markKids(k, node.firstMark, page);
+    for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
+      const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
+      if (child.slot)
+        markKids(k, child.firstMark, page);
+      else if (numbers_[static_cast<std::size_t>(c)])
+        k += reference(numbers_[static_cast<std::size_t>(c)]) + ' ';
+    }
+    if (form) k += reference(form) + ' ';
+    if (!k.empty()) {
+      k.pop_back();
+      body += " /K [" + k + "]";
+    }
+    if (node.type == tagging::Type::TH) body += " /A << /O /Table /Scope /Column >>";
+    if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
+    if (node.alt) body += " /Alt " + objects_.text(QString::fromStdString(*node.alt).toStdU16String());
+    objects_.object(numbers_[i], body + " >>");
+  }
+
+  std::string parentTreeObject(const TaggedWidget* widget, int form) const {
+    std::string out = "<< /Nums [";
+    const std::vector<std::vector<int>>& pages = tree_.parentTree();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      out += std::to_string(p) + " [";
+      for (const int element : pages[p]) out += reference(numbers_[static_cast<std::size_t>(element)]) + ' ';
+      if (!pages[p].empty()) out.pop_back();
+      out += "]\n";
+    }
+    if (widget) out += std::to_string(widget->structParent) + ' ' + reference(form);
+    return out + "] >>";
+  }
+
+  PdfObjects& objects_;
+  const tagging::StructureTree& tree_;
+  const std::vector<int>& pages_;
+  const std::vector<bool> kept_;
+  std::vector<int> numbers_;  // by node: its object, 0 for none
+};
+
+}  // namespace
+
+std::string writeStructure(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages,
+                           const TaggedWidget* widget) {
+  return StructureWriter(objects, tree, pages).write(widget);
+}
+
+}  // namespace bp::pdf
