@@ -60,7 +60,10 @@ int StructureTree::tableOf(int table) {
   return node;
 }
 
-void StructureTree::addOccurrence(const BandTemplate& band) {
+// The table a row band's rows go into is begun first where no heading began
+// it, so that the occurrence's nodes follow each other from the one returned.
+int StructureTree::addOccurrence(const BandTemplate& band) {
+  if (band.table >= 0 && !band.heading) tableOf(band.table);
   const int base = static_cast<int>(nodes_.size());
   for (const TemplateNode& t : band.nodes) {
     int parent = 0;
@@ -71,6 +74,7 @@ void StructureTree::addOccurrence(const BandTemplate& band) {
     const int at = add(t.type, t.slot, parent, t.lang, t.alt);
     if (t.type == Type::Table) tables_[static_cast<std::size_t>(band.table)] = at;
   }
+  return base;
 }
 
 // A band occurrence's nodes are made when its first item comes (the items
@@ -87,8 +91,7 @@ const std::vector<ItemMarking>& StructureTree::addPage(const engine::Page& page)
     for (; made <= last && made < page.bands.size(); ++made) {
       const BandTemplate* band = plan_ ? plan_->band(page.bands[made].name) : nullptr;
       if (!band) continue;
-      occurrences[made] = {band, static_cast<int>(nodes_.size())};
-      addOccurrence(*band);
+      occurrences[made] = {band, addOccurrence(*band)};
     }
   };
   for (std::size_t i = 0; i < page.items.size(); ++i) {

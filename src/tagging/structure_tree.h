@@ -78,7 +78,7 @@ class StructureTree {
  private:
   int add(Type type, bool slot, int parent, const std::string* lang = nullptr, const std::string* alt = nullptr);
   int tableOf(int table);
-  void addOccurrence(const BandTemplate& band);
+  int addOccurrence(const BandTemplate& band);
   ItemMarking markingOf(const engine::Item& item, const BandTemplate* band, int base, bool lastPage);
   void splitLines(const engine::Item& item, int first, int count);
 
