@@ -25,7 +25,7 @@ class StructureWriter {
     for (std::size_t i = 0; i < nodes.size(); ++i)
       if (numbers_[i]) element(i, i == 0 ? root : numbers_[static_cast<std::size_t>(nodes[i].parent)], i == 0 ? form : 0);
     if (widget)
-      objects_.object(form, "<< /Type /StructElem /S /Form /P " + reference(numbers_[0]) + " /Pg " +
+      objects_.object(form, "<< /S /Form /P " + reference(numbers_[0]) + " /Pg " +
                                 reference(widget->page) + " /K << /Type /OBJR /Obj " + reference(widget->annotation) +
                                 " /Pg " + reference(widget->page) + " >> >>");
     objects_.object(parentTree, parentTreeObject(widget, form));
@@ -61,7 +61,8 @@ class StructureWriter {
 
   void element(std::size_t i, int parent, int form) {
     const Node& node = tree_.nodes()[i];
-    std::string body = "<< /Type /StructElem /S /";
+    // The elements are many (a table's every cell): each as short as it can be.
+    std::string body = "<< /S /";
     body += tagging::typeName(node.type);
     body += " /P " + reference(parent);
     const int page = firstPage(node);
@@ -78,7 +79,7 @@ class StructureWriter {
     if (form) k += reference(form) + ' ';
     if (!k.empty()) {
       k.pop_back();
-      body += " /K [" + k + "]";
+      body += k.find(' ') == std::string::npos ? " /K " + k : " /K [" + k + "]";
     }
     if (node.type == tagging::Type::TH) body += " /A << /O /Table /Scope /Column >>";
     if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
