@@ -56,7 +56,9 @@ TEST(TaggedForms, ArchivalSignedAndEncryptedFilesKeepTheirTags) {
       read.push_back(pdf);
       const std::string tree = runProgram(read).out;
       EXPECT_NE(tree.find("  H1: " + sampleTitle(sample) + "\n"), std::string::npos) << tree;
-      if (form.signed_) EXPECT_NE(tree.find("  Form\n    Widget TU=登记机构电子签名\n"), std::string::npos) << tree;
+      if (form.signed_) {
+        EXPECT_NE(tree.find("  Form\n    Widget TU=登记机构电子签名\n"), std::string::npos) << tree;
+      }
 
       if (form.encrypted) {  // the structure as pdf.js reads it once opened
         const nlohmann::json view = pdfjsView(pdf, password);

@@ -273,11 +273,19 @@ TEST(TaggedSampleEdited, FailsTheChecksWithOneMcidTakenOutByHand) {
   const RunResult qdf = runProgram({"qpdf", "--qdf", "--object-streams=disable", written.pdf, dir / "statement.qdf"});
   ASSERT_EQ(qdf.exitCode, 0) << qdf.err;
   std::string bytes = readFile(dir / "statement.qdf");
+  // The first "/TAG <</MCID n>> BDC" of the content, looked for near each
+  // "/MCID" (a regular expression over the whole file would run through fonts).
   static const std::regex marked(R"((/[A-Za-z0-9]+)\s*<<\s*/MCID\s+(\d+)\s*>>\s*BDC)");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(bytes, m, marked)) << "no MCID in the content";
-  const std::string mcid = m[2];
-  bytes.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)), m[1].str() + " BMC");
+  std::string mcid;
+  for (std::size_t at = bytes.find("/MCID"); at != std::string::npos && mcid.empty(); at = bytes.find("/MCID", at + 1)) {
+    const std::size_t from = at > 40 ? at - 40 : 0;
+    const std::string near = bytes.substr(from, 80);
+    if (!std::regex_search(near, m, marked)) continue;
+    mcid = m[2];
+    bytes.replace(from + static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)), m[1].str() + " BMC");
+  }
+  ASSERT_FALSE(mcid.empty()) << "no MCID in the content";
   writeFile(dir / "edited.qdf", bytes);
   const RunResult fixed = runProgram({"sh", "-c", "fix-qdf < \"$0\" > \"$1\"", dir / "edited.qdf", dir / "edited.pdf"});
   ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
