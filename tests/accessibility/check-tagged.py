@@ -17,12 +17,13 @@ With --text, prints the text under each structure element in reading order
 instead of checking.
 """
 import argparse
-import base64
-import json
+import os
 import re
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from qpdf_objects import Pdf, text  # noqa: E402
 
 NS = {
     "x": "adobe:ns:meta/",
@@ -43,49 +44,12 @@ def fault(text):
         faults.append(text)
 
 
-def load(path, password_file):
-    command = ["qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=generalized"]
-    if password_file:
-        command.append("--password-file=" + password_file)
-    result = subprocess.run(command + [path], capture_output=True)
-    if result.returncode not in (0, 3):  # 3: qpdf warned and went on
-        sys.stderr.write(result.stderr.decode(errors="replace"))
-        sys.exit(2)
-    return json.loads(result.stdout)
+class Document(Pdf):
+    """The PDF with its pages numbered."""
 
-
-def text(value):
-    """A qpdf JSON string as text: u:... is text, b:... bytes (UTF-16 with its mark, else Latin-1)."""
-    if isinstance(value, str) and value.startswith("u:"):
-        return value[2:]
-    if isinstance(value, str) and value.startswith("b:"):
-        raw = bytes.fromhex(value[2:])
-        if raw.startswith(b"\xfe\xff"):
-            return raw[2:].decode("utf-16-be", errors="replace")
-        return raw.decode("latin-1")
-    return value
-
-
-class Pdf:
     def __init__(self, path, password_file):
-        doc = load(path, password_file)
-        self.objects = doc["qpdf"][1]
-        self.trailer = self.objects["trailer"]["value"]
-        self.pages = [page["object"] for page in doc["pages"]]
+        super().__init__(path, password_file)
         self.page_number = {ref: i + 1 for i, ref in enumerate(self.pages)}
-
-    def get(self, value):
-        """A value with an indirect reference followed."""
-        if isinstance(value, str) and value.endswith(" 0 R"):
-            entry = self.objects.get("obj:" + value, {})
-            if "value" in entry:
-                return entry["value"]
-            return entry.get("stream", {}).get("dict", {})
-        return value
-
-    def data(self, reference):
-        stream = self.objects.get("obj:" + reference, {}).get("stream", {})
-        return base64.b64decode(stream.get("data", ""))
 
     def inherited(self, page, key):
         node = self.get(page)
@@ -515,9 +479,8 @@ def check_metadata(pdf, catalog):
 
 
 def check_fonts(pdf):
-    for name, entry in pdf.objects.items():
-        obj = entry.get("value") if "value" in entry else entry.get("stream", {}).get("dict")
-        if not isinstance(obj, dict) or obj.get("/Type") != "/Font":
+    for name, obj in pdf.dictionaries():
+        if obj.get("/Type") != "/Font":
             continue
         if obj.get("/Subtype") in ("/CIDFontType0", "/CIDFontType2"):
             continue  # its Type 0 font carries the map
@@ -664,6 +627,10 @@ def reading(pdf, structure, contents, out):
         for kid in element.kids:
             if isinstance(kid, Element):
                 walk(kid, depth + 1)
+            elif kid[0] == "objr":
+                annot = pdf.get(kid[2]) or {}
+                tu = f" TU={text(annot['/TU'])}" if "/TU" in annot else ""
+                out.write("  " * (depth + 1) + str(annot.get("/Subtype", "/Annot"))[1:] + tu + "\n")
     for element in structure.top:
         walk(element, 0)
 
@@ -674,7 +641,7 @@ def main():
     parser.add_argument("--text", action="store_true")
     parser.add_argument("pdf")
     args = parser.parse_args()
-    pdf = Pdf(args.pdf, args.password_file)
+    pdf = Document(args.pdf, args.password_file)
     catalog = pdf.get(pdf.trailer["/Root"])
     root = catalog.get("/StructTreeRoot")
     structure = Structure(pdf, root) if pdf.get(root) else None

@@ -1,4 +1,4 @@
-// Archival PDFs (--pdfa): every sample passes the PDF/A-2b checks and qpdf's,
+// Archival PDFs (--pdfa): every sample passes the PDF/A-2a checks (tagged) and qpdf's,
 // with the plain PDF's text and pixels; signed, it keeps both its signature
 // and its conformance.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace bp::test {
 namespace {
 
-TEST(ArchivalDocuments, EverySampleIsPdfA2bWithThePlainPdfsTextAndPixels) {
+TEST(ArchivalDocuments, EverySampleIsPdfA2aWithThePlainPdfsTextAndPixels) {
   for (const std::string& sample : kSamples) {
     SCOPED_TRACE(sample);
     const TempDir dir;
