@@ -1,6 +1,7 @@
 #include "pdf/structure_objects.h"
 
 #include <QString>
+#include <charconv>
 
 #include "pdf/pdf_bytes.h"
 
@@ -51,48 +52,83 @@ class StructureWriter {
   void markKids(std::string& k, int first, int page) const {
     for (int m = first; m >= 0; m = tree_.marks()[static_cast<std::size_t>(m)].next) {
       const tagging::Mark& mark = tree_.marks()[static_cast<std::size_t>(m)];
-      if (mark.page == page)
-        k += std::to_string(mark.mcid) + ' ';
-      else
-        k += "<< /Type /MCR /Pg " + reference(pages_[static_cast<std::size_t>(mark.page)]) + " /MCID " +
-             std::to_string(mark.mcid) + " >> ";
+      if (mark.page == page) {
+        appendInt(k, mark.mcid);
+      } else {
+        k += "<< /Type /MCR /Pg ";
+        appendReference(k, pages_[static_cast<std::size_t>(mark.page)]);
+        k += " /MCID ";
+        appendInt(k, mark.mcid);
+        k += " >>";
+      }
+      k += ' ';
     }
   }
 
+  // Built in buffers kept from one element to the next: a document has hundreds.
   void element(std::size_t i, int parent, int form) {
     const Node& node = tree_.nodes()[i];
-    // The elements are many (a table's every cell): each as short as it can be.
-    std::string body = "<< /S /";
+    std::string& body = body_;
+    body.assign("<< /S /");
     body += tagging::typeName(node.type);
-    body += " /P " + reference(parent);
+    body += " /P ";
+    appendReference(body, parent);
     const int page = firstPage(node);
-    if (page >= 0) body += " /Pg " + reference(pages_[static_cast<std::size_t>(page)]);
-    std::string k;
+    if (page >= 0) {
+      body += " /Pg ";
+      appendReference(body, pages_[static_cast<std::size_t>(page)]);
+    }
+    std::string& k = kids_;
+    k.clear();
     markKids(k, node.firstMark, page);
     for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
       const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
-      if (child.slot)
+      if (child.slot) {
         markKids(k, child.firstMark, page);
-      else if (numbers_[static_cast<std::size_t>(c)])
-        k += reference(numbers_[static_cast<std::size_t>(c)]) + ' ';
+      } else if (numbers_[static_cast<std::size_t>(c)]) {
+        appendReference(k, numbers_[static_cast<std::size_t>(c)]);
+        k += ' ';
+      }
     }
-    if (form) k += reference(form) + ' ';
+    if (form) {
+      appendReference(k, form);
+      k += ' ';
+    }
     if (!k.empty()) {
       k.pop_back();
-      body += k.find(' ') == std::string::npos ? " /K " + k : " /K [" + k + "]";
+      const bool one = k.find(' ') == std::string::npos;
+      body += one ? " /K " : " /K [";
+      body += k;
+      if (!one) body += ']';
     }
     if (node.type == tagging::Type::TH) body += " /A << /O /Table /Scope /Column >>";
     if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
     if (node.alt) body += " /Alt " + objects_.text(QString::fromStdString(*node.alt).toStdU16String());
-    objects_.object(numbers_[i], body + " >>");
+    body += " >>";
+    objects_.object(numbers_[i], body);
+  }
+
+  static void appendInt(std::string& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+  }
+
+  static void appendReference(std::string& out, int number) {
+    appendInt(out, number);
+    out += " 0 R";
   }
 
   std::string parentTreeObject(const TaggedWidget* widget, int form) const {
     std::string out = "<< /Nums [";
     const std::vector<std::vector<int>>& pages = tree_.parentTree();
     for (std::size_t p = 0; p < pages.size(); ++p) {
-      out += std::to_string(p) + " [";
-      for (const int element : pages[p]) out += reference(numbers_[static_cast<std::size_t>(element)]) + ' ';
+      appendInt(out, static_cast<int>(p));
+      out += " [";
+      for (const int element : pages[p]) {
+        appendReference(out, numbers_[static_cast<std::size_t>(element)]);
+        out += ' ';
+      }
       if (!pages[p].empty()) out.pop_back();
       out += "]\n";
     }
@@ -105,6 +141,7 @@ class StructureWriter {
   const std::vector<int>& pages_;
   const std::vector<bool> kept_;
   std::vector<int> numbers_;  // by node: its object, 0 for none
+  std::string body_, kids_;
 };
 
 }  // namespace
