@@ -141,6 +141,29 @@ TEST(StructureTree, ReadsTheBandsByThePlanAndOneTableAcrossPages) {
   EXPECT_EQ(tree.marks()[static_cast<std::size_t>(caption.firstMark)].mcid, 1);
 }
 
+// A table begun by its rows (its heading band did not print): the rows' cells
+// still hang in their rows, and the rows in one table.
+TEST(StructureTree, RowsWithoutTheirHeadingMakeOneTableOfCells) {
+  StructureTree tree(&plan());
+  engine::Page page;
+  page.last = true;
+  page.bands = {{"Row", 0, 10}, {"Row", 10, 10}};
+  page.items = {item("Row", 0, "A", ElementKind::DataText), item("Row", 0, "B1", ElementKind::DataText),
+                item("Row", 1, "A", ElementKind::DataText)};
+  drawPage(tree, page);
+  EXPECT_EQ(kids(tree, 0), (std::vector<std::string>{"Table"}));
+  const std::vector<int>& mcids = tree.parentTree()[0];
+  ASSERT_EQ(mcids.size(), 3u);
+  for (const int cell : mcids) {
+    const Node& td = tree.nodes()[static_cast<std::size_t>(cell)];
+    ASSERT_EQ(td.type, Type::TD);
+    EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(td.parent)].type, Type::TR);
+  }
+  EXPECT_NE(mcids[0], mcids[1]);
+  const int table = tree.nodes()[static_cast<std::size_t>(tree.nodes()[static_cast<std::size_t>(mcids[0])].parent)].parent;
+  EXPECT_EQ(kids(tree, table), (std::vector<std::string>{"TR", "TR"}));
+}
+
 TEST(StructureTree, WithoutAPlanEveryTextIsAParagraphAndPicturesDecoration) {
   StructureTree tree(nullptr);
   engine::Page page;
