@@ -51,6 +51,32 @@ void collect(const StructNode& node, const std::string& role, std::vector<const 
   for (const StructNode& kid : node.kids) collect(kid, role, out);
 }
 
+std::string contentOf(const nlohmann::json& node, const PdfJsReading& reading) {
+  if (node.value("type", "") == "content") {
+    const auto found = reading.contentText.find(node.value("id", ""));
+    return found == reading.contentText.end() ? "" : found->second;
+  }
+  std::string text;
+  for (const auto& kid : node.value("children", nlohmann::json::array())) text += contentOf(kid, reading);
+  return text;
+}
+
+void readNode(const nlohmann::json& node, PdfJsReading& reading, int& rowsOnPage, bool inEnglish) {
+  const std::string role = node.value("role", "");
+  if (role == "H1") reading.headings.push_back(contentOf(node, reading));
+  if (role == "Figure") reading.alts.push_back(node.value("alt", ""));
+  const bool english = node.value("lang", "") == "en-US";
+  if (english && !inEnglish) reading.english.push_back(contentOf(node, reading));
+  if (role == "TR") {
+    std::map<std::string, int> cells;
+    for (const auto& kid : node.value("children", nlohmann::json::array())) ++cells[kid.value("role", "?")];
+    if (cells.size() == 1 && cells.count("TD")) ++reading.dataRows, ++rowsOnPage;
+    if (cells.size() == 1 && cells.count("TH")) ++reading.headerRows;
+  }
+  for (const auto& kid : node.value("children", nlohmann::json::array()))
+    readNode(kid, reading, rowsOnPage, inEnglish || english);
+}
+
 }  // namespace
 
 std::string sampleTitle(const std::string& sample) {
@@ -152,6 +178,22 @@ std::string pdfjsText(const nlohmann::json& view) {
       if (!artifact) text += item["str"].get<std::string>();
     }
   return text;
+}
+
+PdfJsReading readWithPdfJs(const nlohmann::json& view) {
+  PdfJsReading reading;
+  for (const auto& page : view["pages"])
+    for (const auto& item : page["text"])
+      if (!item["marks"].empty()) {
+        const std::string mark = item["marks"].back();
+        reading.contentText[mark.substr(mark.find(':') + 1)] += item["str"].get<std::string>();
+      }
+  for (const auto& page : view["pages"]) {
+    int rowsOnPage = 0;
+    if (page["structTree"].is_object()) readNode(page["structTree"], reading, rowsOnPage, false);
+    if (rowsOnPage > 0) ++reading.pagesWithRows;
+  }
+  return reading;
 }
 
 std::string withoutSpaces(const std::string& text) {
