@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <cctype>
+#include <QString>
 #include <map>
 #include <sstream>
 
@@ -128,7 +128,8 @@ bool StructNode::has(const std::string& attribute) const {
 }
 
 StructNode structTree(const std::string& pdf) {
-  const RunResult info = runProgram({"pdfinfo", "-struct-text", pdf});
+  // poppler takes long over many pages: some 25 s for the long statement here.
+  const RunResult info = runProgram({"pdfinfo", "-struct-text", pdf}, {}, 300);
   EXPECT_EQ(info.exitCode, 0) << "pdfinfo -struct-text " << pdf << ": " << info.err;
   std::vector<std::string> lines;
   std::istringstream in(info.out);
@@ -197,10 +198,10 @@ PdfJsReading readWithPdfJs(const nlohmann::json& view) {
 }
 
 std::string withoutSpaces(const std::string& text) {
-  std::string out;
-  for (const char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
+  QString out;
+  for (const QChar c : QString::fromStdString(text))
+    if (!c.isSpace()) out += c;
+  return out.toStdString();
 }
 
 std::string pageDigests(const std::string& pdf, const TempDir& dir) {

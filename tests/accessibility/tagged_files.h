@@ -69,7 +69,7 @@ struct PdfJsReading {
 };
 PdfJsReading readWithPdfJs(const nlohmann::json& view);
 
-// Text without its white space.
+// Text without its white space (an ideographic space too).
 std::string withoutSpaces(const std::string& text);
 
 // Each page of a PDF drawn by pdftoppm in grey at 100 dpi, as the SHA-256 of

@@ -212,12 +212,15 @@ TEST(TaggedLongStatement, TheTransactionsAreOneTableOverItsPages) {
   const Written written = writeSample(dir, "statement-long");
   const int transactions = recordCount(written.data, '3');
   ASSERT_GT(pdfInfo(written.pdf).pages, 1);
-  int tables = 0;
-  for (const StructNode* table : structTree(written.pdf).all("Table"))
-    tables += shapeOf(*table).dataRows == transactions;
-  EXPECT_EQ(tables, 1) << "one table of the " << transactions << " transactions";
+  const StructNode tree = structTree(written.pdf);
+  const std::vector<const StructNode*> tables = tree.all("Table");
+  EXPECT_EQ(std::count_if(tables.begin(), tables.end(),
+                          [&](const StructNode* table) { return shapeOf(*table).dataRows == transactions; }),
+            1)
+      << "one table of the " << transactions << " transactions";
   const PdfJsReading reading = readWithPdfJs(pdfjsView(written.pdf));
   EXPECT_GT(reading.pagesWithRows, 1) << "the table's rows reach their content on each page";
+  EXPECT_EQ(reading.headerRows, 2) << "one header row for the holdings, one for the transactions on all pages";
 }
 
 TEST(TaggedSampleEdited, FailsTheChecksWithOneMcidTakenOutByHand) {
