@@ -1,9 +1,9 @@
 // The samples written as PDFs by the real program are tagged: each passes the
 // structure checks with the pages and the text of the untagged program; poppler
 // and pdf.js read from their structure trees the heading, the mailing block,
-// one table per kind of record with a row for each, the figures' alt texts,
-// and the document's text once; the long statement's transactions are one
-// table over its pages; an MCID taken out by hand fails the checks.
+// one table per kind of record with a row for each (the long statement's
+// transactions one table over its pages), the figures' alt texts, and the
+// document's text once; an MCID taken out by hand fails the checks.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -179,6 +179,11 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   const int kinds = (recordCount(written.data, '2') > 0) + (recordCount(written.data, '3') > 0);
   EXPECT_EQ(reading.headerRows, kinds) << "one header row a table";
   EXPECT_EQ(reading.dataRows, recordCount(written.data, '2') + recordCount(written.data, '3'));
+  // The long statement's transactions, one table in poppler's tree, have
+  // their rows on the pages they are drawn on.
+  if (sample == "statement-long") {
+    EXPECT_GT(reading.pagesWithRows, 1);
+  }
   // The logo and the seal (once, though drawn on every page); the confirmation has neither.
   EXPECT_EQ(reading.alts.size(), sample == "confirmation" ? 0u : 2u);
   for (const std::string& alt : reading.alts)
@@ -206,22 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Examples, TaggedSample, ::testing::Values("statement", 
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
-
-TEST(TaggedLongStatement, TheTransactionsAreOneTableOverItsPages) {
-  const TempDir dir;
-  const Written written = writeSample(dir, "statement-long");
-  const int transactions = recordCount(written.data, '3');
-  ASSERT_GT(pdfInfo(written.pdf).pages, 1);
-  const StructNode tree = structTree(written.pdf);
-  const std::vector<const StructNode*> tables = tree.all("Table");
-  EXPECT_EQ(std::count_if(tables.begin(), tables.end(),
-                          [&](const StructNode* table) { return shapeOf(*table).dataRows == transactions; }),
-            1)
-      << "one table of the " << transactions << " transactions";
-  const PdfJsReading reading = readWithPdfJs(pdfjsView(written.pdf));
-  EXPECT_GT(reading.pagesWithRows, 1) << "the table's rows reach their content on each page";
-  EXPECT_EQ(reading.headerRows, 2) << "one header row for the holdings, one for the transactions on all pages";
-}
 
 TEST(TaggedSampleEdited, FailsTheChecksWithOneMcidTakenOutByHand) {
   const TempDir dir;
