@@ -1,8 +1,8 @@
 // The tagged PDF checker itself, on a small tagged PDF made by hand
 // (tagged.pdf, from make-tagged-fixture.py): it passes the file, plain and
-// encrypted, and reads its structure in order; each edit of the file that
-// breaks one rule makes it name that rule; the untagged PDF the program used
-// to write fails it on every count.
+// encrypted, and reads its structure in order as poppler and pdf.js do; each
+// edit of the file that breaks one rule makes it name that rule; the untagged
+// PDF the program used to write fails it on every count.
 #include <gtest/gtest.h>
 
 #include "archive_files.h"
@@ -42,6 +42,17 @@ TEST(StructureChecker, PassesTheHandMadeTaggedPdfAndReadsItsStructureInOrder) {
   EXPECT_EQ(tableRows(*tree.all("Table")[0]), (std::vector<std::string>{"TH TH", "TD TD"}));
   EXPECT_TRUE(tree.all("TH")[0]->has("/Scope /Column"));
   EXPECT_EQ(withoutSpaces(tree.allText()), "StatementName:WangFundUnitsMoney100.00");
+
+  // And pdf.js: the heading, the alt text, the language, the rows, the text outside artifacts once.
+  const nlohmann::json view = pdfjsView(kFixture);
+  const PdfJsReading reading = readWithPdfJs(view);
+  EXPECT_EQ(reading.headings, std::vector<std::string>{"Statement"});
+  EXPECT_EQ(reading.alts, std::vector<std::string>{"Issuer logo"});
+  ASSERT_EQ(reading.english.size(), 1u);
+  EXPECT_EQ(withoutSpaces(reading.english[0]), "Name:Wang");
+  EXPECT_EQ(reading.headerRows, 1);
+  EXPECT_EQ(reading.dataRows, 1);
+  EXPECT_EQ(withoutSpaces(pdfjsText(view)), "StatementName:WangFundUnitsMoney100.00");
 }
 
 TEST(StructureChecker, ChecksAnEncryptedFileOpenedWithItsPassword) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <cctype>
+#include <QString>
 #include <map>
 #include <sstream>
 
@@ -49,6 +49,32 @@ StructNode parseElement(const std::vector<std::string>& lines, std::size_t& at) 
 void collect(const StructNode& node, const std::string& role, std::vector<const StructNode*>& out) {
   if (node.role == role) out.push_back(&node);
   for (const StructNode& kid : node.kids) collect(kid, role, out);
+}
+
+std::string contentOf(const nlohmann::json& node, const PdfJsReading& reading) {
+  if (node.value("type", "") == "content") {
+    const auto found = reading.contentText.find(node.value("id", ""));
+    return found == reading.contentText.end() ? "" : found->second;
+  }
+  std::string text;
+  for (const auto& kid : node.value("children", nlohmann::json::array())) text += contentOf(kid, reading);
+  return text;
+}
+
+void readNode(const nlohmann::json& node, PdfJsReading& reading, int& rowsOnPage, bool inEnglish) {
+  const std::string role = node.value("role", "");
+  if (role == "H1") reading.headings.push_back(contentOf(node, reading));
+  if (role == "Figure") reading.alts.push_back(node.value("alt", ""));
+  const bool english = node.value("lang", "") == "en-US";
+  if (english && !inEnglish) reading.english.push_back(contentOf(node, reading));
+  if (role == "TR") {
+    std::map<std::string, int> cells;
+    for (const auto& kid : node.value("children", nlohmann::json::array())) ++cells[kid.value("role", "?")];
+    if (cells.size() == 1 && cells.count("TD")) ++reading.dataRows, ++rowsOnPage;
+    if (cells.size() == 1 && cells.count("TH")) ++reading.headerRows;
+  }
+  for (const auto& kid : node.value("children", nlohmann::json::array()))
+    readNode(kid, reading, rowsOnPage, inEnglish || english);
 }
 
 }  // namespace
@@ -102,7 +128,8 @@ bool StructNode::has(const std::string& attribute) const {
 }
 
 StructNode structTree(const std::string& pdf) {
-  const RunResult info = runProgram({"pdfinfo", "-struct-text", pdf});
+  // poppler takes long over many pages: some 25 s for the long statement here.
+  const RunResult info = runProgram({"pdfinfo", "-struct-text", pdf}, {}, 300);
   EXPECT_EQ(info.exitCode, 0) << "pdfinfo -struct-text " << pdf << ": " << info.err;
   std::vector<std::string> lines;
   std::istringstream in(info.out);
@@ -154,11 +181,27 @@ std::string pdfjsText(const nlohmann::json& view) {
   return text;
 }
 
+PdfJsReading readWithPdfJs(const nlohmann::json& view) {
+  PdfJsReading reading;
+  for (const auto& page : view["pages"])
+    for (const auto& item : page["text"])
+      if (!item["marks"].empty()) {
+        const std::string mark = item["marks"].back();
+        reading.contentText[mark.substr(mark.find(':') + 1)] += item["str"].get<std::string>();
+      }
+  for (const auto& page : view["pages"]) {
+    int rowsOnPage = 0;
+    if (page["structTree"].is_object()) readNode(page["structTree"], reading, rowsOnPage, false);
+    if (rowsOnPage > 0) ++reading.pagesWithRows;
+  }
+  return reading;
+}
+
 std::string withoutSpaces(const std::string& text) {
-  std::string out;
-  for (const char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
+  QString out;
+  for (const QChar c : QString::fromStdString(text))
+    if (!c.isSpace()) out += c;
+  return out.toStdString();
 }
 
 std::string pageDigests(const std::string& pdf, const TempDir& dir) {

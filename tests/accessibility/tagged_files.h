@@ -2,6 +2,7 @@
 // as poppler and pdf.js read it, the samples' record counts and titles, and
 // the samples' renderings and text as the untagged program made them.
 #pragma once
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -55,7 +56,20 @@ nlohmann::json pdfjsView(const std::string& pdf, const std::string& passwordFile
 // The text pdf.js extracts outside artifacts, item by item.
 std::string pdfjsText(const nlohmann::json& view);
 
-// Text without its white space.
+// What pdf.js finds in the structure trees of the pages: the text of each
+// H1, each Figure's alt text, the text of each element in en-US (outermost),
+// how many rows of TD and of TH the tables have, and on how many pages rows
+// of TD reach their content.
+struct PdfJsReading {
+  std::map<std::string, std::string> contentText;  // "p3R_mc0" -> its text
+  std::vector<std::string> headings;
+  std::vector<std::string> alts;
+  std::vector<std::string> english;
+  int dataRows = 0, headerRows = 0, pagesWithRows = 0;
+};
+PdfJsReading readWithPdfJs(const nlohmann::json& view);
+
+// Text without its white space (an ideographic space too).
 std::string withoutSpaces(const std::string& text);
 
 // Each page of a PDF drawn by pdftoppm in grey at 100 dpi, as the SHA-256 of

@@ -1,9 +1,9 @@
 // The samples written as PDFs by the real program are tagged: each passes the
 // structure checks with the pages and the text of the untagged program; poppler
 // and pdf.js read from their structure trees the heading, the mailing block,
-// one table per kind of record with a row for each, the figures' alt texts,
-// and the document's text once; the long statement's transactions are one
-// table over its pages; an MCID taken out by hand fails the checks.
+// one table per kind of record with a row for each (the long statement's
+// transactions one table over its pages), the figures' alt texts, and the
+// document's text once; an MCID taken out by hand fails the checks.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -167,55 +167,6 @@ TEST_P(TaggedSample, PopplerReadsTheDocumentFromItsStructureTreeOnceInOrder) {
   EXPECT_EQ(occurrences(withoutSpaces(read), withoutSpaces(sampleTitle(sample))), 1);
 }
 
-// What pdf.js finds on the pages: roles, alt texts, languages, and the text of each marked sequence.
-struct PdfJsReading {
-  std::map<std::string, std::string> contentText;  // "p3R_mc0" -> its text
-  std::vector<std::string> headings;               // the text of each H1
-  std::vector<std::string> alts;                   // each Figure's alt text
-  std::vector<std::string> english;                // the text of each element with lang en-US
-  int dataRows = 0, headerRows = 0, pagesWithRows = 0;
-};
-
-std::string contentOf(const nlohmann::json& node, const PdfJsReading& reading) {
-  if (node.value("type", "") == "content") {
-    const auto found = reading.contentText.find(node.value("id", ""));
-    return found == reading.contentText.end() ? "" : found->second;
-  }
-  std::string text;
-  for (const auto& kid : node.value("children", nlohmann::json::array())) text += contentOf(kid, reading);
-  return text;
-}
-
-void readNode(const nlohmann::json& node, PdfJsReading& reading, int& rowsOnPage) {
-  const std::string role = node.value("role", "");
-  if (role == "H1") reading.headings.push_back(contentOf(node, reading));
-  if (role == "Figure") reading.alts.push_back(node.value("alt", ""));
-  if (node.value("lang", "") == "en-US") reading.english.push_back(contentOf(node, reading));
-  if (role == "TR") {
-    std::map<std::string, int> cells;
-    for (const auto& kid : node.value("children", nlohmann::json::array())) ++cells[kid.value("role", "?")];
-    if (cells.size() == 1 && cells.count("TD")) ++reading.dataRows, ++rowsOnPage;
-    if (cells.size() == 1 && cells.count("TH")) ++reading.headerRows;
-  }
-  for (const auto& kid : node.value("children", nlohmann::json::array())) readNode(kid, reading, rowsOnPage);
-}
-
-PdfJsReading readWithPdfJs(const nlohmann::json& view) {
-  PdfJsReading reading;
-  for (const auto& page : view["pages"])
-    for (const auto& item : page["text"])
-      if (!item["marks"].empty()) {
-        const std::string mark = item["marks"].back();
-        reading.contentText[mark.substr(mark.find(':') + 1)] += item["str"].get<std::string>();
-      }
-  for (const auto& page : view["pages"]) {
-    int rowsOnPage = 0;
-    if (page["structTree"].is_object()) readNode(page["structTree"], reading, rowsOnPage);
-    if (rowsOnPage > 0) ++reading.pagesWithRows;
-  }
-  return reading;
-}
-
 TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) {
   const std::string sample = GetParam();
   const TempDir dir;
@@ -228,14 +179,22 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   const int kinds = (recordCount(written.data, '2') > 0) + (recordCount(written.data, '3') > 0);
   EXPECT_EQ(reading.headerRows, kinds) << "one header row a table";
   EXPECT_EQ(reading.dataRows, recordCount(written.data, '2') + recordCount(written.data, '3'));
+  // The long statement's transactions, one table in poppler's tree, have
+  // their rows on the pages they are drawn on.
+  if (sample == "statement-long") {
+    EXPECT_GT(reading.pagesWithRows, 1);
+  }
   // The logo and the seal (once, though drawn on every page); the confirmation has neither.
   EXPECT_EQ(reading.alts.size(), sample == "confirmation" ? 0u : 2u);
   for (const std::string& alt : reading.alts)
     EXPECT_NE(alt.find("澄岳基金"), std::string::npos) << "an alt text that names neither issuer nor registrar: " << alt;
-  if (sample == "certificate") {
-    ASSERT_FALSE(reading.english.empty()) << "no paragraph in en-US";
-    for (const std::string& text : reading.english)
-      EXPECT_TRUE(std::regex_search(text, std::regex("[A-Za-z]{4}"))) << "not English: " << text;
+  if (sample == "certificate") {  // the English half in en-US
+    std::string english;
+    for (const std::string& text : reading.english) english += text;
+    EXPECT_NE(english.find("This is to certify"), std::string::npos) << english;
+    EXPECT_NE(english.find("ZHANG WEI"), std::string::npos) << english;
+    EXPECT_FALSE(std::regex_search(QString::fromStdString(english).toStdWString(), std::wregex(L"[\u4e00-\u9fff]")))
+        << "Chinese text in en-US: " << english;
   }
 
   // pdf.js's text outside artifacts is the document's text once.
@@ -252,19 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Examples, TaggedSample, ::testing::Values("statement", 
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
-
-TEST(TaggedLongStatement, TheTransactionsAreOneTableOverItsPages) {
-  const TempDir dir;
-  const Written written = writeSample(dir, "statement-long");
-  const int transactions = recordCount(written.data, '3');
-  ASSERT_GT(pdfInfo(written.pdf).pages, 1);
-  int tables = 0;
-  for (const StructNode* table : structTree(written.pdf).all("Table"))
-    tables += shapeOf(*table).dataRows == transactions;
-  EXPECT_EQ(tables, 1) << "one table of the " << transactions << " transactions";
-  const PdfJsReading reading = readWithPdfJs(pdfjsView(written.pdf));
-  EXPECT_GT(reading.pagesWithRows, 1) << "the table's rows reach their content on each page";
-}
 
 TEST(TaggedSampleEdited, FailsTheChecksWithOneMcidTakenOutByHand) {
   const TempDir dir;

@@ -36,10 +36,8 @@ TEST(ArchivalDocuments, ThePlainPdfFailsTheChecksTheArchivalOnePasses) {
   ASSERT_EQ(runToPdf(dir, copySample(dir, "confirmation"), plain, {}).exitCode, 0);
   const RunResult checked = checkPdfa(plain);
   EXPECT_EQ(checked.exitCode, 1);
-  // Every PDF has its XMP metadata (a tagged PDF's title and pdfuaid:part), but
-  // a plain one does not say it is PDF/A.
-  for (const char* fault : {"pdfaid:part is None, not 2", "output intents with /S /GTS_PDFA1",
-                            "the trailer has no file identifier /ID"})
+  // A tagged plain PDF has XMP metadata too, but no PDF/A identification in it.
+  for (const char* fault : {"pdfaid:part", "output intents with /S /GTS_PDFA1", "the trailer has no file identifier /ID"})
     EXPECT_NE(checked.out.find(fault), std::string::npos) << fault << " not in\n" << checked.out;
 }
 

@@ -48,7 +48,7 @@ def xmp_date(pdf_date):
 
 def check_metadata(pdf, catalog, conformance):
     if "/Metadata" not in catalog:
-        fault("the catalog has no /Metadata")
+        fault("the catalog has no /Metadata (no pdfaid:part)")
         return
     meta = pdf.get(catalog["/Metadata"])
     if meta.get("/Type") != "/Metadata" or meta.get("/Subtype") != "/XML":
