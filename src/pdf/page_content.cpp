@@ -69,12 +69,18 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   if (item.fill) setFill(*item.fill);
   rect(item.x, item.y, item.w, item.h);
   content_ += item.fill ? "W f\n" : "W n\n";
-  setFill(item.color);
+  // The text's colour is set in its own marked content, just before its first line.
+  bool coloured = false;
   for (std::size_t i = 0; i < item.lines.size(); ++i) {
     if (item.lines[i].text.empty()) continue;
     if (read)
       marks_.use(tagging::Marking::Content,
                  marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node);
+    if (!coloured) {
+      marks_.draw();
+      setFill(item.color);
+      coloured = true;
+    }
     text_.line(content_, item.lines[i], marks_);
   }
   marks_.close();
