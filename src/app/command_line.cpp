@@ -290,7 +290,7 @@ std::string usageText(const std::string& program) {
          "                     that cannot be time-stamped is not written\n"
          "\n"
          "Archive and delivery (with --pdf, or --batch with --out):\n"
-         "  --pdfa             write each PDF as an archival file (PDF/A-2b)\n"
+         "  --pdfa             write each PDF as an archival file (PDF/A-2a)\n"
          "  --encrypt          encrypt each PDF (AES-256); its password is the last six\n"
          "                     characters of the investor's identity document number,\n"
          "                     each one that is not a digit taken as 9; a document\n"

@@ -3,12 +3,13 @@
 namespace bp::batch {
 
 pdf::PdfOptions PdfForm::options() const {
-  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr};
+  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure};
 }
 
 PdfForm pdfFormFor(const reports::Document& document, bool archival, security::DocumentSigner* signer,
                    const encryption::Passwords* passwords) {
   PdfForm form;
+  form.structure = document.structure();
   form.archival = archival;
   if (signer) form.signing = signer->forPdf(document.signatureItem());
   if (passwords)

@@ -13,6 +13,7 @@
 namespace bp::batch {
 
 struct PdfForm {
+  const tagging::CompiledPlan* structure = nullptr;  // how the document reads
   bool archival = false;
   std::optional<pdf::Signing> signing;
   std::optional<pdf::Encryption> encryption;

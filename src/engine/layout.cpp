@@ -36,6 +36,7 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
                    Page& page) {
   Item item;
   item.band = band.name;
+  item.occurrence = page.bands.size() - 1;
   item.name = element.name();
   item.kind = element.kind();
   item.x = element.left;
@@ -95,8 +96,10 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
 
 void layoutReport(Report& report, const std::function<void(Page& page)>& eachPage) {
   Page page;
-  for (const PagePlan& plan : paginate(report)) {
+  const std::vector<PagePlan> plans = paginate(report);
+  for (const PagePlan& plan : plans) {
     page.number = plan.number;
+    page.last = &plan == &plans.back();
     page.bands.clear();
     page.items.clear();
     for (const BandPlacement& placed : plan.bands) {

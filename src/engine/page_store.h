@@ -19,6 +19,7 @@ struct TextLine {
 
 struct Item {
   std::string band;
+  std::size_t occurrence = 0;       // the band's occurrence on its page that printed it: Page::bands[occurrence]
   std::string name;
   ElementKind kind = ElementKind::Label;
   double x = 0, y = 0, w = 0, h = 0;
@@ -40,6 +41,7 @@ struct PlacedBand {
 
 struct Page {
   int number = 1;
+  bool last = false;  // the document's last page
   std::vector<PlacedBand> bands;
   std::vector<Item> items;  // paint order
 };

@@ -24,13 +24,10 @@ const std::string& srgbProfile() {
   return bytes;
 }
 
-std::string writeArchivalParts(PdfObjects& objects, const DocumentInfo& info) {
-  const int metadata = objects.add(), profile = objects.add();
-  // The metadata stays uncompressed, so that any tool finds it.
-  objects.stream(metadata, "/Type /Metadata /Subtype /XML ", xmpPacket(info));
+std::string writeOutputIntent(PdfObjects& objects) {
+  const int profile = objects.add();
   objects.stream(profile, "/N 3 /Filter /FlateDecode ", deflatedProfile());
-  return " /Metadata " + reference(metadata) +
-         " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier " +
+  return " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier " +
          objects.literal(kCondition) + " /RegistryName " + objects.literal("http://www.color.org") + " /Info " +
          objects.literal(kCondition) + " /DestOutputProfile " + reference(profile) + " >>]";
 }

@@ -1,6 +1,6 @@
 // What a PDF says about itself: its title, its maker and when it was made,
-// as the document information dictionary and, for an archival file, as the
-// XMP metadata that must say the same in the same values.
+// as the document information dictionary and as the XMP metadata that must
+// say the same in the same values, with the standards the file meets.
 #pragma once
 #include <string>
 
@@ -19,8 +19,12 @@ std::string producer();
 std::string pdfDateNow();
 // The document information dictionary; its strings made by `objects` (encrypted when the file is).
 std::string infoDictionary(const PdfObjects& objects, const DocumentInfo& info);
-// The XMP packet of a PDF/A-2b file (part 2, conformance B) with the same
-// title, producer, creator tool and dates.
-std::string xmpPacket(const DocumentInfo& info);
+// The XMP packet with the same title, producer, creator tool and dates, of a
+// PDF/UA-1 file, and of a PDF/A-2a file (part 2, conformance A) too when
+// `archival`.
+std::string xmpPacket(const DocumentInfo& info, bool archival);
+// The metadata stream (uncompressed, so that any tool finds it, and encrypted
+// when the file is): the catalog's /Metadata entry, beginning with a space.
+std::string writeMetadata(PdfObjects& objects, const DocumentInfo& info, bool archival);
 
 }  // namespace bp::pdf

@@ -28,45 +28,69 @@ std::string colour(Rgb rgb) {
 }  // namespace
 
 const std::string& PageContent::draw(const Page& page) {
+  const std::vector<tagging::ItemMarking>& markings = tree_.addPage(page);
   content_.clear();
   content_ += kPageMatrix;
   fill_ = kBlack;  // the initial fill colour of every page
-  for (const Item& item : page.items) {
+  for (std::size_t i = 0; i < page.items.size(); ++i) {
+    const Item& item = page.items[i];
     switch (item.kind) {
       case ElementKind::Label:
       case ElementKind::DataText:
       case ElementKind::PageNumber:
-      case ElementKind::RichText: text(item); break;
+      case ElementKind::RichText: text(item, markings[i]); break;
       case ElementKind::Box: box(item); break;
       case ElementKind::HorLine: line(item); break;
-      case ElementKind::Picture: picture(item); break;
+      case ElementKind::Picture: picture(item, markings[i]); break;
     }
   }
+  marks_.close();
   return content_;
 }
 
-// An opaque text fills its box, and its lines are clipped to the box.
-void PageContent::text(const Item& item) {
+// An opaque text fills its box, and its lines are clipped to the box. The
+// background and the clip are decoration; the lines are content, each of the
+// node its marking gives it.
+void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
+  const bool read = marking.marking == tagging::Marking::Content;
+  marks_.use(read ? tagging::Marking::Artifact : marking.marking);
   if (item.lines.empty()) {
     if (!item.fill) return;
+    marks_.draw();
     setFill(*item.fill);
     rect(item.x, item.y, item.w, item.h);
     content_ += "f\n";
     return;
   }
-  content_ += "q ";
+  marks_.close();
+  content_ += "q\n";
   savedFill_ = fill_;
+  marks_.draw();
   if (item.fill) setFill(*item.fill);
   rect(item.x, item.y, item.w, item.h);
   content_ += item.fill ? "W f\n" : "W n\n";
-  setFill(item.color);
-  for (const TextLine& l : item.lines)
-    if (!l.text.empty()) text_.line(content_, l);
+  // The text's colour is set in its own marked content, just before its first line.
+  bool coloured = false;
+  for (std::size_t i = 0; i < item.lines.size(); ++i) {
+    if (item.lines[i].text.empty()) continue;
+    if (read)
+      marks_.use(tagging::Marking::Content,
+                 marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node);
+    if (!coloured) {
+      marks_.draw();
+      setFill(item.color);
+      coloured = true;
+    }
+    text_.line(content_, item.lines[i], marks_);
+  }
+  marks_.close();
   endClip();
 }
 
 void PageContent::box(const Item& item) {
   if (item.w <= 0 || item.h <= 0) return;
+  marks_.use(tagging::Marking::Artifact);
+  marks_.draw();
   if (item.fill) {
     setFill(*item.fill);
     rect(item.x, item.y, item.w, item.h);
@@ -86,20 +110,28 @@ void PageContent::box(const Item& item) {
 
 void PageContent::line(const Item& item) {
   if (item.w <= 0 || item.h <= 0) return;
+  marks_.use(tagging::Marking::Artifact);
+  marks_.draw();
   setFill(kBlack);
   rect(item.x, item.y + std::floor(item.h / 2), item.w, 1);
   content_ += "f\n";
 }
 
-void PageContent::picture(const Item& item) {
+// A figure's marked content holds its clip and its drawing whole.
+void PageContent::picture(const Item& item, const tagging::ItemMarking& marking) {
   if (!item.picture || item.w <= 0 || item.h <= 0) return;
   const std::string& name = pictures_.name(*item.picture);
+  const bool read = marking.marking == tagging::Marking::Content;
+  if (read) marks_.close();
+  marks_.use(marking.marking, marking.node);
+  marks_.draw();
   clip(item);
   syntax::appendNumbers(content_, {static_cast<double>(item.picture->width()), 0, 0,
                                    static_cast<double>(-item.picture->height()), item.pictureX,
                                    item.pictureY + item.picture->height()});
   content_ += "cm /" + name + " Do\n";
   endClip();
+  if (read) marks_.close();
 }
 
 void PageContent::setFill(Rgb rgb) {

@@ -2,13 +2,17 @@
 // from its top-left corner, as laid out; the stream's first operator turns
 // that into A4 points. Boxes, lines and fills are filled rectangles, text goes
 // through PageText, pictures are drawn as the image objects of PdfPictures.
+// Each drawing is marked as the structure tree tells (marked_content.h):
+// texts and figures as content, boxes, rules and backgrounds as artifacts.
 #pragma once
 #include <string>
 
 #include "engine/page_store.h"
+#include "pdf/marked_content.h"
 #include "pdf/page_text.h"
 #include "pdf/pdf_faces.h"
 #include "pdf/pdf_pictures.h"
+#include "tagging/structure_tree.h"
 
 namespace bp::pdf {
 
@@ -21,17 +25,19 @@ inline constexpr double kA4HeightPoints = 841.8898;
 
 class PageContent {
  public:
-  PageContent(PdfFaces& faces, PdfPictures& pictures) : text_(faces), pictures_(pictures) {}
+  PageContent(PdfFaces& faces, PdfPictures& pictures, tagging::StructureTree& tree)
+      : text_(faces), pictures_(pictures), tree_(tree), marks_(content_, tree) {}
 
   // The operators drawing `page`, uncompressed; valid until the next call.
-  // A picture the document has not shown before is written on the way.
+  // The page is added to the structure tree. A picture the document has not
+  // shown before is written on the way.
   const std::string& draw(const engine::Page& page);
 
  private:
-  void text(const engine::Item& item);
+  void text(const engine::Item& item, const tagging::ItemMarking& marking);
   void box(const engine::Item& item);
   void line(const engine::Item& item);
-  void picture(const engine::Item& item);
+  void picture(const engine::Item& item, const tagging::ItemMarking& marking);
   void setFill(engine::Rgb rgb);
   void rect(double x, double y, double w, double h);
   void clip(const engine::Item& item);
@@ -39,7 +45,9 @@ class PageContent {
 
   PageText text_;
   PdfPictures& pictures_;
+  tagging::StructureTree& tree_;
   std::string content_;
+  MarkedContent marks_;
   engine::Rgb fill_ = engine::kBlack;       // the fill colour in effect
   engine::Rgb savedFill_ = engine::kBlack;  // the one to return to at the end of a clip
 };

@@ -10,8 +10,9 @@
 namespace bp::pdf {
 
 // A face without a bold cut is made bold by drawing the run again half a line
-// thickness to the left, marked as no text so that it is not extracted twice.
-void PageText::line(std::string& c, const engine::TextLine& line) {
+// thickness to the left: an artifact, and marked as no text besides, so that
+// neither the structure nor a text extraction reads it twice.
+void PageText::line(std::string& c, const engine::TextLine& line, MarkedContent& marks) {
   runs_.clear();
   double x = line.x;
   for (std::size_t i = 0; i < line.text.size();) {
@@ -25,6 +26,7 @@ void PageText::line(std::string& c, const engine::TextLine& line) {
   }
   const double px = line.font.px > 0 ? line.font.px : 1;
   for (const Run& run : runs_) {
+    marks.draw();
     if (!run.face->file) {
       outline(c, run, px, line.baseline);
       continue;
@@ -32,6 +34,7 @@ void PageText::line(std::string& c, const engine::TextLine& line) {
     show(c, run, px, run.x, line.baseline);
     if (line.font.bold && !run.face->file->boldFace()) {
       const double shift = 0.5 * std::max(1.0, std::round(run.face->file->lineThickness(px)));
+      marks.decoration();
       c += "/Span << /ActualText <> >> BDC\n";
       show(c, run, px, run.x - shift, line.baseline);
       c += "EMC\n";

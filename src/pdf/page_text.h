@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/page_store.h"
+#include "pdf/marked_content.h"
 #include "pdf/pdf_faces.h"
 
 namespace bp::pdf {
@@ -16,8 +17,8 @@ class PageText {
   explicit PageText(PdfFaces& faces) : faces_(faces) {}
 
   // Appends to `content` the operators drawing `line` from its left end on
-  // its baseline, in the current fill colour.
-  void line(std::string& content, const engine::TextLine& line);
+  // its baseline, in the current fill colour, marked as `marks` has in use.
+  void line(std::string& content, const engine::TextLine& line, MarkedContent& marks);
 
  private:
   struct Run {

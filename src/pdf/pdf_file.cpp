@@ -16,6 +16,8 @@
 #include "pdf/pdf_objects.h"
 #include "pdf/pdf_pictures.h"
 #include "pdf/signature_field.h"
+#include "pdf/structure_objects.h"
+#include "tagging/structure_tree.h"
 
 namespace bp::pdf {
 
@@ -36,9 +38,10 @@ std::string fileIdentifier() {
 }  // namespace
 
 // The steps of writing a PDF: the pages' content streams as the pages come
-// (with the pictures they show first), then the fonts, the resources all pages
-// share, the page tree, the catalog and the document information, and the
-// cross-reference table. The file is written beside its place and put there
+// (with the pictures they show first, and their content marked in the
+// structure tree), then the fonts, the resources all pages share, the page
+// tree, the structure tree, the metadata, the catalog and the document
+// information, and the cross-reference table. The file is written beside its place and put there
 // whole at the end. An encrypted file passes each stream and string through
 // the cipher as it is written.
 //
@@ -49,6 +52,7 @@ struct PdfFile::Impl {
   struct HeldPage {
     int number = 0;    // the page object
     int contents = 0;  // its content stream, written
+    int index = 0;     // from 0: its key in the structure's parent tree
   };
 
   Impl(const std::string& path, const std::string& title, const PdfOptions& options)
@@ -59,7 +63,8 @@ struct PdfFile::Impl {
         objects([this](std::string_view bytes) { write(bytes); }),
         faces([this] { return objects.add(); }),
         pictures(objects),
-        content(faces, pictures) {
+        tree(options.structure),
+        content(faces, pictures, tree) {
     if (options.encryption) {
       encryption = *options.encryption;
       objects.encryptWith(encryption->encrypt);
@@ -80,7 +85,7 @@ struct PdfFile::Impl {
     const std::string& stream = content.draw(page);
     const int contents = objects.add();
     objects.deflated(contents, "", stream, kContentLevel);
-    const HeldPage added{objects.add(), contents};
+    const HeldPage added{objects.add(), contents, static_cast<int>(pageObjects.size())};
     pageObjects.push_back(added.number);
     if (!signature) {
       writePage(added, "");
@@ -94,21 +99,28 @@ struct PdfFile::Impl {
   void writePage(const HeldPage& page, const std::string& entries) {
     objects.object(page.number, "<< /Type /Page /Parent " + reference(pageTree) + " /MediaBox " + kA4MediaBox +
                                     " /Resources " + reference(resources) + " /Contents " + reference(page.contents) +
-                                    entries + " >>");
+                                    " /StructParents " + std::to_string(page.index) + entries + " >>");
   }
 
+  // The document's title is its heading's, where the structure has one.
   void writeRest() {
-    const DocumentInfo about{title, pdfDateNow()};
+    const DocumentInfo about{tree.title().empty() ? title : tree.title(), pdfDateNow()};
     writeFonts(objects, faces);
     objects.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font <<" + fontResources(faces) + " >> /XObject <<" +
                                   pictures.resources() + " >> >>");
     objects.object(pageTree, pageTreeObject());
+    std::optional<TaggedWidget> widget;
     if (signature) {
       if (held) writePage(*held, signature->pageEntries());
-      signature->write(held ? held->number : 0, about.date);
+      const int key = static_cast<int>(pageObjects.size());
+      signature->write(held ? held->number : 0, about.date, key);
+      if (held) widget = TaggedWidget{signature->widget(), held->number, key};
     }
     std::string catalogEntries = extensions();
-    if (archival) catalogEntries += writeArchivalParts(objects, about);
+    catalogEntries += writeStructure(objects, tree, pageObjects, widget ? &*widget : nullptr);
+    catalogEntries += " /ViewerPreferences << /DisplayDocTitle true >>";
+    catalogEntries += writeMetadata(objects, about, archival);
+    if (archival) catalogEntries += writeOutputIntent(objects);
     if (signature) catalogEntries += signature->catalogEntries();
     objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + catalogEntries + " >>");
     objects.object(info, infoDictionary(objects, about));
@@ -116,12 +128,13 @@ struct PdfFile::Impl {
     if (signature && !signature->sign(*file, objects.offset())) fail();
   }
 
-  // What the file uses beyond PDF 1.7, declared as extensions to it.
+  // The file is PDF 1.7 (tagged, with a tab order); what it uses beyond,
+  // declared as extensions to it.
   std::string extensions() const {
     std::string declared;
     if (signature) declared += signature->extension();
     if (encryption && !encryption->extension.empty()) declared += (declared.empty() ? "" : " ") + encryption->extension;
-    return declared.empty() ? "" : " /Version /1.7 /Extensions << " + declared + " >>";
+    return declared.empty() ? " /Version /1.7" : " /Version /1.7 /Extensions << " + declared + " >>";
   }
 
   // An archival or encrypted file is identified; the dictionary of an
@@ -158,6 +171,7 @@ struct PdfFile::Impl {
   const int catalog = objects.add(), pageTree = objects.add(), resources = objects.add(), info = objects.add();
   PdfFaces faces;
   PdfPictures pictures;
+  tagging::StructureTree tree;
   PageContent content;
   std::vector<int> pageObjects;  // all that is kept of a page once written
   std::optional<Encryption> encryption;

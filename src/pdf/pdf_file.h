@@ -1,10 +1,12 @@
 // An A4 PDF written page by page: each page goes to the file as soon as it is
-// added; the fonts (subsets of the glyphs used), the page tree and the index
-// follow at the end. Only a page's object number is kept, so a document of any
-// length takes little memory. Geometry is page px at 96 dpi, as laid out.
-// An archival file (PDF/A-2b) carries its metadata and output intent, an
-// encrypted one has every string and stream encrypted, and a signed file gets
-// its signature before it is put in place.
+// added; the fonts (subsets of the glyphs used), the page tree, the structure
+// tree and the index follow at the end. Of a page only its object number and
+// the structure of its content are kept, so a long document takes little
+// memory. Geometry is page px at 96 dpi, as laid out. Every file is a tagged
+// PDF (PDF/UA-1) whose structure follows the document's plan; an archival
+// file (PDF/A-2a) carries its output intent too, an encrypted one has every
+// string and stream encrypted, and a signed file gets its signature before it
+// is put in place.
 #pragma once
 #include <memory>
 #include <string>

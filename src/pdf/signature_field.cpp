@@ -47,7 +47,8 @@ void SignatureField::pageAdded(const engine::Page& page) {
   }
 }
 
-std::string SignatureField::pageEntries() const { return " /Annots [" + reference(field_) + "]"; }
+// Annotations are visited in the order of the structure.
+std::string SignatureField::pageEntries() const { return " /Annots [" + reference(field_) + "] /Tabs /S"; }
 
 std::string SignatureField::catalogEntries() const {
   return " /AcroForm << /Fields [" + reference(field_) + "] /SigFlags 3 >>";
@@ -57,16 +58,16 @@ std::string SignatureField::catalogEntries() const {
 // ETSI extension (ESIC) to PDF 1.7.
 std::string SignatureField::extension() const { return "/ESIC << /BaseVersion /1.7 /ExtensionLevel 2 >>"; }
 
-void SignatureField::write(int lastPage, const std::string& date) {
+void SignatureField::write(int lastPage, const std::string& date, int structParent) {
   // The widget's appearance draws nothing: the pages look as they do unsigned.
   const int appearance = objects_.add();
   objects_.stream(appearance, "/Type /XObject /Subtype /Form /BBox " + array({0, 0, w_, h_}) + " ", "");
 
   const int value = objects_.add();
-  std::string field = "<< /Type /Annot /Subtype /Widget /FT /Sig /T " + objects_.literal("Signature1") + " /V " +
-                      reference(value) +
+  std::string field = "<< /Type /Annot /Subtype /Widget /FT /Sig /T " + objects_.literal("Signature1") + " /TU " +
+                      objects_.text(u"登记机构电子签名") + " /V " + reference(value) +
                       " /F 4 /Rect " + array({x_, y_, x_ + w_, y_ + h_});
-  if (lastPage > 0) field += " /P " + reference(lastPage);
+  if (lastPage > 0) field += " /P " + reference(lastPage) + " /StructParent " + std::to_string(structParent);
   objects_.object(field_, field + " /AP << /N " + reference(appearance) + " >> >>");
 
   // /Contents is the one string of an encrypted file that stays in the clear:

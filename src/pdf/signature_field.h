@@ -1,6 +1,7 @@
 // The objects that make a PDF signed: the signature dictionary with room for
 // the signature, its field (merged with the widget on the last page, drawing
-// nothing), and the entries the catalog and the last page get. Once the file
+// nothing, named for a screen reader and tagged as a form field of the
+// structure), and the entries the catalog and the last page get. Once the file
 // is complete, the byte range is filled in and the signer called.
 #pragma once
 #include <cstddef>
@@ -24,8 +25,11 @@ class SignatureField {
   std::string catalogEntries() const;
   std::string extension() const;
   // Writes the objects; `lastPage` is the last page's object number (0: no
-  // page), `date` the signing time as a PDF date ("D:20240131120000Z").
-  void write(int lastPage, const std::string& date);
+  // page), `date` the signing time as a PDF date ("D:20240131120000Z"),
+  // `structParent` the widget's key in the structure's parent tree.
+  void write(int lastPage, const std::string& date, int structParent);
+  // The field's object, which is its widget too.
+  int widget() const { return field_; }
 
   // Fills the byte range into the complete file of `fileSize` bytes, has the
   // signer sign it and puts the signature in its place; throws

@@ -21,6 +21,8 @@ class TFrmBillPrintDZDZENLOR : public Document {
   void afterPrint() override { QuickRepAfterPrint(); }
   // The seal of the page footer.
   std::string signatureItem() const override { return QRImage3->name(); }
+  // How it reads in a tagged PDF.
+  const tagging::CompiledPlan* structure() const override;
 
   // Print hooks of the two-row cells of a transactions row.
   // Business type (c_col9): one line, upper line, lower line.

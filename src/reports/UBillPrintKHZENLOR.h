@@ -26,6 +26,8 @@ class TFrmBillPrintKHZENLOR : public Document {
   void QuickRepAfterPrint();
   void beforePrint() override { QuickRepBeforePrint(); }
   void afterPrint() override { QuickRepAfterPrint(); }
+  // How it reads in a tagged PDF.
+  const tagging::CompiledPlan* structure() const override;
 
   // Print hooks of the two-row cells: business type (c_col9) ...
   void QRDBText10Print(engine::Element& sender, std::string& value);

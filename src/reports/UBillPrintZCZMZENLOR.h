@@ -21,6 +21,8 @@ class TFrmBillPrintZCZMZENLOR : public Document {
   void afterPrint() override { QuickRepAfterPrint(); }
   // The seal of the page footer.
   std::string signatureItem() const override { return QRImage2->name(); }
+  // How it reads in a tagged PDF.
+  const tagging::CompiledPlan* structure() const override;
 
   // Document state: the header record's line index and the holdings table of
   // the current pass.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/model.h"
+#include "tagging/band_templates.h"
 
 namespace bp::data {
 class LineList;
@@ -35,6 +36,9 @@ class Document : public engine::Report {
   // The item the signature's widget lies over: the seal, where the document
   // has one ("" where it has none).
   virtual std::string signatureItem() const { return {}; }
+  // How the document reads in a tagged PDF: its heading, paragraphs, tables
+  // and figures (made once per process).
+  virtual const tagging::CompiledPlan* structure() const { return nullptr; }
 };
 
 // The document of a kind ("0", "1", "2"), using the main window's breakers;

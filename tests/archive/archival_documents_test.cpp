@@ -1,4 +1,4 @@
-// Archival PDFs (--pdfa): every sample passes the PDF/A-2b checks and qpdf's,
+// Archival PDFs (--pdfa): every sample passes the PDF/A-2a checks (tagged) and qpdf's,
 // with the plain PDF's text and pixels; signed, it keeps both its signature
 // and its conformance.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace bp::test {
 namespace {
 
-TEST(ArchivalDocuments, EverySampleIsPdfA2bWithThePlainPdfsTextAndPixels) {
+TEST(ArchivalDocuments, EverySampleIsPdfA2aWithThePlainPdfsTextAndPixels) {
   for (const std::string& sample : kSamples) {
     SCOPED_TRACE(sample);
     const TempDir dir;
@@ -36,8 +36,8 @@ TEST(ArchivalDocuments, ThePlainPdfFailsTheChecksTheArchivalOnePasses) {
   ASSERT_EQ(runToPdf(dir, copySample(dir, "confirmation"), plain, {}).exitCode, 0);
   const RunResult checked = checkPdfa(plain);
   EXPECT_EQ(checked.exitCode, 1);
-  for (const char* fault : {"the catalog has no /Metadata", "output intents with /S /GTS_PDFA1",
-                            "the trailer has no file identifier /ID"})
+  // A tagged plain PDF has XMP metadata too, but no PDF/A identification in it.
+  for (const char* fault : {"pdfaid:part", "output intents with /S /GTS_PDFA1", "the trailer has no file identifier /ID"})
     EXPECT_NE(checked.out.find(fault), std::string::npos) << fault << " not in\n" << checked.out;
 }
 

@@ -82,7 +82,9 @@ RunResult runToPdf(const TempDir& dir, const std::string& dataFile, const std::s
   return runApp(args, headlessEnvironment(dir));
 }
 
-RunResult checkPdfa(const std::string& pdf) { return runProgram({"/usr/bin/python3", BP_PDFA_CHECKER, pdf}); }
+RunResult checkPdfa(const std::string& pdf) {
+  return runProgram({"/usr/bin/python3", BP_PDFA_CHECKER, "--conformance", "A", pdf});
+}
 
 std::string pdfText(const std::string& pdf, const std::string& password) {
   std::vector<std::string> args{"pdftotext", "-layout"};

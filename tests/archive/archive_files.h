@@ -28,8 +28,9 @@ std::string investorPassword(const std::string& dataFile);
 RunResult runToPdf(const TempDir& dir, const std::string& dataFile, const std::string& pdf,
                    const std::vector<std::string>& options);
 
-// The PDF/A-2b checker's verdict on a file (exit 0: no rule broken; its
-// output names each rule that is).
+// The PDF/A-2a checker's verdict on a file (level A: the PDF/A-2b rules and
+// the tagged PDF checks; exit 0: no rule broken; its output names each rule
+// that is).
 RunResult checkPdfa(const std::string& pdf);
 
 // The text of a PDF as pdftotext gives it (opened with `password`); a

@@ -3,16 +3,23 @@
 
 Reads the file's objects through qpdf (qpdf --json) and the embedded fonts
 through fontTools. Prints one line for each rule broken and exits 1, else
-exits 0. Usage: check-pdfa.py FILE.pdf
+exits 0. Usage: check-pdfa.py [--conformance A] FILE.pdf
+With --conformance A, the file must declare PDF/A-2a and pass the tagged
+PDF checks (tests/accessibility/check-tagged.py) as well: level A is level B
+with the logical structure and Unicode text of every glyph.
 """
-import base64
+import argparse
 import io
-import json
+import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 from fontTools.ttLib import TTFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from qpdf_objects import Pdf, text  # noqa: E402
 
 NS = {
     "x": "adobe:ns:meta/",
@@ -30,52 +37,6 @@ def fault(text):
     faults.append(text)
 
 
-def load(path):
-    out = subprocess.run(
-        ["qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=generalized", path],
-        check=True, capture_output=True).stdout
-    doc = json.loads(out)
-    header, objects = doc["qpdf"]
-    return header, objects
-
-
-class Pdf:
-    def __init__(self, path):
-        self.header, self.objects = load(path)
-        self.trailer = self.objects["trailer"]["value"]
-
-    def get(self, value):
-        """A value with an indirect reference followed."""
-        if isinstance(value, str) and value.endswith(" 0 R"):
-            entry = self.objects.get("obj:" + value, {})
-            if "value" in entry:
-                return entry["value"]
-            return entry.get("stream", {}).get("dict", {})
-        return value
-
-    def data(self, reference):
-        stream = self.objects["obj:" + reference]["stream"]
-        return base64.b64decode(stream.get("data", ""))
-
-    def dictionaries(self):
-        for name, entry in self.objects.items():
-            if name == "trailer":
-                continue
-            if "value" in entry and isinstance(entry["value"], dict):
-                yield name, entry["value"]
-            elif "stream" in entry:
-                yield name, entry["stream"]["dict"]
-
-
-def text(value):
-    """A qpdf JSON string as text: u:... is text, b:... hex bytes."""
-    if isinstance(value, str) and value.startswith("u:"):
-        return value[2:]
-    if isinstance(value, str) and value.startswith("b:"):
-        return bytes.fromhex(value[2:]).decode("latin-1")
-    return value
-
-
 def xmp_date(pdf_date):
     """D:20240131120000Z (or +00'00') as 2024-01-31T12:00:00Z."""
     d = pdf_date[2:]
@@ -85,9 +46,9 @@ def xmp_date(pdf_date):
     return f"{d[0:4]}-{d[4:6]}-{d[6:8]}T{d[8:10]}:{d[10:12]}:{d[12:14]}{zone}"
 
 
-def check_metadata(pdf, catalog):
+def check_metadata(pdf, catalog, conformance):
     if "/Metadata" not in catalog:
-        fault("the catalog has no /Metadata")
+        fault("the catalog has no /Metadata (no pdfaid:part)")
         return
     meta = pdf.get(catalog["/Metadata"])
     if meta.get("/Type") != "/Metadata" or meta.get("/Subtype") != "/XML":
@@ -102,8 +63,8 @@ def check_metadata(pdf, catalog):
 
     if value("pdfaid:part") != "2":
         fault(f"pdfaid:part is {value('pdfaid:part')!r}, not 2")
-    if value("pdfaid:conformance") != "B":
-        fault(f"pdfaid:conformance is {value('pdfaid:conformance')!r}, not B")
+    if value("pdfaid:conformance") != conformance:
+        fault(f"pdfaid:conformance is {value('pdfaid:conformance')!r}, not {conformance}")
     info = pdf.get(pdf.trailer.get("/Info", "")) or {}
     pairs = [
         ("/Title", "dc:title/rdf:Alt/rdf:li", lambda v: v),
@@ -223,19 +184,34 @@ def check_images_and_annotations(pdf, catalog):
         fault("the form asks the reader to make its appearances")
 
 
+def check_tagged(path):
+    """Level A's structure and text: the tagged PDF checker's faults."""
+    checker = os.path.join(HERE, "..", "accessibility", "check-tagged.py")
+    result = subprocess.run([sys.executable, checker, path], capture_output=True, text=True)
+    if result.returncode != 0:
+        for line in (result.stdout + result.stderr).splitlines():
+            fault("level A: " + line)
+
+
 def main():
-    pdf = Pdf(sys.argv[1])
+    parser = argparse.ArgumentParser(description="Checks a PDF/A-2 file.")
+    parser.add_argument("--conformance", choices=["A", "B"], default="B")
+    parser.add_argument("pdf")
+    args = parser.parse_args()
+    pdf = Pdf(args.pdf)
     catalog = pdf.get(pdf.trailer["/Root"])
-    check_metadata(pdf, catalog)
+    check_metadata(pdf, catalog, args.conformance)
     check_output_intent(pdf, catalog)
     check_trailer(pdf)
     check_fonts(pdf)
     check_images_and_annotations(pdf, catalog)
+    if args.conformance == "A":
+        check_tagged(args.pdf)
     for line in faults:
         print(line)
     if faults:
         sys.exit(1)
-    print("PDF/A-2b checks passed")
+    print(f"PDF/A-2{args.conformance.lower()} checks passed")
 
 
 main()

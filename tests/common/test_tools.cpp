@@ -20,7 +20,9 @@ QString runTool(const QString& program, const QStringList& arguments) {
 }
 
 bool samePdf(const std::string& a, const std::string& b) {
-  static const std::regex created(R"(/(CreationDate|ModDate) \(D:\d+Z\))");
+  // The times the file was made, in the document information and in the XMP metadata.
+  static const std::regex created(
+      R"(/(CreationDate|ModDate) \(D:\d+Z\)|<xmp:(CreateDate|ModifyDate)>[^<]*</xmp:(CreateDate|ModifyDate)>)");
   return std::regex_replace(readFile(a), created, "") == std::regex_replace(readFile(b), created, "");
 }
 

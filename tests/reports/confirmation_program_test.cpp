@@ -62,7 +62,7 @@ TEST(ConfirmationProgram, PrintsTheSampleWithTheIdNumberMasked) {
 
   const Output info = run("pdfinfo " + quoted(pdf));
   EXPECT_NE(info.text.find("Pages:           1\n"), std::string::npos) << info.text;
-  EXPECT_NE(info.text.find("开放式基金 开户确认书"), std::string::npos);
+  EXPECT_NE(info.text.find("Title:           基金账户确认书\n"), std::string::npos) << info.text;
 
   QFile file(QString::fromStdString(json.string()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

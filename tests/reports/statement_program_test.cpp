@@ -119,7 +119,8 @@ TEST_P(StatementProgram, PrintsTheSampleWithItsPageCountOnEveryPage) {
   const Output info = run("pdfinfo " + quoted(pdf));
   ASSERT_EQ(info.status, 0);
   EXPECT_NE(info.text.find("Pages:           " + std::to_string(sample.pages) + "\n"), std::string::npos) << info.text;
-  EXPECT_NE(info.text.find("开放式基金 对账单"), std::string::npos);
+  // The document's title is its heading's (the print job keeps the name "开放式基金 对账单").
+  EXPECT_NE(info.text.find("Title:           交易对账单\n"), std::string::npos) << info.text;
 
   QFile file(QString::fromStdString(json.string()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

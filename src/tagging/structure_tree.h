@@ -1,0 +1,96 @@
+// The logical structure of one document as its pages come: every page's items
+// are told apart into content, which belongs to a node of the tree (a
+// heading, a paragraph, a table cell, a figure), and decoration (boxes,
+// rules, backgrounds, the second drawing of a bold text, page furniture).
+// The drawing of a page asks for a marked-content identifier (MCID) each
+// time it begins a piece of content; the tree keeps, page by page, which node
+// each identifier belongs to (the parent tree). Nodes are made in reading
+// order, band by band, from the document's plan; a table that continues on
+// the next page stays one table. The PDF writer writes the tree at the end.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/page_store.h"
+#include "tagging/band_templates.h"
+
+namespace bp::tagging {
+
+enum class Marking {
+  Artifact,    // decoration
+  Pagination,  // page furniture: the page-number footer
+  Content,     // read: belongs to a node
+};
+
+struct ItemMarking {
+  Marking marking = Marking::Artifact;
+  int node = -1;   // Content: the node its drawing belongs to
+  int lines = -1;  // a rich text read by paragraphs: lineNodes()[lines + i] is the node of its line i
+};
+
+// A node of the tree. A slot holds a text's content inside its part and has
+// no element of its own: the writer puts its content in its parent's place.
+struct Node {
+  Type type = Type::P;
+  bool slot = false;
+  int parent = -1;  // -1: the document node itself
+  int firstChild = -1, lastChild = -1, next = -1;
+  int firstMark = -1, lastMark = -1;
+  const std::string* lang = nullptr;
+  const std::string* alt = nullptr;
+};
+
+// A marked-content sequence of a node: on which page, its MCID.
+struct Mark {
+  int page = 0;
+  int mcid = 0;
+  int next = -1;
+};
+
+class StructureTree {
+ public:
+  // `plan` nullptr: every text reads as a paragraph of its own.
+  explicit StructureTree(const CompiledPlan* plan);
+
+  // The next page, before it is drawn: how each of its items is marked (by
+  // the item's index), valid until the next page.
+  const std::vector<ItemMarking>& addPage(const engine::Page& page);
+  const std::vector<int>& lineNodes() const { return lineNodes_; }
+
+  // A new marked-content sequence on the latest page for `node`: its MCID.
+  int mark(int node);
+  // The element a node's content is part of: the node, or a slot's parent.
+  int elementOf(int node) const { return nodes_[static_cast<std::size_t>(node)].slot ? nodes_[static_cast<std::size_t>(node)].parent : node; }
+
+  // Node 0 is the document.
+  const std::vector<Node>& nodes() const { return nodes_; }
+  const std::vector<Mark>& marks() const { return marks_; }
+  // Page by page, the element of each MCID.
+  const std::vector<std::vector<int>>& parentTree() const { return parentTree_; }
+  // Whether a node goes into the file: it has content, or it is part of a
+  // table's grid (a table, its rows and cells, even empty).
+  std::vector<bool> kept() const;
+  // The document's language, and its title: the text of the plan's heading
+  // (UTF-8; "" without one).
+  const std::string& lang() const;
+  const std::string& title() const { return title_; }
+
+ private:
+  int add(Type type, bool slot, int parent, const std::string* lang = nullptr, const std::string* alt = nullptr);
+  int tableOf(int table);
+  int addOccurrence(const BandTemplate& band);
+  ItemMarking markingOf(const engine::Item& item, const BandTemplate* band, int base, bool lastPage);
+  void splitLines(const engine::Item& item, int first, int count);
+
+  const CompiledPlan* plan_;
+  std::vector<Node> nodes_;
+  std::vector<Mark> marks_;
+  std::vector<std::vector<int>> parentTree_;
+  std::vector<int> tables_;  // the node of each table of the plan, once begun
+  std::string title_;
+  // The latest page.
+  std::vector<ItemMarking> items_;
+  std::vector<int> lineNodes_;
+};
+
+}  // namespace bp::tagging
