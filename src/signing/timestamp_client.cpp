@@ -1,11 +1,11 @@
 #include "signing/timestamp_client.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 #include <openssl/ts.h>
 
+#include "curl/curl_library.h"
 #include "data/failure.h"
 #include "signing/openssl_handles.h"
 
@@ -69,35 +69,39 @@ bool tokenSignatureHolds(PKCS7* token) {
 }  // namespace
 
 TimestampClient::TimestampClient(std::string url) : url_(std::move(url)) {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  curl_ = ready ? curl_easy_init() : nullptr;
+  try {
+    curl_ = curl::library().easyInit();
+  } catch (const data::Failure& failure) {
+    fail(url_, failure.what());
+  }
 }
 
 TimestampClient::~TimestampClient() {
-  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+  if (curl_) curl::library().easyCleanup(static_cast<CURL*>(curl_));
 }
 
 std::string TimestampClient::post(const std::string& query) {
   CURL* curl = static_cast<CURL*>(curl_);
   if (!curl) fail(url_, "the HTTP client cannot be started");
+  const curl::CurlLibrary& c = curl::library();
   std::string answer;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/timestamp-query");
-  curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(query.size()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  const CURLcode result = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  if (result != CURLE_OK) fail(url_, curl_easy_strerror(result), true);
+  curl_slist* headers = c.slistAppend(nullptr, "Content-Type: application/timestamp-query");
+  c.easySetopt(curl, CURLOPT_URL, url_.c_str());
+  c.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  c.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  c.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+  c.easySetopt(curl, CURLOPT_POSTFIELDS, query.data());
+  c.easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(query.size()));
+  c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  c.easySetopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds);
+  c.easySetopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  c.easySetopt(curl, CURLOPT_WRITEDATA, &answer);
+  const CURLcode result = c.easyPerform(curl);
+  c.slistFreeAll(headers);
+  c.easySetopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  if (result != CURLE_OK) fail(url_, c.easyStrerror(result), true);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  c.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200) fail(url_, "it answered with HTTP status " + std::to_string(status), true);
   return answer;
 }
