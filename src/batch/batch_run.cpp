@@ -11,6 +11,7 @@
 #include <map>
 
 #include "batch/path_list.h"
+#include "batch/recorder.h"
 #include "batch/run_report.h"
 #include "batch/worker_pool.h"
 #include "data/failure.h"
@@ -128,38 +129,41 @@ int runBatch(const BatchOptions& given) {
   OutputNames names(options.outDir);
   const std::optional<long> total = paths->total();
   bool more = true, stopping = false;
+  std::string stoppedBy;  // why the run stopped before its end
   std::size_t givenBack = 0;
   {
     WorkerPool pool(options, options.jobs);
+    Recorder recorder(*report, pool);
+    const auto stops = [&] { return interrupted || !recorder.stopReason().empty(); };
     while (true) {
-      while (more && !interrupted && pool.hasRoom()) {
+      while (more && !stops() && pool.hasRoom()) {
         std::string path;
         if (!(more = paths->next(path))) break;
         std::string output, failure;
         if (!options.outDir.empty()) output = names.outputOf(path, failure);
         if (!failure.empty()) {
-          report->add(path, failedWith(failure), 0);
+          recorder.record({Finished{path, failedWith(failure), 0}});
           continue;
         }
-        for (const Finished& done : pool.start(path, output))
-          report->add(done.path, done.outcome, done.milliseconds);
+        recorder.record(pool.start(path, output));
       }
-      if (interrupted && !stopping) {
+      if (stops() && !stopping) {
         stopping = true;
         pool.stopTaking();
+        pool.tellRecorded();
       }
       if (!pool.busy()) break;
-      for (const Finished& done : pool.wait(kTick, interrupted ? -1 : signals.fd()))
-        report->add(done.path, done.outcome, done.milliseconds);
+      recorder.record(pool.wait(kTick, interrupted ? -1 : signals.fd()));
       report->showProgress(total);
     }
     givenBack = pool.givenBack();
+    if (!recorder.stopReason().empty()) stoppedBy = "stopped";
   }
   report->showProgress(total, true);
-  // Stopped before its end: files were left for the next run.
-  const bool stopped = interrupted.exchange(false) && (more || givenBack > 0);
-  report->finish(stopped);
-  return (stopped || report->anyFailed()) ? 1 : 0;
+  // Interrupted before its end: files were left for the next run.
+  if (stoppedBy.empty() && interrupted.exchange(false) && (more || givenBack > 0)) stoppedBy = "interrupted";
+  report->finish(stoppedBy);
+  return (!stoppedBy.empty() || report->anyFailed()) ? 1 : 0;
 }
 
 }  // namespace bp::batch

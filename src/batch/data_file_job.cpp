@@ -55,10 +55,9 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
 }
 
 // A failure: the file is kept. The outcome keeps the document kind it read.
-void fail(MadeFile& made, std::string error) {
-  const std::string kind = made.outcome.kind;
-  made.outcome = failedWith(std::move(error));
-  made.outcome.kind = kind;
+void fail(MadeFile& made, Outcome failure) {
+  failure.kind = made.outcome.kind;
+  made.outcome = std::move(failure);
   made.deleteWhenDone = false;
 }
 
@@ -104,10 +103,10 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
     }
     made.deleteWhenDone = !options.keep;
   } catch (const std::exception& e) {
-    fail(made, e.what());
+    fail(made, failedWith(e));
     made.pdf.reset();  // nothing is put in place
   } catch (...) {
-    fail(made, "Unknown failure");
+    fail(made, failedWith("Unknown failure"));
     made.pdf.reset();
   }
   return made;
@@ -122,15 +121,10 @@ std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files) {
   std::size_t next = 0;
   for (MadeFile& made : files) {
     const int error = made.pdf ? errors[next++] : 0;
-    if (error != 0) fail(made, data::withSystemReason("Cannot write PDF file " + made.outcome.output, error));
-    try {
-      if (made.deleteWhenDone)
-        made.outcome.error = data::deletionNote(data::deleteLoadedDataFile(made.path, made.loaded), made.path);
-    } catch (const std::exception& e) {
-      fail(made, e.what());
-    } catch (...) {
-      fail(made, "Unknown failure");
-    }
+    if (error != 0)
+      fail(made, failedWith(data::withSystemReason("Cannot write PDF file " + made.outcome.output, error)));
+    made.outcome.deleteWhenRecorded = made.deleteWhenDone;
+    made.outcome.loaded = made.loaded;
     made.outcome.milliseconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - made.started).count());
     outcomes.push_back(made.outcome);

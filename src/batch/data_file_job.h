@@ -1,8 +1,9 @@
 // One data file of a batch run, done in a worker process by the single job's
 // rules: claimed, loaded, its document made (the preparation pass counts the
-// pages, the output pass writes or prints them), and the file deleted only
-// after its document was written or accepted by the print service, and only
-// while it is still the file that was loaded.
+// pages, the output pass writes or prints them). The file is to be deleted
+// only after its document was written or accepted by the print service, and
+// only while it is still the file that was loaded: the run deletes it once
+// its report line is on disk, while the worker still holds its claim.
 //
 // It is done in two steps, so that a worker can make the next documents while
 // the last ones' PDF files are made durable (which waits on the disk) and put
@@ -55,9 +56,9 @@ struct MadeFile {
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
                       layout::Breakers& breakers, security::DocumentSigner* signer = nullptr);
 
-// Puts the files' PDFs in place as one group, each made durable, and then
-// deletes each data file when that is due; the files' outcomes, in their
-// order. Never throws. May run on another thread than makeDataFile.
+// Puts the files' PDFs in place as one group, each made durable; the files'
+// outcomes, in their order, each saying whether its data file is to be
+// deleted. Never throws. May run on another thread than makeDataFile.
 std::vector<Outcome> finishDataFiles(std::vector<MadeFile>& files);
 
 }  // namespace bp::batch

@@ -31,6 +31,13 @@ void Finisher::goNow() {
   changed_.notify_all();
 }
 
+void Finisher::finishAll() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  goNow_ = !files_.empty();
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return files_.empty() && !working_; });
+}
+
 void Finisher::serve() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -44,11 +51,14 @@ void Finisher::serve() {
       files_.pop_front();
     }
     if (files_.empty()) goNow_ = false;
+    working_ = true;
     lock.unlock();
     changed_.notify_all();
     finish_(group);
     group.clear();  // the claims and the unplaced PDFs end here
     lock.lock();
+    working_ = false;
+    changed_.notify_all();
   }
 }
 

@@ -35,6 +35,8 @@ class Finisher {
   void hand(MadeFile file);
   // The files held go as one group as soon as the last group is done.
   void goNow();
+  // Every file held goes now; returns once each one is finished.
+  void finishAll();
 
  private:
   void serve();
@@ -44,6 +46,7 @@ class Finisher {
   std::condition_variable changed_;
   std::deque<MadeFile> files_;  // handed, not yet taken up
   bool goNow_ = false;
+  bool working_ = false;  // a group is being finished
   bool ending_ = false;
   std::thread thread_;
 };

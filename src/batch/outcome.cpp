@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "data/failure.h"
+
 namespace bp::batch {
 
 namespace {
@@ -21,15 +23,55 @@ int number(const std::string& text, int otherwise) {
   return (error == std::errc() && end == text.data() + text.size()) ? value : otherwise;
 }
 
+// A file's identity as numbers joined by blanks (each as its bits, unsigned):
+// "" for none.
+std::string identityText(const std::optional<data::FileIdentity>& identity) {
+  if (!identity) return {};
+  std::string text;
+  for (const unsigned long long number :
+       {static_cast<unsigned long long>(identity->device), static_cast<unsigned long long>(identity->inode),
+        static_cast<unsigned long long>(identity->size), static_cast<unsigned long long>(identity->modified.tv_sec),
+        static_cast<unsigned long long>(identity->modified.tv_nsec)})
+    text += (text.empty() ? "" : " ") + std::to_string(number);
+  return text;
+}
+
+std::optional<data::FileIdentity> identityFrom(const std::string& text) {
+  std::array<unsigned long long, 5> numbers{};
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0 && (at == end || *at++ != ' ')) return std::nullopt;
+    const auto [next, error] = std::from_chars(at, end, numbers[i]);
+    if (error != std::errc()) return std::nullopt;
+    at = next;
+  }
+  if (at != end) return std::nullopt;
+  data::FileIdentity identity;
+  identity.device = static_cast<dev_t>(numbers[0]);
+  identity.inode = static_cast<ino_t>(numbers[1]);
+  identity.size = static_cast<off_t>(numbers[2]);
+  identity.modified.tv_sec = static_cast<time_t>(numbers[3]);
+  identity.modified.tv_nsec = static_cast<long>(numbers[4]);
+  return identity;
+}
+
 }  // namespace
 
 std::string_view statusName(Status status) { return kNames[static_cast<std::size_t>(status)]; }
 
+Outcome failedWith(const std::exception& failure) {
+  Outcome outcome = failedWith(std::string(failure.what()));
+  if (const auto* service = dynamic_cast<const data::ServiceFailure*>(&failure)) outcome.service = service->service();
+  return outcome;
+}
+
 std::string encodeOutcome(const Outcome& outcome) {
   std::string bytes;
-  for (const std::string& field : {std::to_string(static_cast<int>(outcome.status)), outcome.kind,
-                                   std::to_string(outcome.pages), outcome.output, outcome.error,
-                                   std::to_string(outcome.milliseconds), std::string(outcome.isSigned ? "1" : "0")}) {
+  for (const std::string& field :
+       {std::to_string(static_cast<int>(outcome.status)), outcome.kind, std::to_string(outcome.pages), outcome.output,
+        outcome.error, std::to_string(outcome.milliseconds), std::string(outcome.isSigned ? "1" : "0"),
+        outcome.service, std::string(outcome.deleteWhenRecorded ? "1" : "0"), identityText(outcome.loaded)}) {
     bytes += field;
     bytes += kSeparator;
   }
@@ -37,7 +79,7 @@ std::string encodeOutcome(const Outcome& outcome) {
 }
 
 Outcome decodeOutcome(std::string_view bytes) {
-  std::array<std::string, 7> fields;
+  std::array<std::string, 10> fields;
   std::size_t at = 0;
   for (std::string& field : fields) {
     const std::size_t end = bytes.find(kSeparator, at);
@@ -58,6 +100,9 @@ Outcome decodeOutcome(std::string_view bytes) {
   outcome.error = fields[4];
   outcome.milliseconds = number(fields[5], 0);
   outcome.isSigned = fields[6] == "1";
+  outcome.service = fields[7];
+  outcome.deleteWhenRecorded = fields[8] == "1";
+  outcome.loaded = identityFrom(fields[9]);
   return outcome;
 }
 

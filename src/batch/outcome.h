@@ -1,7 +1,11 @@
 // What became of one data file in a batch run, as the report tells it.
 #pragma once
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "data/data_file.h"
 
 namespace bp::batch {
 
@@ -25,6 +29,12 @@ struct Outcome {
   std::string error;   // the failure, or a note on a document that was done
   bool isSigned = false;  // the PDF written carries the registrar's signature
   long milliseconds = 0;  // from taking the file up to its end
+  std::string service;    // the outside service whose failure this is (data::ServiceFailure), or ""
+  // The document is done and the run does not keep files: the run deletes the
+  // data file once its report line is on disk, while it is still the file
+  // that was loaded (`loaded`; nullopt: it changed while it was read).
+  bool deleteWhenRecorded = false;
+  std::optional<data::FileIdentity> loaded;
 };
 
 // A failure: the data file is kept.
@@ -33,6 +43,8 @@ inline Outcome failedWith(std::string error) {
   outcome.error = std::move(error);
   return outcome;
 }
+// The same for a thrown failure, naming the outside service that failed, if any.
+Outcome failedWith(const std::exception& failure);
 
 // The outcome as bytes for the pipe between a worker and the run, and back.
 std::string encodeOutcome(const Outcome& outcome);

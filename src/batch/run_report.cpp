@@ -1,13 +1,16 @@
 #include "batch/run_report.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 #include "data/failure.h"
 #include "data/system_reason.h"
+#include "data/write_all.h"
 #include "json/json_line.h"
 #include "text/codec.h"
 
@@ -56,25 +59,56 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
   return json::oneLine(line);
 }
 
-RunReport::RunReport(const std::string& reportPath) : terminal_(::isatty(STDERR_FILENO) == 1) {
+RunReport::RunReport(const std::string& reportPath) : path_(reportPath), terminal_(::isatty(STDERR_FILENO) == 1) {
   if (reportPath.empty()) return;
-  file_ = std::fopen(reportPath.c_str(), "we");
-  if (!file_) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
+  fd_ = ::open(reportPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
 }
 
 RunReport::~RunReport() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
-void RunReport::add(const std::string& path, const Outcome& outcome, long milliseconds) {
+bool RunReport::add(const std::string& path, const Outcome& outcome, long milliseconds) {
+  if (!writeLine(path, outcome, milliseconds)) return false;
   ++counts_[static_cast<std::size_t>(outcome.status)];
   ++done_;
   pages_ += outcome.pages;
-  if (file_) {
-    const std::string line = reportLine(path, outcome, milliseconds) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
-  }
+  tell(path, outcome);
+  return true;
+}
+
+bool RunReport::addNote(const std::string& path, const Outcome& outcome, long milliseconds) {
+  if (!writeLine(path, outcome, milliseconds)) return false;
+  tell(path, outcome);
+  return true;
+}
+
+bool RunReport::writeLine(const std::string& path, const Outcome& outcome, long milliseconds) {
+  if (!failure_.empty()) return false;
+  if (fd_ < 0) return true;
+  const std::string line = reportLine(path, outcome, milliseconds) + "\n";
+  if (!data::writeAllAt(fd_, line, written_)) return fail(errno);
+  written_ += line.size();
+  unsynced_ = true;
+  return true;
+}
+
+bool RunReport::sync() {
+  if (fd_ < 0 || !unsynced_) return true;
+  if (::fsync(fd_) != 0) return fail(errno);
+  unsynced_ = false;
+  return true;
+}
+
+bool RunReport::fail(int error) {
+  if (failure_.empty()) failure_ = data::withSystemReason("Cannot write file " + path_, error);
+  // What a line that did not fit left behind goes: the report ends with a whole line.
+  [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(written_));
+  return false;
+}
+
+void RunReport::tell(const std::string& path, const Outcome& outcome) {
   if (outcome.status == Status::Failed || (!outcome.error.empty() && outcome.status != Status::PreviewSkipped)) {
     clearProgress();
     const std::string message = text::displayText(data::failureMessageText(outcome.error)).toStdString();
@@ -82,6 +116,12 @@ void RunReport::add(const std::string& path, const Outcome& outcome, long millis
                  oneLine(message).c_str());
     std::fflush(stderr);
   }
+}
+
+void RunReport::say(const std::string& message) {
+  clearProgress();
+  std::fprintf(stderr, "BillPrintZENLOR: %s\n", data::failureMessageText(message).c_str());
+  std::fflush(stderr);
 }
 
 void RunReport::showProgress(std::optional<long> total, bool force) {
@@ -108,7 +148,7 @@ void RunReport::clearProgress() {
   progressShown_ = false;
 }
 
-void RunReport::finish(bool interrupted) {
+void RunReport::finish(const std::string& stopped) {
   clearProgress();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const long documents = count(Status::Written) + count(Status::Printed);
@@ -124,7 +164,7 @@ void RunReport::finish(bool interrupted) {
   std::snprintf(figures, sizeof figures, "; %ld pages in %.1f s, %.1f documents/s", pages_, seconds,
                 seconds > 0 ? documents / seconds : 0.0);
   line += figures;
-  if (interrupted) line += "; interrupted, the rest not started";
+  if (!stopped.empty()) line += "; " + stopped + ", the rest not started";
   std::fprintf(stderr, "BillPrintZENLOR: %s\n", line.c_str());
   std::fflush(stderr);
 }

@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -27,22 +26,44 @@ class RunReport {
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
 
-  // Counts the outcome, writes its report line (flushed, so that an
-  // interrupted run's report is whole up to there) and, for a failure or a
-  // note, its line on standard error.
-  void add(const std::string& path, const Outcome& outcome, long milliseconds);
+  // Writes the outcome's report line and counts it, and, for a failure or a
+  // note, writes its line on standard error. False, the outcome not counted,
+  // when the line cannot be written: the report keeps the lines before it,
+  // whole, takes no further line, and failure() says why.
+  bool add(const std::string& path, const Outcome& outcome, long milliseconds);
+  // A further line on a data file already counted (a note that came after
+  // its line, such as a deletion that failed), on standard error too; false
+  // as for add.
+  bool addNote(const std::string& path, const Outcome& outcome, long milliseconds);
+  // Every whole line written so far, also before a line that failed, is on
+  // the disk (fsync); false when it cannot be made so (failure() then says why).
+  bool sync();
+  // "Cannot write file PATH: <the system's reason>" once a line could not be
+  // written or synced; "" before.
+  const std::string& failure() const { return failure_; }
+
+  // The run's own message on standard error: "BillPrintZENLOR: <message>".
+  void say(const std::string& message);
   // The progress line, when standard error is a terminal (at most a few times a second).
   void showProgress(std::optional<long> total, bool force = false);
-  // The summary on standard error.
-  void finish(bool interrupted);
+  // The summary on standard error; `stopped` tells how the run stopped before
+  // its end ("interrupted"), "" when it did not.
+  void finish(const std::string& stopped);
 
   bool anyFailed() const { return count(Status::Failed) > 0; }
   long count(Status status) const { return counts_[static_cast<std::size_t>(status)]; }
 
  private:
+  bool writeLine(const std::string& path, const Outcome& outcome, long milliseconds);
+  void tell(const std::string& path, const Outcome& outcome);  // its line on standard error, where one is due
+  bool fail(int error);
   void clearProgress();
 
-  std::FILE* file_ = nullptr;
+  std::string path_;
+  int fd_ = -1;
+  std::size_t written_ = 0;  // bytes of whole lines in the file
+  bool unsynced_ = false;
+  std::string failure_;
   std::array<long, 7> counts_{};
   long done_ = 0;
   long pages_ = 0;

@@ -4,8 +4,12 @@
 #include <pthread.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "batch/data_file_job.h"
 #include "batch/finisher.h"
@@ -33,9 +37,11 @@ void warmUp() {
   for (const char* kind : {"0", "1", "2"}) reports::createDocument(kind, breakers);
 }
 
-volatile std::sig_atomic_t stopTaking = 0;
+// Set by the stop signal, or by the run's word that it stops.
+std::atomic<bool> stopTaking{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 
-void onStopTaking(int) { stopTaking = 1; }
+void onStopTaking(int) { stopTaking = true; }
 
 // Installs the handler, then lets the signal in (the run forks with it blocked).
 void listenForStop() {
@@ -55,13 +61,47 @@ bool readable(int fd) {
   return ::poll(&ready, 1, 0) > 0;
 }
 
+// The run's word on the outcomes a worker sent, read on its finisher's thread.
+class RunsWord {
+ public:
+  explicit RunsWord(int fd) : reader_(fd) {}
+
+  // Waits until the run has recorded the first `sent` outcomes; false when it
+  // never will (it ended the pipe: the run stops without recording more).
+  bool awaitRecorded(std::uint64_t sent) {
+    std::string word;
+    while (recorded_ < sent) {
+      if (!reader_.next(word)) return false;
+      std::uint64_t count = 0;
+      const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+      if (error != std::errc()) return false;
+      if (std::string_view(end, word.data() + word.size() - end) == kStops) stopTaking = true;
+      recorded_ = std::max(recorded_, count);
+    }
+    return true;
+  }
+
+  static constexpr std::string_view kStops = " stops";
+
+ private:
+  FrameReader reader_;
+  std::uint64_t recorded_ = 0;
+};
+
+// A file that failed for want of an outside service.
+bool outsideServiceFailed(const MadeFile& made) { return !made.outcome.service.empty(); }
+
 }  // namespace
 
 std::string encodeRequest(const std::string& path, const std::string& output) {
   return path + kSeparator + output;
 }
 
-int serveDocuments(int requests, int results, BegunCount& begun, const BatchOptions& options) {
+std::string encodeRecorded(std::uint64_t count, bool runStops) {
+  return std::to_string(count) + (runStops ? std::string(RunsWord::kStops) : "");
+}
+
+int serveDocuments(int requests, int results, int records, BegunCount& begun, const BatchOptions& options) {
   // The run decides when to stop: an interrupt from the terminal reaches the
   // whole process group, and a document in progress is finished, never cut.
   std::signal(SIGINT, SIG_IGN);
@@ -75,32 +115,44 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
   // Without the fonts no document can be made right: each one fails with the reason.
-  std::string unusable;
+  std::optional<Outcome> unusable;
   try {
     warmUp();
   } catch (const std::exception& e) {
-    unusable = e.what();
+    unusable = failedWith(e);
   }
   // The key is opened here, in the worker: a token's session is never carried across fork.
   std::unique_ptr<security::DocumentSigner> signer;
-  if (unusable.empty() && options.signing.signs()) {
+  if (!unusable && options.signing.signs()) {
     try {
       signer = security::module().openSigner(options.signing, *options.signingPin);
     } catch (const std::exception& e) {
-      unusable = e.what();
+      unusable = failedWith(e);
     }
   }
   layout::Breakers breakers;
   // The files made are finished, in groups, on the finisher's thread while
-  // the next ones are made. The outcomes go out in the order the files came.
+  // the next ones are made. The outcomes go out in the order the files came;
+  // a group's claims are held until the run has recorded its outcomes.
   std::atomic<bool> runGone{false};
+  RunsWord word(records);
+  std::uint64_t sent = 0;
+  bool recording = true;  // the run still records outcomes
   FrameReader reader(requests);
   std::string request;
   {
     Finisher finisher([&](std::vector<MadeFile>& files) {
       std::string bytes;
       for (const Outcome& outcome : finishDataFiles(files)) appendFrame(bytes, encodeOutcome(outcome));
-      if (!runGone && !data::writeAll(results, bytes)) runGone = true;
+      if (runGone || !data::writeAll(results, bytes)) {
+        runGone = true;
+        return;
+      }
+      sent += files.size();
+      if (recording && !word.awaitRecorded(sent)) {
+        recording = false;
+        stopTaking = true;
+      }
     });
     for (;;) {
       // Nothing more to make for now: what is made is finished without
@@ -113,14 +165,17 @@ int serveDocuments(int requests, int results, BegunCount& begun, const BatchOpti
       const std::string path = request.substr(0, split);
       const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
       MadeFile made;
-      if (unusable.empty()) {
+      if (!unusable) {
         made = makeDataFile(path, output, options, breakers, signer.get());
       } else {
         made.path = path;
         made.started = std::chrono::steady_clock::now();
-        made.outcome = failedWith(unusable);
+        made.outcome = *unusable;
       }
+      const bool serviceFailed = outsideServiceFailed(made);
       finisher.hand(std::move(made));
+      // The run may stop on this failure: its word comes before the next file is begun.
+      if (serviceFailed) finisher.finishAll();
     }
   }  // the last file is finished here
   return 0;

@@ -24,19 +24,20 @@ namespace bp::batch {
 
 namespace {
 
-// The worker's ends of its two pipes, after fork.
+// The worker's ends of its three pipes, after fork.
 constexpr int kWorkerRequests = 3;
 constexpr int kWorkerResults = 4;
+constexpr int kWorkerRecords = 5;
 
-[[noreturn]] void runWorker(int requests, int results, BegunCount& begun, const BatchOptions& options) {
+[[noreturn]] void runWorker(const int (&ends)[3], BegunCount& begun, const BatchOptions& options) {
   // Only the worker's own pipe ends stay open: another worker's request pipe
-  // held open here would keep that worker from ever seeing its end.
-  if (requests != kWorkerRequests) ::dup2(requests, kWorkerRequests);
-  if (results != kWorkerResults) ::dup2(results, kWorkerResults);
-  ::close_range(kWorkerResults + 1, ~0U, 0);
-  ::fcntl(kWorkerRequests, F_SETFD, 0);
-  ::fcntl(kWorkerResults, F_SETFD, 0);
-  const int code = serveDocuments(kWorkerRequests, kWorkerResults, begun, options);
+  // held open here would keep that worker from ever seeing its end. The ends
+  // go above the places first, so that none is overwritten before it moved.
+  int moved[3];
+  for (int i = 0; i < 3; ++i) moved[i] = ::fcntl(ends[i], F_DUPFD_CLOEXEC, kWorkerRecords + 1);
+  for (int i = 0; i < 3; ++i) ::dup2(moved[i], kWorkerRequests + i);  // dup2's copy is inherited
+  ::close_range(kWorkerRecords + 1, ~0U, 0);
+  const int code = serveDocuments(kWorkerRequests, kWorkerResults, kWorkerRecords, begun, options);
   if constexpr (!data::kTearDownAtEnd) data::endAtOnce(code);
   std::exit(code);
 }
@@ -49,6 +50,11 @@ std::string endedText(int status) {
   }
   return "The worker process making this document ended with exit code " +
          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+void closeBoth(const int (&ends)[2]) {
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 // The counters sit a cache line apart, so that two workers never write to one line.
@@ -89,11 +95,16 @@ WorkerPool::~WorkerPool() {
 }
 
 bool WorkerPool::spawn(Worker& worker) {
-  int requests[2], results[2];
+  // Requests and the run's word go to the worker, results come from it.
+  int requests[2], results[2], records[2];
   if (::pipe2(requests, O_CLOEXEC) != 0) return false;
   if (::pipe2(results, O_CLOEXEC) != 0) {
-    ::close(requests[0]);
-    ::close(requests[1]);
+    closeBoth(requests);
+    return false;
+  }
+  if (::pipe2(records, O_CLOEXEC) != 0) {
+    closeBoth(requests);
+    closeBoth(results);
     return false;
   }
   worker.begun->store(0);
@@ -104,24 +115,24 @@ bool WorkerPool::spawn(Worker& worker) {
   sigaddset(&stop, kStopTakingSignal);
   ::pthread_sigmask(SIG_BLOCK, &stop, &before);
   const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(requests[1]);
-    ::close(results[0]);
-    runWorker(requests[0], results[1], *worker.begun, options_);
-  }
+  if (pid == 0) runWorker({requests[0], results[1], records[0]}, *worker.begun, options_);
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(requests[0]);
   ::close(results[1]);
+  ::close(records[0]);
   if (pid < 0) {
     ::close(requests[1]);
     ::close(results[0]);
+    ::close(records[1]);
     return false;
   }
   worker.pid = pid;
   worker.requests = requests[1];
   worker.results = results[0];
+  worker.records = records[1];
   worker.reader = FrameReader(worker.results);
-  worker.answered = 0;
+  worker.answered = worker.recorded = 0;
+  worker.untold = worker.toldStops = false;
   return true;
 }
 
@@ -135,9 +146,9 @@ std::string WorkerPool::stop(Worker& worker) {
 }
 
 void WorkerPool::forget(Worker& worker) {
-  for (const int fd : {worker.requests, worker.results})
+  for (const int fd : {worker.requests, worker.results, worker.records})
     if (fd >= 0) ::close(fd);
-  worker.pid = worker.requests = worker.results = -1;
+  worker.pid = worker.requests = worker.results = worker.records = -1;
   worker.unsent.clear();
 }
 
@@ -206,6 +217,35 @@ void WorkerPool::stopTaking() {
   stopping_ = true;
   for (const Worker& worker : workers_)
     if (worker.pid >= 0) ::kill(worker.pid, kStopTakingSignal);
+}
+
+void WorkerPool::recorded(const Finished& file) {
+  if (file.worker < 0) return;
+  for (Worker& worker : workers_) {
+    if (worker.pid != file.worker) continue;  // one that ended has let its files go
+    ++worker.recorded;
+    worker.untold = true;
+  }
+}
+
+void WorkerPool::tellRecorded() {
+  for (Worker& worker : workers_) {
+    if (worker.records < 0 || (!worker.untold && worker.toldStops == stopping_)) continue;
+    // A worker that is gone cannot hear it; its end is noticed on its results.
+    std::string frame;
+    appendFrame(frame, encodeRecorded(worker.recorded, stopping_));
+    data::writeAll(worker.records, frame);
+    worker.untold = false;
+    worker.toldStops = stopping_;
+  }
+}
+
+void WorkerPool::recordNoMore() {
+  stopTaking();
+  for (Worker& worker : workers_) {
+    if (worker.records >= 0) ::close(worker.records);
+    worker.records = -1;
+  }
 }
 
 // A worker that ended after the run stopped: the files it had not taken up
@@ -277,7 +317,7 @@ void WorkerPool::takeOutcomes(Worker& worker, std::vector<Finished>& finished) {
   while (!worker.files.empty() && worker.reader.take(message)) {
     Outcome outcome = decodeOutcome(message);
     const long milliseconds = outcome.milliseconds;
-    finished.push_back(Finished{worker.files.front().path, std::move(outcome), milliseconds});
+    finished.push_back(Finished{worker.files.front().path, std::move(outcome), milliseconds, worker.pid});
     worker.files.pop_front();
     ++worker.answered;
   }

@@ -1,8 +1,8 @@
 // The run's side of its worker processes: starting them (forked before the
 // run has any application object, so each sets Qt up cleanly), handing each
 // up to two groups of data files at a time (it makes one group while the
-// other is being finished), reading their outcomes, and noticing a worker
-// that died on a document.
+// other is being finished), reading their outcomes, telling them which ones
+// the run has recorded, and noticing a worker that died on a document.
 #pragma once
 #include <sys/types.h>
 
@@ -25,6 +25,7 @@ struct Finished {
   std::string path;
   Outcome outcome;
   long milliseconds = 0;
+  pid_t worker = -1;  // the worker that answered for it, awaiting the run's word; -1: the run's own outcome
 };
 
 class WorkerPool {
@@ -48,6 +49,13 @@ class WorkerPool {
   // back the files it has not (they are left as they are, for the next run).
   void stopTaking();
   std::size_t givenBack() const { return givenBack_; }
+  // The file's outcome is recorded (its report line on disk, its data file
+  // deleted when due): its worker may let the file go. Told to the workers
+  // with the next tellRecorded, which also tells them when the run stops.
+  void recorded(const Finished& file);
+  void tellRecorded();
+  // No outcome will be recorded any more: the workers are told so, and stop.
+  void recordNoMore();
 
  private:
   // Two of a worker's groups: it makes one while the other is finished.
@@ -61,10 +69,14 @@ class WorkerPool {
     pid_t pid = -1;
     int requests = -1;  // our end: write
     int results = -1;   // our end: read
+    int records = -1;   // our end of the run's word on its outcomes: write
     FrameReader reader;
     std::string unsent;             // requests not yet written
     BegunCount* begun = nullptr;    // files it took up, in the memory it shares with the run
     std::uint64_t answered = 0;     // outcomes read from it
+    std::uint64_t recorded = 0;     // of those, recorded
+    bool untold = false;            // recorded has grown since it was last told
+    bool toldStops = false;         // it was told that the run stops
     std::deque<InFlight> files;     // in the order handed over
   };
 

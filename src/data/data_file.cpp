@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "data/system_reason.h"
+
 namespace bp::data {
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
@@ -25,16 +29,19 @@ std::optional<FileIdentity> identityOf(int fd) {
 bool deleteDataFile(const std::string& path) {
   struct stat status {};
   if (path.empty() || ::lstat(path.c_str(), &status) != 0) return false;
-  if (S_ISDIR(status.st_mode)) return false;
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   return ::unlink(path.c_str()) == 0;
 }
 
-std::string deletionNote(Deletion deletion, const std::string& path) {
-  switch (deletion) {
+std::string deletionNote(const DeletionResult& result, const std::string& path) {
+  switch (result.deletion) {
     case Deletion::Changed:
       return "The data file " + path + " changed after it was loaded; it is kept";
     case Deletion::Failed:
-      return "Cannot delete the data file " + path;
+      return withSystemReason("Cannot delete the data file " + path, result.error);
     case Deletion::Deleted:
     case Deletion::Missing:
       break;
@@ -42,12 +49,13 @@ std::string deletionNote(Deletion deletion, const std::string& path) {
   return {};
 }
 
-Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded) {
+DeletionResult deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded) {
   struct stat status {};
-  if (path.empty() || ::lstat(path.c_str(), &status) != 0) return Deletion::Missing;
+  if (path.empty() || ::lstat(path.c_str(), &status) != 0) return {Deletion::Missing};
   const std::optional<FileIdentity> now = identityOf(path);
-  if (!loaded || !now || !(*now == *loaded)) return Deletion::Changed;
-  return deleteDataFile(path) ? Deletion::Deleted : Deletion::Failed;
+  if (!loaded || !now || !(*now == *loaded)) return {Deletion::Changed};
+  if (deleteDataFile(path)) return {Deletion::Deleted};
+  return {Deletion::Failed, errno};
 }
 
 }  // namespace bp::data

@@ -26,8 +26,9 @@ std::optional<FileIdentity> identityOf(const std::string& path);
 // The identity of the file open at `fd`.
 std::optional<FileIdentity> identityOf(int fd);
 
-// Deletes the file at `path` if one exists there. A directory is never removed
-// and a failed deletion is ignored. Returns true when something was deleted.
+// Deletes the file at `path` if one exists there. A directory is never removed.
+// Returns true when something was deleted; false, errno telling why,
+// otherwise.
 bool deleteDataFile(const std::string& path);
 
 enum class Deletion {
@@ -37,13 +38,19 @@ enum class Deletion {
   Failed,   // it is the loaded file, but it could not be removed
 };
 
+struct DeletionResult {
+  Deletion deletion = Deletion::Missing;
+  int error = 0;  // why it Failed: an errno value
+};
+
 // Deletes the file at `path` only while it is still the file that was loaded,
 // `loaded` being its identity at loading (nullopt: not known for sure, so
 // nothing is deleted).
-Deletion deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded);
+DeletionResult deleteLoadedDataFile(const std::string& path, const std::optional<FileIdentity>& loaded);
 
 // What the user is told when the file was not deleted after its job ran to
-// its end; "" when there is nothing to tell.
-std::string deletionNote(Deletion deletion, const std::string& path);
+// its end ("Cannot delete the data file X: Permission denied"); "" when there
+// is nothing to tell.
+std::string deletionNote(const DeletionResult& result, const std::string& path);
 
 }  // namespace bp::data

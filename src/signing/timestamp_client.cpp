@@ -21,9 +21,13 @@ std::size_t collect(char* bytes, std::size_t size, std::size_t count, void* into
   return size * count;
 }
 
-[[noreturn]] void fail(const std::string& url, const std::string& why) {
+// `unreachable`: the authority could not be reached, did not answer in time or
+// answered with an HTTP error; a failure of the service, not of this request.
+[[noreturn]] void fail(const std::string& url, const std::string& why, bool unreachable = false) {
   ERR_clear_error();
-  throw data::Failure("Cannot time-stamp the signature at " + url + ": " + why);
+  const std::string message = "Cannot time-stamp the signature at " + url + ": " + why;
+  if (unreachable) throw data::ServiceFailure("the time-stamping authority at " + url, message);
+  throw data::Failure(message);
 }
 
 // A request for a token over the SHA-256 of `value`, with a random nonce and
@@ -95,10 +99,10 @@ std::string TimestampClient::post(const std::string& query) {
   const CURLcode result = c.easyPerform(curl);
   c.slistFreeAll(headers);
   c.easySetopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  if (result != CURLE_OK) fail(url_, c.easyStrerror(result));
+  if (result != CURLE_OK) fail(url_, c.easyStrerror(result), true);
   long status = 0;
   c.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status != 200) fail(url_, "it answered with HTTP status " + std::to_string(status));
+  if (status != 200) fail(url_, "it answered with HTTP status " + std::to_string(status), true);
   return answer;
 }
 

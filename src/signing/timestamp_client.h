@@ -14,10 +14,11 @@ class TimestampClient {
   TimestampClient& operator=(const TimestampClient&) = delete;
 
   // The time-stamp token (DER of its CMS SignedData) over the SHA-256 of
-  // `signatureValue`. Throws data::Failure when the authority cannot be
-  // reached or does not answer in time, answers with an error or with a
-  // token that is not for this value or this request (imprint, nonce), or
-  // whose signature does not verify with the certificate it carries.
+  // `signatureValue`. Throws data::ServiceFailure when the authority cannot
+  // be reached, does not answer in time or answers with an HTTP error, and
+  // data::Failure when it answers with an error or with a token that is not
+  // for this value or this request (imprint, nonce), or whose signature does
+  // not verify with the certificate it carries.
   std::string tokenFor(const std::string& signatureValue);
 
  private:

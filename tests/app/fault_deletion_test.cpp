@@ -89,23 +89,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A deletion the program's user may not make is no failure of the job: the
-// job ends normally and says that the file is still there.
-TEST(Deletion, FileTheUserMayNotDeleteIsReported) {
+// job ends normally and says, with the system's reason, that the file is
+// still there. In a batch the document's report line comes first (the file is
+// deleted only once its line is on disk), and a further line tells why the
+// file stayed.
+TEST(Deletion, FileTheUserMayNotDeleteIsReportedWithTheSystemsReason) {
   TempDir dir;
   const std::string bills = dir.folder("bills");
   const std::string data = bills + "/bill.txt";
-  writeFile(data, BillFile().bytes());
-  lockFor(bills, true);
   const std::string out = dir.folder("out");
   openToAll(out);
+  const std::string note = "Cannot delete the data file " + data + ": Permission denied.";
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch" : "single job");
+    ::chmod(bills.c_str(), 0755);
+    writeFile(data, BillFile().bytes());
+    lockFor(bills, true);
+    const RunResult run = runAppAsUser(batch ? std::vector<std::string>{"--batch", "--out", out, "--report",
+                                                                        out + "/report.jsonl", data}
+                                             : std::vector<std::string>{"--pdf", out + "/bill.pdf", data},
+                                       unattendedEnvironment(dir));
 
-  const RunResult run = runAppAsUser({"--pdf", out + "/out.pdf", data}, unattendedEnvironment(dir));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(fileExists(data));
+    EXPECT_GE(pdfInfo(out + "/bill.pdf").pages, 1);
+    if (!batch) {
+      EXPECT_EQ(run.err, errLine(note));
+      continue;
+    }
+    EXPECT_NE(run.err.find(errLine(data + ": " + note)), std::string::npos) << run.err;
+    const std::string report = readFile(out + "/report.jsonl");
+    const std::size_t firstEnd = report.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << report;
+    const std::string first = report.substr(0, firstEnd), second = report.substr(firstEnd + 1);
+    EXPECT_NE(first.find("\"status\": \"written\""), std::string::npos) << first;
+    EXPECT_NE(first.find("\"error\": null"), std::string::npos) << first;
+    EXPECT_NE(second.find("\"status\": \"written\""), std::string::npos) << second;
+    EXPECT_NE(second.find("\"error\": \"" + note + "\""), std::string::npos) << second;
+  }
   ::chmod(bills.c_str(), 0755);
-
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, errLine("Cannot delete the data file " + data + "."));
-  EXPECT_TRUE(fileExists(data));
-  EXPECT_GE(pdfInfo(out + "/out.pdf").pages, 1);
 }
 
 }  // namespace

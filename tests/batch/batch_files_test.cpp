@@ -239,6 +239,54 @@ TEST(Batch, OnAFullDiskWhatDoesNotFitFailsWithTheSystemsReasonAndKeepsItsFile) {
   EXPECT_EQ(filesIn(disk.folder() + "/out"), written) << "no partial or hidden file";
 }
 
+// The report is the run's record: when its disk fills, the run ends at once
+// with the reason, and no data file is deleted without its line in the
+// report (which keeps only whole lines). The same run again, with room, does
+// the rest.
+TEST(Batch, AReportThatCannotBeWrittenEndsTheRunAndNoDataFileGoesWithoutItsLine) {
+  if (const std::string why = SmallFileSystem::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  const SmallFileSystem disk(dir.folder("disk"), 8192);  // some 40 lines
+  const std::string report = disk.folder() + "/r.jsonl";
+  const std::string in = dir.folder("in");
+  std::vector<std::string> files;
+  for (int i = 0; i < 200; ++i) {
+    files.push_back(in + "/c" + std::to_string(i) + ".txt");
+    writeFile(files.back(), kind("2").bytes());
+  }
+  const auto run = [&](const std::string& reportPath) {
+    std::vector<std::string> args{"--jobs", "2", "--out", dir / "out", "--report", reportPath};
+    args.insert(args.end(), files.begin(), files.end());
+    return runBatch(args, headlessEnvironment(dir));
+  };
+  const RunResult full = run(report);
+
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("BillPrintZENLOR: Cannot write file " + report + ": No space left on device.\n"),
+            std::string::npos)
+      << full.err;
+  const auto lines = readReport(report);
+  std::size_t recorded = 0;
+  for (const std::string& file : files) {
+    const auto line = lines.find(file);
+    if (line == lines.end()) {
+      EXPECT_TRUE(fileExists(file)) << file << " is gone without a line in the report";
+      continue;
+    }
+    ++recorded;
+    ASSERT_EQ(line->second.size(), 1u) << file;
+    EXPECT_EQ(line->second[0].status, "written") << file;
+    EXPECT_FALSE(fileExists(file)) << file;
+  }
+  EXPECT_GE(recorded, 1u);
+  EXPECT_LT(recorded, files.size());
+
+  const RunResult rest = run(dir / "rest.jsonl");
+  EXPECT_EQ(rest.exitCode, 0) << rest.err;
+  for (const std::string& file : files) EXPECT_FALSE(fileExists(file)) << file;
+  EXPECT_EQ(filesIn(dir / "out").size(), files.size());
+}
+
 TEST(Batch, AReportGivesTheExactBytesOfAPathThatIsNotUtf8) {
   TempDir dir;
   const std::string gbName = dir / "\xd5\xc5\xc8\xfd.txt";  // 张三.txt in GB2312

@@ -70,6 +70,22 @@ TEST(Finisher, GoNowFinishesWhatItHoldsWithoutWaitingForAWholeGroup) {
   EXPECT_EQ(groups.paths, std::vector<std::vector<std::string>>{numbers(0, 3)});
 }
 
+// What the worker does before it begins another file after a failure of an
+// outside service: the files it holds are finished (and their outcomes
+// answered for) when finishAll returns, also those of a second group.
+TEST(Finisher, FinishAllReturnsOnceEveryFileHeldIsFinished) {
+  Groups groups;
+  const int group = static_cast<int>(Finisher::kGroup);
+  Finisher finisher([&](std::vector<MadeFile>& files) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a group that waits on the disk
+    groups.recorder()(files);
+  });
+  for (int i = 0; i < group + 2; ++i) finisher.hand(madeFile(i));
+  finisher.finishAll();
+  const std::lock_guard<std::mutex> lock(groups.mutex);
+  EXPECT_EQ(groups.paths, (std::vector<std::vector<std::string>>{numbers(0, group), numbers(group, group + 2)}));
+}
+
 TEST(Finisher, EndsAtOnceWhenHandedNothing) {
   Groups groups;
   { Finisher finisher(groups.recorder()); }

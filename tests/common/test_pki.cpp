@@ -69,6 +69,8 @@ std::string tsaModeName(TsaMode mode) {
       return "wrong-imprint";
     case TsaMode::Silent:
       return "silent";
+    case TsaMode::Once:
+      return "once";
   }
   return "good";
 }

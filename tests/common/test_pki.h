@@ -44,7 +44,7 @@ class TestPki {
 };
 
 // How the time-stamping authority answers (bp_test_tsa --mode).
-enum class TsaMode { Good, Garbage, Error, WrongNonce, WrongImprint, Silent };
+enum class TsaMode { Good, Garbage, Error, WrongNonce, WrongImprint, Silent, Once };
 std::string tsaModeName(TsaMode mode);
 
 class TestTsa {

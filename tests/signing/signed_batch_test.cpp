@@ -5,7 +5,9 @@
 // key that fails its checks stops the run before anything is made.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <set>
 
 #include "common/app_runner.h"
 #include "common/test_pki.h"
@@ -118,6 +120,67 @@ TEST_F(SignedBatch, AnAuthorityThatIsDownFailsEveryDocumentAndKeepsItsDataFile) 
     EXPECT_NE(line.find("Cannot time-stamp the signature at " + url), std::string::npos) << line;
     EXPECT_EQ(line.find("\"signed\""), std::string::npos) << line;
   }
+}
+
+// An authority that hangs (it answers its first request, then takes requests
+// and never answers): each document costs the client's timeout, so the run
+// stops after 5 failures of the authority in a row instead of trying every
+// document. Every data file not done stays as it was, and the same run with an
+// authority that works does the rest.
+TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
+  const std::vector<std::string> files = dataFiles(200);
+  std::map<std::string, std::string> bytes;
+  for (const std::string& file : files) bytes[file] = readFile(file);
+  std::vector<std::string> args{programPath(), "--batch", "--jobs", "2", "--out", dir_ / "out", "--report",
+                                dir_ / "report.jsonl"};
+  const auto runWith = [&](const std::string& url) {
+    std::vector<std::string> argv = args;
+    for (const std::string& arg : rsaFromFile(url)) argv.push_back(arg);
+    argv.insert(argv.end(), files.begin(), files.end());
+    // Today's 20 s for each document would take over half an hour: the limit fails the test long before.
+    return runProgram(argv, signingEnvironment(dir_), 150);
+  };
+  {
+    const TestTsa hung(TsaMode::Once);
+    const RunResult stopped = runWith(hung.url());
+    EXPECT_EQ(stopped.exitCode, 1) << stopped.err;
+    const std::string url = hung.url();
+    EXPECT_NE(stopped.err.find("BillPrintZENLOR: Stopped after 5 failures in a row of the time-stamping authority at " +
+                               url + ": Cannot time-stamp the signature at " + url + ": Timeout was reached.\n"),
+              std::string::npos)
+        << stopped.err;
+    EXPECT_NE(stopped.err.find("; stopped, the rest not started"), std::string::npos) << stopped.err;
+  }
+  std::set<std::string> done;
+  int failedInARow = 0;  // since the last document done
+  for (const std::string& line : reportLines()) {
+    std::smatch path;
+    ASSERT_TRUE(std::regex_search(line, path, std::regex("\"path\": \"([^\"]*)\""))) << line;
+    if (line.find("\"status\": \"written\"") != std::string::npos) {
+      done.insert(path[1].str());
+      failedInARow = 0;
+    } else {
+      EXPECT_NE(line.find("Timeout was reached"), std::string::npos) << line;
+      ++failedInARow;
+    }
+  }
+  EXPECT_GE(failedInARow, 5);
+  EXPECT_LE(failedInARow, 6) << "after the fifth, only the other worker's document in progress";
+  for (const std::string& file : files) {
+    if (done.count(file)) {
+      EXPECT_FALSE(fileExists(file)) << file;
+    } else {
+      ASSERT_TRUE(fileExists(file)) << file;
+      EXPECT_EQ(readFile(file), bytes[file]) << file;
+    }
+  }
+  EXPECT_EQ(filesIn(dir_ / "out").size(), done.size()) << "only the documents done are written";
+
+  const TestTsa working;
+  const RunResult rest = runWith(working.url());
+  ASSERT_EQ(rest.exitCode, 0) << rest.err;
+  for (const std::string& file : files) EXPECT_FALSE(fileExists(file)) << file;
+  EXPECT_EQ(filesIn(dir_ / "out").size(), files.size());
 }
 
 TEST_F(SignedBatch, AKeyThatFailsItsChecksStopsTheRunBeforeAnything) {

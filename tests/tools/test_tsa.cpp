@@ -16,6 +16,8 @@
 //                  request without a nonce gets nonce 1)
 //   wrong-imprint  a valid token over another imprint (first byte inverted)
 //   silent         accepts connections and never answers
+//   once           answers the first request as good does, then none (an
+//                  authority that hangs after it was checked)
 // Ends on SIGTERM or SIGINT.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,14 +48,18 @@
 
 namespace {
 
-enum class Mode { Good, Garbage, Error, WrongNonce, WrongImprint, Silent };
+enum class Mode { Good, Garbage, Error, WrongNonce, WrongImprint, Silent, Once };
 
 const std::map<std::string, Mode> kModes = {{"good", Mode::Good},
                                             {"garbage", Mode::Garbage},
                                             {"error", Mode::Error},
                                             {"wrong-nonce", Mode::WrongNonce},
                                             {"wrong-imprint", Mode::WrongImprint},
-                                            {"silent", Mode::Silent}};
+                                            {"silent", Mode::Silent},
+                                            {"once", Mode::Once}};
+
+// Requests taken, over all connections (mode once).
+std::atomic<int> requestsTaken{0};
 
 constexpr size_t kMaxHeader = 16 * 1024;
 constexpr size_t kMaxBody = 1024 * 1024;
@@ -284,6 +290,7 @@ void serve(int fd, const Signer& signer, Mode mode) {
   if (mode == Mode::Silent) return connection.drain();
   ContextPtr ctx = makeContext(signer);
   while (std::optional<Request> request = connection.next()) {
+    if (mode == Mode::Once && requestsTaken.fetch_add(1) > 0) return connection.drain();
     const std::string connectionHeader = lower(request->header("connection"));
     const bool keepOpen =
         request->version == "HTTP/1.0" ? connectionHeader == "keep-alive" : connectionHeader != "close";
@@ -301,7 +308,7 @@ void serve(int fd, const Signer& signer, Mode mode) {
     } else if (mode == Mode::Error) {
       status = "500 Internal Server Error";
     } else {
-      body = reply(ctx.get(), mode == Mode::Good ? request->body : altered(request->body, mode));
+      body = reply(ctx.get(), mode == Mode::Good || mode == Mode::Once ? request->body : altered(request->body, mode));
       if (body.empty()) status = "500 Internal Server Error";
     }
     if (status.rfind("200", 0) != 0) {
@@ -325,7 +332,7 @@ void writePortFile(const std::string& path, int port) {
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: bp_test_tsa --cert PEM --key PEM [--chain PEM] --port-file FILE "
-               "[--mode good|garbage|error|wrong-nonce|wrong-imprint|silent]\n");
+               "[--mode good|garbage|error|wrong-nonce|wrong-imprint|silent|once]\n");
   std::exit(2);
 }
 
