@@ -113,7 +113,7 @@ struct PdfFile::Impl {
     objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + catalogEntries + " >>");
     objects.object(info, infoDictionary(objects, about));
     objects.finish(catalog, info, trailerEntries());
-    if (signature && !signature->sign(*file, objects.offset())) fail();
+    if (signature) signature->sign(*file, objects.offset());
   }
 
   // What the file uses beyond PDF 1.7, declared as extensions to it.
