@@ -1,30 +1,47 @@
 // A client of a time-stamping authority (RFC 3161 over HTTP): asks for a
 // token over a signature value and takes it only when the authority granted
-// it for exactly that value and that request.
+// it for exactly that value and that request, signed with the certificate it
+// carries; with the authority's certificate authorities given, only when
+// that certificate chains to one of them and is meant for time-stamping.
 #pragma once
+#include <openssl/x509.h>
+
 #include <string>
 
 namespace bp::signing {
 
 class TimestampClient {
  public:
-  explicit TimestampClient(std::string url);
+  // `caPath`: a PEM file of the certificate authorities the authority's
+  // certificate must chain to; empty: the authority is not authenticated.
+  // Throws data::Failure when that file cannot be read.
+  TimestampClient(std::string url, const std::string& caPath);
   ~TimestampClient();
   TimestampClient(const TimestampClient&) = delete;
   TimestampClient& operator=(const TimestampClient&) = delete;
 
   // The time-stamp token (DER of its CMS SignedData) over the SHA-256 of
   // `signatureValue`. Throws data::Failure when the authority cannot be
-  // reached or does not answer in time, answers with an error or with a
-  // token that is not for this value or this request (imprint, nonce), or
-  // whose signature does not verify with the certificate it carries.
+  // reached or does not answer in time, answers with an error, with more
+  // than 64 KB or with a token that is not for this value or this request
+  // (version, imprint, nonce), whose signature does not verify with the
+  // certificate it carries, or (with certificate authorities) whose
+  // certificate is not trusted for time-stamps. The messages show the URL
+  // without a user name or password.
   std::string tokenFor(const std::string& signatureValue);
 
  private:
   std::string post(const std::string& query);
+  [[noreturn]] void fail(const std::string& why) const;
 
   std::string url_;
-  void* curl_ = nullptr;  // one connection for the worker's whole life, reused
+  std::string shownUrl_;           // the URL without its credentials
+  X509_STORE* trusted_ = nullptr;  // the --timestamp-ca certificates; none: not authenticated
+  void* curl_ = nullptr;           // one connection for the worker's whole life, reused
 };
+
+// `url` without the user name and password it may carry before its host
+// ("https://user:secret@tsa.example/" gives "https://tsa.example/").
+std::string withoutCredentials(const std::string& url);
 
 }  // namespace bp::signing
