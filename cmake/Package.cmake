@@ -71,6 +71,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-arphic-uming, fonts-liberation2, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
-# Signing with a key in a token goes through p11-kit's proxy module by default.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "p11-kit-modules")
+# Signed documents: libcurl (time-stamps) and libp11 (keys in tokens) are
+# loaded when a job first needs them, so the binary does not name them; a key
+# in a token goes through p11-kit's proxy module by default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libp11-3, p11-kit-modules")
 include(CPack)

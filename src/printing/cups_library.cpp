@@ -2,39 +2,28 @@
 
 #include <dlfcn.h>
 
-#include <string>
-
-#include "data/failure.h"
+#include "data/shared_library.h"
 
 namespace bp::printing {
 
 namespace {
 
-constexpr const char* kLibrary = "libcups.so.2";
-
-template <typename F>
-void resolve(void* handle, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(dlsym(handle, name));
-  if (!entry) throw data::Failure(std::string("The printing library ") + kLibrary + " has no " + name);
-}
-
 CupsLibrary load() {
-  // Never unloaded: Qt's print support keeps using the same library.
-  void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_GLOBAL);
-  if (!handle) throw data::Failure(std::string("Cannot load the printing library ") + kLibrary + ": " + dlerror());
+  // Global: Qt's print support loads the same library and keeps using it.
+  const data::SharedLibrary library("libcups.so.2", "The printing library libcups.so.2", RTLD_NOW | RTLD_GLOBAL);
   CupsLibrary l{};
-  resolve(handle, "httpAssembleURIf", l.assembleUri);
-  resolve(handle, "ippNewRequest", l.newRequest);
-  resolve(handle, "ippAddString", l.addString);
-  resolve(handle, "ippDelete", l.deleteIpp);
-  resolve(handle, "cupsDoRequest", l.doRequest);
-  resolve(handle, "cupsLastError", l.lastError);
-  resolve(handle, "cupsLastErrorString", l.lastErrorString);
-  resolve(handle, "httpConnect2", l.connect);
-  resolve(handle, "httpClose", l.close);
-  resolve(handle, "cupsServer", l.server);
-  resolve(handle, "ippPort", l.port);
-  resolve(handle, "cupsEncryption", l.encryption);
+  library.resolve("httpAssembleURIf", l.assembleUri);
+  library.resolve("ippNewRequest", l.newRequest);
+  library.resolve("ippAddString", l.addString);
+  library.resolve("ippDelete", l.deleteIpp);
+  library.resolve("cupsDoRequest", l.doRequest);
+  library.resolve("cupsLastError", l.lastError);
+  library.resolve("cupsLastErrorString", l.lastErrorString);
+  library.resolve("httpConnect2", l.connect);
+  library.resolve("httpClose", l.close);
+  library.resolve("cupsServer", l.server);
+  library.resolve("ippPort", l.port);
+  library.resolve("cupsEncryption", l.encryption);
   return l;
 }
 

@@ -1,10 +1,10 @@
 #include "signing/timestamp_client.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/rand.h>
 #include <openssl/ts.h>
 
+#include "curl/curl_library.h"
 #include "data/failure.h"
 #include "signing/openssl_handles.h"
 #include "signing/signing_key.h"
@@ -116,12 +116,15 @@ TimestampClient::TimestampClient(std::string url, const std::string& caPath)
     for (const X509Ptr& certificate : readCertificates(caPath))
       if (!X509_STORE_add_cert(trusted_, certificate.get())) fail("the certificates of " + caPath + " cannot be used");
   }
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  curl_ = ready ? curl_easy_init() : nullptr;
+  try {
+    curl_ = curl::library().easyInit();
+  } catch (const data::Failure& failure) {
+    fail(failure.what());
+  }
 }
 
 TimestampClient::~TimestampClient() {
-  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+  if (curl_) curl::library().easyCleanup(static_cast<CURL*>(curl_));
   X509_STORE_free(trusted_);
 }
 
@@ -133,28 +136,28 @@ void TimestampClient::fail(const std::string& why) const {
 std::string TimestampClient::post(const std::string& query) {
   CURL* curl = static_cast<CURL*>(curl_);
   if (!curl) fail("the HTTP client cannot be started");
+  const curl::CurlLibrary& c = curl::library();
   Answer answer;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/timestamp-query");
+  curl_slist* headers = c.slistAppend(nullptr, "Content-Type: application/timestamp-query");
   if (!headers) fail("out of memory");
-  const bool set =
-      curl_easy_setopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, query.data()) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(query.size())) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect) == CURLE_OK &&
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK;
-  const CURLcode result = set ? curl_easy_perform(curl) : CURLE_OK;
+  const bool set = c.easySetopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_POSTFIELDS, query.data()) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(query.size())) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_WRITEFUNCTION, collect) == CURLE_OK &&
+                   c.easySetopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK;
+  const CURLcode result = set ? c.easyPerform(curl) : CURLE_OK;
   // The list goes once the handle no longer points at it (else it is kept).
-  if (curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK) curl_slist_free_all(headers);
+  if (c.easySetopt(curl, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK) c.slistFreeAll(headers);
   if (!set) fail("the HTTP client cannot be set up (it must be limited to http and https)");
   if (answer.tooLarge) fail("its answer is larger than 64 KB");
-  if (result != CURLE_OK) fail(curl_easy_strerror(result));
+  if (result != CURLE_OK) fail(c.easyStrerror(result));
   long status = 0;
-  if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) fail("its answer has no HTTP status");
+  if (c.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) fail("its answer has no HTTP status");
   if (status != 200) fail("it answered with HTTP status " + std::to_string(status));
   return std::move(answer.bytes);
 }

@@ -2,7 +2,6 @@
 // leaves the token, which makes every signature.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <libp11.h>
 #include <openssl/err.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "data/failure.h"
+#include "signing/p11_library.h"
 #include "signing/pkcs11_uri.h"
 #include "signing/signing_key.h"
 
@@ -66,23 +66,28 @@ class TokenKey : public SigningKey {
     if (lock.error()) fail("cannot lock the PKCS#11 module " + module + ": " + std::strerror(lock.error()));
     const std::optional<Pkcs11Uri> wanted = parsePkcs11Uri(uri);
     if (!wanted) fail("it is not a PKCS#11 URI");
+    try {
+      p11();
+    } catch (const data::Failure& failure) {
+      fail(failure.what());
+    }
     // Tried here first, so that why it cannot be loaded goes into our message.
     void* loadable = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!loadable) fail("cannot load the PKCS#11 module " + module + ": " + ::dlerror());
-    context_ = PKCS11_CTX_new();
-    const bool loaded = context_ && PKCS11_CTX_load(context_, module.c_str()) == 0;
+    context_ = p11().ctxNew();
+    const bool loaded = context_ && p11().ctxLoad(context_, module.c_str()) == 0;
     ::dlclose(loadable);
     if (!loaded) {
-      if (context_) PKCS11_CTX_free(context_);
+      if (context_) p11().ctxFree(context_);
       context_ = nullptr;
       fail("cannot load the PKCS#11 module " + module);
     }
-    if (PKCS11_enumerate_slots(context_, &slots_, &slotCount_) != 0) fail("the PKCS#11 module lists no slots");
+    if (p11().enumerateSlots(context_, &slots_, &slotCount_) != 0) fail("the PKCS#11 module lists no slots");
     const auto [slot, key] = findKey(*wanted, pin);
     PKCS11_TOKEN* token = slot->token;
     PKCS11_CERT* certificate = findCertificate(token, *key, *wanted);
     if (!certificate) fail("the token holds no certificate for the key");
-    key_.reset(PKCS11_get_private_key(key));
+    key_.reset(p11().getPrivateKey(key));
     if (!key_) fail("the token does not give the key's use");
     X509_up_ref(certificate->x509);
     certificate_.reset(certificate->x509);
@@ -103,11 +108,11 @@ class TokenKey : public SigningKey {
 
   void close() {
     key_.reset();
-    if (slots_) PKCS11_release_all_slots(context_, slots_, slotCount_);
+    if (slots_) p11().releaseAllSlots(context_, slots_, slotCount_);
     slots_ = nullptr;
     if (context_) {
-      PKCS11_CTX_unload(context_);
-      PKCS11_CTX_free(context_);
+      p11().ctxUnload(context_);
+      p11().ctxFree(context_);
     }
     context_ = nullptr;
   }
@@ -141,17 +146,17 @@ class TokenKey : public SigningKey {
     if (token->loginRequired) {
       if (!pin.given()) fail("the token needs a PIN (--sign-pin-file or " + std::string(kPinVariable) + ")");
       if (token->userPinLocked) fail("the token's PIN is locked");
-      if (PKCS11_open_session(slot, 0) != 0) fail("the token cannot open a session");
-      if (PKCS11_login(slot, 0, pin.text().c_str()) != 0) fail("the PIN is wrong");
+      if (p11().openSession(slot, 0) != 0) fail("the token cannot open a session");
+      if (p11().login(slot, 0, pin.text().c_str()) != 0) fail("the PIN is wrong");
     }
     PKCS11_KEY* keys = nullptr;
     unsigned count = 0;
-    if (PKCS11_enumerate_keys(token, &keys, &count) == 0)
+    if (p11().enumerateKeys(token, &keys, &count) == 0)
       for (unsigned i = 0; i < count; ++i)
         if (keys[i].isPrivate && matches(wanted.object, keys[i].label) &&
             sameId(wanted.id, keys[i].id, keys[i].id_len))
           return &keys[i];
-    if (token->loginRequired) PKCS11_logout(slot);
+    if (token->loginRequired) p11().logout(slot);
     return nullptr;
   }
 
@@ -159,7 +164,7 @@ class TokenKey : public SigningKey {
   static bool showsCertificate(PKCS11_TOKEN* token, const Pkcs11Uri& wanted) {
     PKCS11_CERT* certificates = nullptr;
     unsigned count = 0;
-    if (PKCS11_enumerate_certs(token, &certificates, &count) != 0) return false;
+    if (p11().enumerateCerts(token, &certificates, &count) != 0) return false;
     for (unsigned i = 0; i < count; ++i)
       if (matches(wanted.object, certificates[i].label) &&
           sameId(wanted.id, certificates[i].id, certificates[i].id_len))
@@ -172,7 +177,7 @@ class TokenKey : public SigningKey {
   static PKCS11_CERT* findCertificate(PKCS11_TOKEN* token, const PKCS11_KEY& key, const Pkcs11Uri& wanted) {
     PKCS11_CERT* certificates = nullptr;
     unsigned count = 0;
-    if (PKCS11_enumerate_certs(token, &certificates, &count) != 0) return nullptr;
+    if (p11().enumerateCerts(token, &certificates, &count) != 0) return nullptr;
     for (unsigned i = 0; i < count; ++i)
       if (key.id_len > 0 && sameId(std::string(reinterpret_cast<const char*>(key.id), key.id_len), certificates[i].id,
                                    certificates[i].id_len))

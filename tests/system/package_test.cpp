@@ -120,6 +120,28 @@ TEST_F(Package, DependsOnTheProgramsLibrariesFontsAndCups) {
   }
 }
 
+// The libraries loaded when a job first needs them are not in the binary's
+// list, so the package names them itself: what every job may load (libcups)
+// as a dependency, what only signing jobs load as a recommendation.
+TEST_F(Package, NamesTheLibrariesLoadedAtRunTime) {
+  TempDir dir;
+  ASSERT_EQ(runProgram({"dpkg-deb", "-x", kPackage, dir.path()}).exitCode, 0);
+  const std::vector<std::string> linked = neededLibraries(dir / "usr/bin/BillPrintZENLOR");
+  const std::set<std::string> depends = dependedOn(packageField("Depends"));
+  const std::set<std::string> recommends = dependedOn(packageField("Recommends"));
+  struct Loaded {
+    const char* soname;
+    const char* package;
+    bool required;
+  };
+  for (const Loaded& l : {Loaded{"libcups.so.2", "libcups2", true}, Loaded{"libcurl.so.4", "libcurl4", false},
+                          Loaded{"libp11.so.3", "libp11-3", false}}) {
+    EXPECT_EQ(std::count(linked.begin(), linked.end(), l.soname), 0) << l.soname << " is linked";
+    EXPECT_TRUE((l.required ? depends : recommends).count(l.package))
+        << l.package << " missing from " << (l.required ? "Depends" : "Recommends");
+  }
+}
+
 TEST_F(Package, LintianFindsNoError) {
   const RunResult run = runProgram({"lintian", "--fail-on", "error", kPackage}, {}, 300);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
