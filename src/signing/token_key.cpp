@@ -124,17 +124,17 @@ class TokenKey : public SigningKey {
   }
 
   // The key the URI names and its slot, logged in. The URI may match several
-  // tokens: those that show a certificate of the key before logging in are
-  // looked through first, and only when none does every one in turn, so
-  // that the PIN goes to no token that plainly does not hold the key. The
-  // first where the key is found is taken.
+  // tokens: every one is looked through until the key is found, first those
+  // that show a certificate of the key before logging in, so that the PIN
+  // goes to another token only when none of those holds the key.
   std::pair<PKCS11_SLOT*, PKCS11_KEY*> findKey(const Pkcs11Uri& wanted, const Pin& pin) {
     std::vector<PKCS11_SLOT*> showing, others;
     for (unsigned i = 0; i < slotCount_; ++i)
       if (tokenMatches(slots_[i].token, wanted))
         (showsCertificate(slots_[i].token, wanted) ? showing : others).push_back(&slots_[i]);
     if (showing.empty() && others.empty()) fail("no token matches it");
-    for (PKCS11_SLOT* slot : showing.empty() ? others : showing)
+    showing.insert(showing.end(), others.begin(), others.end());
+    for (PKCS11_SLOT* slot : showing)
       if (PKCS11_KEY* key = keyIn(slot, wanted, pin)) return {slot, key};
     fail("the token holds no such private key");
   }
