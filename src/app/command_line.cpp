@@ -36,6 +36,7 @@ std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& n
   if (name == "--sign-pin-file") return &inv.signing.pinPath;
   if (name == "--pkcs11-module") return &inv.signing.modulePath;
   if (name == "--timestamp-url") return &inv.signing.timestampUrl;
+  if (name == "--timestamp-ca") return &inv.signing.timestampCaPath;
   if (name == "--user-password-file") return &inv.encryption.userPasswordPath;
   if (name == "--owner-password-file") return &inv.encryption.ownerPasswordPath;
   return nullptr;
@@ -73,7 +74,8 @@ std::string checkSigningOptions(const Invocation& inv) {
     const std::pair<const char*, const std::string*> signOnly[] = {{"--sign-chain", &sign.chainPath},
                                                                    {"--sign-pin-file", &sign.pinPath},
                                                                    {"--pkcs11-module", &sign.modulePath},
-                                                                   {"--timestamp-url", &sign.timestampUrl}};
+                                                                   {"--timestamp-url", &sign.timestampUrl},
+                                                                   {"--timestamp-ca", &sign.timestampCaPath}};
     for (const auto& [name, value] : signOnly)
       if (!value->empty()) return std::string("option ") + name + " needs --sign";
     return {};
@@ -90,6 +92,7 @@ std::string checkSigningOptions(const Invocation& inv) {
   const std::string& url = sign.timestampUrl;
   if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
     return "option --timestamp-url needs an http:// or https:// URL";
+  if (url.empty() && !sign.timestampCaPath.empty()) return "option --timestamp-ca needs --timestamp-url";
   return {};
 }
 
@@ -288,6 +291,10 @@ std::string usageText(const std::string& program) {
          "  --timestamp-url URL\n"
          "                     add a time-stamp from this RFC 3161 authority; a document\n"
          "                     that cannot be time-stamped is not written\n"
+         "  --timestamp-ca FILE\n"
+         "                     the certificate authorities (PEM) the time-stamping\n"
+         "                     authority's certificate must chain to; without it the\n"
+         "                     authority is not authenticated (use an https URL)\n"
          "\n"
          "Archive and delivery (with --pdf, or --batch with --out):\n"
          "  --pdfa             write each PDF as an archival file (PDF/A-2a)\n"

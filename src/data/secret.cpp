@@ -1,13 +1,21 @@
 #include "data/secret.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "data/failure.h"
 
 namespace bp::data {
+
+namespace {
+
+// The longest first line a secret file may have.
+constexpr std::size_t kMaxSecretLine = 4096;
+
+}  // namespace
 
 void wipe(std::string& text) {
   if (!text.empty()) ::explicit_bzero(text.data(), text.size());
@@ -29,16 +37,40 @@ Secret& Secret::operator=(Secret&& other) noexcept {
 }
 
 Secret readSecretLine(const std::string& path, const std::string& what) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Failure("Cannot read the " + what + " " + path + ": " + std::strerror(errno));
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    wipe(bytes);
-    throw Failure("Cannot read the " + what + " " + path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure("Cannot read the " + what + " " + path + ": " + std::strerror(errno));
+  // Read with read() into memory of ours: the line's room is kept at once, so
+  // that it never grows and leaves a copy behind, and each piece read is
+  // wiped.
+  std::string line;
+  line.reserve(kMaxSecretLine);
+  char piece[256];
+  int error = 0;
+  bool tooLong = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    const std::size_t count = static_cast<std::size_t>(got);
+    std::size_t end = 0;
+    while (end < count && piece[end] != '\r' && piece[end] != '\n') ++end;
+    if (line.size() + end > kMaxSecretLine) {
+      tooLong = true;
+      break;
+    }
+    line.append(piece, end);
+    if (end < count) break;
   }
-  Secret line(bytes.substr(0, bytes.find_first_of("\r\n")));
-  wipe(bytes);
-  return line;
+  ::explicit_bzero(piece, sizeof piece);
+  ::close(fd);
+  if (error != 0 || tooLong) {
+    wipe(line);
+    throw Failure("Cannot read the " + what + " " + path + ": " +
+                  (tooLong ? "its first line is longer than " + std::to_string(kMaxSecretLine) + " bytes"
+                           : std::string(std::strerror(error))));
+  }
+  return Secret(std::move(line));
 }
 
 }  // namespace bp::data

@@ -5,10 +5,15 @@
 
 namespace bp::data {
 
+// Overwrites the bytes of `text` and empties it.
+void wipe(std::string& text);
+
 class Secret {
  public:
   Secret() = default;
-  explicit Secret(std::string text) : text_(std::move(text)) {}
+  // Copied, and the given string wiped: a moved short string would leave its
+  // bytes behind in it.
+  explicit Secret(std::string text) : text_(text) { wipe(text); }
   ~Secret();
   Secret(const Secret&) = delete;
   Secret& operator=(const Secret&) = delete;
@@ -21,11 +26,8 @@ class Secret {
   std::string text_;
 };
 
-// Overwrites the bytes of `text` and empties it.
-void wipe(std::string& text);
-
-// The first line of the file at `path`, without its line end. Throws
-// data::Failure "Cannot read the <what> <path>: <reason>".
+// The first line of the file at `path`, without its line end (at most 4096
+// bytes). Throws data::Failure "Cannot read the <what> <path>: <reason>".
 Secret readSecretLine(const std::string& path, const std::string& what);
 
 }  // namespace bp::data

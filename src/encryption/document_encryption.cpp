@@ -2,6 +2,7 @@
 
 #include "data/failure.h"
 #include "encryption/investor_password.h"
+#include "encryption/prepared_password.h"
 #include "encryption/standard_security.h"
 
 namespace bp::encryption {
@@ -10,7 +11,7 @@ namespace {
 
 data::Secret readPassword(const std::string& path, const std::string& what) {
   if (path.empty()) return {};
-  data::Secret password = data::readSecretLine(path, what);
+  data::Secret password = preparedPassword(data::readSecretLine(path, what), what, path);
   if (password.text().empty()) throw data::Failure("The " + what + " " + path + " holds no password on its first line");
   return password;
 }

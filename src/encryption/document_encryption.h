@@ -16,8 +16,9 @@ struct Passwords {
   data::Secret owner;  // empty: no owner password
 };
 
-// The first line of each password file named. Throws data::Failure when a
-// file cannot be read or its first line is empty.
+// The first line of each password file named, prepared as revision 6 asks
+// (preparedPassword). Throws data::Failure when a file cannot be read, its
+// first line is not UTF-8 or holds characters SASLprep forbids, or is empty.
 Passwords readPasswords(const EncryptionOptions& options);
 
 // The encryption of the document read from `lines`. Throws data::Failure

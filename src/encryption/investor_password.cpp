@@ -4,6 +4,7 @@
 
 #include "data/gb_bytes.h"
 #include "data/records.h"
+#include "data/secret.h"
 #include "data/text_ops.h"
 
 namespace bp::encryption {
@@ -26,10 +27,12 @@ std::string investorPassword(const data::LineList& lines, const std::string& del
   std::vector<std::string_view> chars;  // GB2312: one or two bytes each
   for (std::size_t i = 0; i < number.size(); i += data::charWidth(number, i))
     chars.push_back(std::string_view(number).substr(i, data::charWidth(number, i)));
-  if (chars.size() < kPasswordChars) return {};
   std::string password;
-  for (auto c = chars.end() - kPasswordChars; c != chars.end(); ++c)
-    password += (c->size() == 1 && (*c)[0] >= '0' && (*c)[0] <= '9') ? (*c)[0] : '9';
+  if (chars.size() >= kPasswordChars)
+    for (auto c = chars.end() - kPasswordChars; c != chars.end(); ++c)
+      password += (c->size() == 1 && (*c)[0] >= '0' && (*c)[0] <= '9') ? (*c)[0] : '9';
+  // The whole number is no part of the password: it goes.
+  data::wipe(number);
   return password;
 }
 

@@ -40,6 +40,9 @@ const Ciphers& Ciphers::get() {
 
 void Ciphers::run(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data,
                   bool padded, std::string& out) const {
+  if (key.size() != static_cast<std::size_t>(EVP_CIPHER_get_key_length(cipher)) ||
+      iv.size() != static_cast<std::size_t>(EVP_CIPHER_get_iv_length(cipher)))
+    throw std::runtime_error("AES encryption was given a key or an initialization vector of the wrong length");
   EVP_CIPHER_CTX* context = threadContext();
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   const auto* v = iv.empty() ? nullptr : reinterpret_cast<const unsigned char*>(iv.data());
@@ -66,6 +69,11 @@ std::string Ciphers::aes128CbcRaw(std::string_view key, std::string_view iv, std
   return run(aes128Cbc_, key, iv, data);
 }
 
+void Ciphers::aes128CbcRaw(std::string_view key, std::string_view iv, std::string_view data,
+                           std::string& out) const {
+  run(aes128Cbc_, key, iv, data, false, out);
+}
+
 std::string Ciphers::aes256CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const {
   return run(aes256Cbc_, key, iv, data);
 }
@@ -82,6 +90,13 @@ void Ciphers::aes256CbcPadded(std::string_view key, std::string_view iv, std::st
 std::string randomBytes(std::size_t count) {
   std::string bytes(count, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+    throw std::runtime_error("OpenSSL's random generator gave no bytes");
+  return bytes;
+}
+
+std::string privateRandomBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  if (RAND_priv_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
     throw std::runtime_error("OpenSSL's random generator gave no bytes");
   return bytes;
 }

@@ -12,8 +12,12 @@ class Ciphers {
  public:
   static const Ciphers& get();
 
+  // Each throws std::runtime_error when the key or the initialization vector
+  // is not of the cipher's length.
   // AES-CBC over whole blocks, without padding (`data` a multiple of 16 bytes).
   std::string aes128CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const;
+  // The same, appended to `out` (whose room the caller may have kept).
+  void aes128CbcRaw(std::string_view key, std::string_view iv, std::string_view data, std::string& out) const;
   std::string aes256CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const;
   // One block with AES-256 alone (ECB).
   std::string aes256Block(std::string_view key, std::string_view block) const;
@@ -38,5 +42,8 @@ class Ciphers {
 
 // `count` bytes from OpenSSL's random generator. Throws when it has none.
 std::string randomBytes(std::size_t count);
+// Likewise from its generator for secrets (keys), kept apart from the one
+// whose bytes are seen (salts, initialization vectors).
+std::string privateRandomBytes(std::size_t count);
 
 }  // namespace bp::encryption

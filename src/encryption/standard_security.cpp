@@ -12,6 +12,9 @@ namespace bp::encryption {
 namespace {
 
 constexpr std::size_t kKeyBytes = 32, kSaltBytes = 8, kIvBytes = 16;
+// The metadata stream is encrypted like the rest: the dictionary's entry and
+// the mark in /Perms say so from this one value.
+constexpr bool kEncryptMetadata = true;
 
 // The hash of a password with its validation salt, the two salts: the 48
 // bytes of /U or /O; and the file key encrypted under the hash with the key
@@ -36,7 +39,8 @@ std::string permsEntry(const std::string& fileKey) {
   std::string block;
   for (int i = 0; i < 4; ++i) block += static_cast<char>((static_cast<std::uint32_t>(kPermissions) >> (8 * i)) & 0xFF);
   block += std::string(4, '\xFF');
-  block += "Tadb";
+  block += kEncryptMetadata ? 'T' : 'F';
+  block += "adb";
   block += randomBytes(4);
   return Ciphers::get().aes256Block(fileKey, block);
 }
@@ -44,7 +48,7 @@ std::string permsEntry(const std::string& fileKey) {
 }  // namespace
 
 pdf::Encryption standardSecurity(const std::string& userPassword, const std::string& ownerPassword) {
-  auto fileKey = std::make_shared<data::Secret>(randomBytes(kKeyBytes));
+  auto fileKey = std::make_shared<data::Secret>(privateRandomBytes(kKeyBytes));
   const PasswordEntries user = entriesFor(userPassword, fileKey->text(), "");
   const PasswordEntries owner = ownerPassword.empty()
                                     ? PasswordEntries{randomBytes(48), randomBytes(kKeyBytes)}
@@ -53,7 +57,8 @@ pdf::Encryption standardSecurity(const std::string& userPassword, const std::str
   using pdf::syntax::hexString;
   encryption.dictionary =
       "<< /Filter /Standard /V 5 /R 6 /Length 256 /CF << /StdCF << /Type /CryptFilter /CFM /AESV3 /AuthEvent "
-      "/DocOpen /Length 32 >> >> /StmF /StdCF /StrF /StdCF /EncryptMetadata true /P " +
+      "/DocOpen /Length 32 >> >> /StmF /StdCF /StrF /StdCF /EncryptMetadata " +
+      std::string(kEncryptMetadata ? "true" : "false") + " /P " +
       std::to_string(kPermissions) + " /O " + hexString(owner.check) + " /U " + hexString(user.check) +
       " /OE " + hexString(owner.key) + " /UE " + hexString(user.key) +
       " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";

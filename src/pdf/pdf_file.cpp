@@ -125,7 +125,7 @@ struct PdfFile::Impl {
     objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + catalogEntries + " >>");
     objects.object(info, infoDictionary(objects, about));
     objects.finish(catalog, info, trailerEntries());
-    if (signature && !signature->sign(*file, objects.offset())) fail();
+    if (signature) signature->sign(*file, objects.offset());
   }
 
   // The file is PDF 1.7 (tagged, with a tab order); what it uses beyond,

@@ -82,11 +82,11 @@ void SignatureField::write(int lastPage, const std::string& date, int structPare
   contentsAt_ = bodyAt + contentsAt;
 }
 
-bool SignatureField::sign(data::PlacedFile& file, std::size_t fileSize) const {
+void SignatureField::sign(data::PlacedFile& file, std::size_t fileSize) const {
   const SignatureSlot slot{contentsAt_, 2 * signing_.signatureBytes + 2, fileSize};
   const std::size_t after = slot.contentsAt + slot.contentsLength;
   if (!file.complete() || !file.writeAt(byteRangeAt_, byteRange(slot.contentsAt, after, fileSize - after)))
-    return false;
+    throw data::Failure(data::withSystemReason("Cannot write PDF file " + file.path(), file.error()));
   const std::string signature = signing_.sign(file, slot);
   const auto fail = [&file](const std::string& why) {
     throw data::Failure("Cannot sign the document " + file.path() + ": " + why);
@@ -96,7 +96,6 @@ bool SignatureField::sign(data::PlacedFile& file, std::size_t fileSize) const {
   std::string hex;
   syntax::appendHex(hex, signature);
   if (!file.writeAt(slot.contentsAt + 1, hex)) fail(data::withSystemReason("it cannot be written", file.error()));
-  return true;
 }
 
 }  // namespace bp::pdf

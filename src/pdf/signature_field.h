@@ -33,9 +33,8 @@ class SignatureField {
 
   // Fills the byte range into the complete file of `fileSize` bytes, has the
   // signer sign it and puts the signature in its place; throws
-  // data::Failure when it cannot be signed. False when the byte range could
-  // not be written.
-  bool sign(data::PlacedFile& file, std::size_t fileSize) const;
+  // data::Failure when the file cannot be completed or signed.
+  void sign(data::PlacedFile& file, std::size_t fileSize) const;
 
  private:
   PdfObjects& objects_;

@@ -51,7 +51,7 @@ std::string signAttributes(CMS_SignerInfo* signer, EVP_PKEY* key) {
   const std::string attributes = signedAttributesDer(signer);
   MdContextPtr context(EVP_MD_CTX_new());
   std::size_t length = 0;
-  if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1 ||
+  if (!context || EVP_DigestSignInit(context.get(), nullptr, sha256(), nullptr, key) != 1 ||
       EVP_DigestSign(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(attributes.data()),
                      attributes.size()) != 1)
     fail("the key cannot sign");
@@ -82,7 +82,7 @@ CadesSigner::CadesSigner(const SigningKey& key) : key_(key) {
   cms_.reset(CMS_sign(nullptr, nullptr, nullptr, nullptr, kFlags));
   if (!cms_) fail("out of memory");
   // CMS_CADES adds the signing-certificate-v2 attribute (ESS, RFC 5035).
-  signer_ = CMS_add1_signer(cms_.get(), key.certificate(), key.privateKey(), EVP_sha256(),
+  signer_ = CMS_add1_signer(cms_.get(), key.certificate(), key.privateKey(), sha256(),
                             kFlags | CMS_NOSMIMECAP | CMS_CADES);
   if (!signer_) fail("the signer cannot be set up");
   for (const X509Ptr& certificate : key.chain())

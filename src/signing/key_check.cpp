@@ -41,9 +41,9 @@ bool signsForCertificate(EVP_PKEY* privateKey, EVP_PKEY* publicKey) {
   MdContextPtr sign(EVP_MD_CTX_new()), verify(EVP_MD_CTX_new());
   unsigned char signature[1024];
   std::size_t length = sizeof signature;
-  return sign && verify && EVP_DigestSignInit(sign.get(), nullptr, EVP_sha256(), nullptr, privateKey) == 1 &&
+  return sign && verify && EVP_DigestSignInit(sign.get(), nullptr, sha256(), nullptr, privateKey) == 1 &&
          EVP_DigestSign(sign.get(), signature, &length, probe, sizeof probe) == 1 &&
-         EVP_DigestVerifyInit(verify.get(), nullptr, EVP_sha256(), nullptr, publicKey) == 1 &&
+         EVP_DigestVerifyInit(verify.get(), nullptr, sha256(), nullptr, publicKey) == 1 &&
          EVP_DigestVerify(verify.get(), signature, length, probe, sizeof probe) == 1;
 }
 

@@ -42,6 +42,10 @@ std::string derOf(const T* object, int (*i2d)(const T*, unsigned char**)) {
   return der;
 }
 
+// SHA-256, the one digest of the signatures and time-stamps: fetched once for
+// the process. Throws data::Failure when OpenSSL has none.
+const EVP_MD* sha256();
+
 // OpenSSL's last error, as text for a message ("" when there is none); the
 // error queue is emptied.
 std::string lastOpenSslError();

@@ -19,6 +19,7 @@ P11Library load() {
   loaded.resolve("PKCS11_release_all_slots", l.releaseAllSlots);
   loaded.resolve("PKCS11_open_session", l.openSession);
   loaded.resolve("PKCS11_login", l.login);
+  loaded.resolve("PKCS11_logout", l.logout);
   loaded.resolve("PKCS11_enumerate_keys", l.enumerateKeys);
   loaded.resolve("PKCS11_enumerate_certs", l.enumerateCerts);
   loaded.resolve("PKCS11_get_private_key", l.getPrivateKey);

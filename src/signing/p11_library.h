@@ -14,6 +14,7 @@ struct P11Library {
   decltype(&::PKCS11_release_all_slots) releaseAllSlots;
   decltype(&::PKCS11_open_session) openSession;
   decltype(&::PKCS11_login) login;
+  decltype(&::PKCS11_logout) logout;
   decltype(&::PKCS11_enumerate_keys) enumerateKeys;
   decltype(&::PKCS11_enumerate_certs) enumerateCerts;
   decltype(&::PKCS11_get_private_key) getPrivateKey;

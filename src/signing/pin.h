@@ -23,8 +23,8 @@ class Pin {
 };
 
 // The first line of --sign-pin-file (without its line end), else the value of
-// BILLPRINT_SIGN_PIN, else no PIN. Throws data::Failure when the file cannot
-// be read.
+// BILLPRINT_SIGN_PIN, which is then taken out of the environment and wiped,
+// else no PIN. Throws data::Failure when the file cannot be read.
 Pin readPin(const SigningOptions& options);
 
 }  // namespace bp::signing

@@ -43,17 +43,23 @@ std::unique_ptr<SigningKey> openPkcs12Key(const std::string& path, const Pin& pi
   Pkcs12Ptr p12(d2i_PKCS12_fp(file, nullptr));
   std::fclose(file);
   if (!p12) return fail("it is not a PKCS#12 file");
-  // A file without a password opens with none; one with a password needs it.
-  const char* password = pin.text().c_str();
-  if (!PKCS12_verify_mac(p12.get(), password, -1)) {
-    if (!pin.given() || pin.text().empty())
-      return fail("it needs a password (--sign-pin-file or " + std::string(kPinVariable) + ")");
-    return fail("the password is wrong");
-  }
+  // Opened as OpenSSL's own parsing opens it: a file with a MAC is checked
+  // with the password given, else with the empty and with the absent password
+  // (tools write either for "no password"); a file without a MAC is not
+  // checked, and its contents are read with what is given.
+  const bool passwordGiven = pin.given() && !pin.text().empty();
+  const std::string needed = "it needs a password (--sign-pin-file or " + std::string(kPinVariable) + ")";
+  if (PKCS12_mac_present(p12.get()) && !PKCS12_verify_mac(p12.get(), pin.text().c_str(), -1) &&
+      (passwordGiven || !PKCS12_verify_mac(p12.get(), nullptr, 0)))
+    return fail(passwordGiven ? "the password is wrong" : needed);
   EVP_PKEY* key = nullptr;
   X509* certificate = nullptr;
   STACK_OF(X509)* bundled = nullptr;
-  if (!PKCS12_parse(p12.get(), password, &key, &certificate, &bundled)) return fail("it cannot be read");
+  // PKCS12_parse tries the absent password itself where the empty one is
+  // given and there is a MAC; without one, it is tried here.
+  if (!PKCS12_parse(p12.get(), pin.text().c_str(), &key, &certificate, &bundled) &&
+      (passwordGiven || PKCS12_mac_present(p12.get()) || !PKCS12_parse(p12.get(), nullptr, &key, &certificate, &bundled)))
+    return fail(PKCS12_mac_present(p12.get()) ? "it cannot be read" : passwordGiven ? "the password is wrong" : needed);
   auto opened = std::make_unique<Pkcs12Key>(key, certificate, bundled);
   if (!opened->privateKey()) return fail("it holds no private key");
   if (!opened->certificate()) return fail("it holds no certificate for its private key");

@@ -12,24 +12,24 @@ namespace {
 
 // Room for a signature: as much as a first one takes, and some more, since
 // ECDSA values differ by a few bytes from one to the next. A time-stamp token
-// carries its own signature and the authority's certificates.
+// carries its own signature and the authority's certificates: as much room
+// as the authority's token at the check took, and more for the parts that
+// grow or differ (its serial number, time, nonce and signature).
 constexpr std::size_t kSignatureSlack = 64;
-constexpr std::size_t kTimestampRoom = 16384;
+constexpr std::size_t kTimestampSlack = 1024;
 
 // Bytes read from the file at a time, for its digest.
 constexpr std::size_t kReadPiece = 256 * 1024;
 
 }  // namespace
 
-Signer::Signer(const SigningOptions& options, const Pin& pin)
-    : key_(openSigningKey(options, pin)), sha256_(EVP_MD_fetch(nullptr, "SHA256", nullptr), EVP_MD_free) {
-  if (!sha256_) throw data::Failure("Cannot sign: OpenSSL has no SHA-256");
+Signer::Signer(const SigningOptions& options, const Pin& pin) : key_(openSigningKey(options, pin)) {
   checkSigningKey(*key_, options.key);
   cades_ = std::make_unique<CadesSigner>(*key_);
   signatureBytes_ = cades_->sign(Sha256{}).size() + kSignatureSlack;
   if (!options.timestampUrl.empty()) {
-    timestamps_ = std::make_unique<TimestampClient>(options.timestampUrl);
-    signatureBytes_ += kTimestampRoom;
+    timestamps_ = std::make_unique<TimestampClient>(options.timestampUrl, options.timestampCaPath);
+    signatureBytes_ = sign(Sha256{}).size() + kSignatureSlack + kTimestampSlack;
   }
 }
 
@@ -56,12 +56,12 @@ std::string Signer::signFile(data::PlacedFile& file, const pdf::SignatureSlot& s
   if (slot.contentsLength < 2 || afterContents > slot.fileSize) fail("its signature has no place");
   // SHA-256 over the file but the hex string that is to hold the signature.
   MdContextPtr context(EVP_MD_CTX_new());
-  if (!context || EVP_DigestInit_ex(context.get(), sha256_.get(), nullptr) != 1) fail("no digest can be made");
+  if (!context || EVP_DigestInit_ex(context.get(), sha256(), nullptr) != 1) fail("no digest can be made");
   std::string& piece = readBuffer_;
   for (const auto& [from, to] : {std::pair{std::size_t{0}, slot.contentsAt}, std::pair{afterContents, slot.fileSize}}) {
     for (std::size_t at = from; at < to; at += piece.size()) {
       if (!file.readAt(at, std::min(kReadPiece, to - at), piece) || piece.empty()) fail("it cannot be read back");
-      EVP_DigestUpdate(context.get(), piece.data(), piece.size());
+      if (EVP_DigestUpdate(context.get(), piece.data(), piece.size()) != 1) fail("no digest can be made");
     }
   }
   Sha256 digest{};

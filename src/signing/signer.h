@@ -16,8 +16,10 @@ namespace bp::signing {
 
 class Signer {
  public:
-  // Opens the key and checks it (checkSigningKey). Throws data::Failure
-  // saying what is wrong, never with the PIN.
+  // Opens the key and checks it (checkSigningKey); with a time-stamping
+  // authority, asks it for one token, whose size sets the room the
+  // signatures keep for theirs. Throws data::Failure saying what is wrong,
+  // never with the PIN.
   Signer(const SigningOptions& options, const Pin& pin);
   ~Signer();
   Signer(const Signer&) = delete;
@@ -43,7 +45,6 @@ class Signer {
   std::unique_ptr<CadesSigner> cades_;
   std::unique_ptr<TimestampClient> timestamps_;
   std::size_t signatureBytes_ = 0;
-  std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> sha256_;  // fetched once
   std::string readBuffer_;                            // a file's bytes as they are read for its digest
 };
 

@@ -10,6 +10,7 @@ struct SigningOptions {
   std::string pinPath;       // --sign-pin-file FILE: the PIN or password, else BILLPRINT_SIGN_PIN
   std::string modulePath;    // --pkcs11-module PATH: the token's PKCS#11 module; empty: p11-kit's proxy
   std::string timestampUrl;  // --timestamp-url URL: a time-stamping authority (RFC 3161); empty: none
+  std::string timestampCaPath;  // --timestamp-ca FILE: the CAs the authority's certificate chains to; empty: none
 
   bool signs() const { return !key.empty(); }
   bool inToken() const { return key.rfind("pkcs11:", 0) == 0; }

@@ -6,7 +6,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "data/failure.h"
 #include "signing/p11_library.h"
@@ -33,7 +36,11 @@ bool sameId(const std::string& wanted, const unsigned char* id, std::size_t leng
 class ModuleLock {
  public:
   explicit ModuleLock(const std::string& module) : fd_(::open(module.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    if (fd_ < 0) return;  // a module that cannot be opened does not load either: that is said then
+    int locked;
+    while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) error_ = errno;
   }
   ~ModuleLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -41,8 +48,12 @@ class ModuleLock {
   ModuleLock(const ModuleLock&) = delete;
   ModuleLock& operator=(const ModuleLock&) = delete;
 
+  // The system's error when the lock could not be taken; 0 when it is held.
+  int error() const { return error_; }
+
  private:
   int fd_;
+  int error_ = 0;
 };
 
 // The module, its slots and the session stay open as long as the key: the
@@ -52,6 +63,7 @@ class TokenKey : public SigningKey {
  public:
   TokenKey(const std::string& uri, const std::string& module, const Pin& pin) : uri_(uri), module_(module) {
     const ModuleLock lock(module_);
+    if (lock.error()) fail("cannot lock the PKCS#11 module " + module + ": " + std::strerror(lock.error()));
     const std::optional<Pkcs11Uri> wanted = parsePkcs11Uri(uri);
     if (!wanted) fail("it is not a PKCS#11 URI");
     try {
@@ -71,17 +83,8 @@ class TokenKey : public SigningKey {
       fail("cannot load the PKCS#11 module " + module);
     }
     if (p11().enumerateSlots(context_, &slots_, &slotCount_) != 0) fail("the PKCS#11 module lists no slots");
-    PKCS11_SLOT* slot = findSlot(*wanted);
-    if (!slot) fail("no token matches it");
+    const auto [slot, key] = findKey(*wanted, pin);
     PKCS11_TOKEN* token = slot->token;
-    if (token->loginRequired) {
-      if (!pin.given()) fail("the token needs a PIN (--sign-pin-file or " + std::string(kPinVariable) + ")");
-      if (token->userPinLocked) fail("the token's PIN is locked");
-      if (p11().openSession(slot, 0) != 0 || p11().login(slot, 0, pin.text().c_str()) != 0)
-        fail("the PIN is wrong");
-    }
-    PKCS11_KEY* key = findKey(token, *wanted);
-    if (!key) fail("the token holds no such private key");
     PKCS11_CERT* certificate = findCertificate(token, *key, *wanted);
     if (!certificate) fail("the token holds no certificate for the key");
     key_.reset(p11().getPrivateKey(key));
@@ -114,25 +117,59 @@ class TokenKey : public SigningKey {
     context_ = nullptr;
   }
 
-  PKCS11_SLOT* findSlot(const Pkcs11Uri& wanted) const {
-    for (unsigned i = 0; i < slotCount_; ++i) {
-      PKCS11_TOKEN* token = slots_[i].token;
-      if (token && token->initialized && matches(wanted.token, token->label) &&
-          matches(wanted.manufacturer, token->manufacturer) && matches(wanted.model, token->model) &&
-          matches(wanted.serial, token->serialnr))
-        return &slots_[i];
+  bool tokenMatches(const PKCS11_TOKEN* token, const Pkcs11Uri& wanted) const {
+    return token && token->initialized && matches(wanted.token, token->label) &&
+           matches(wanted.manufacturer, token->manufacturer) && matches(wanted.model, token->model) &&
+           matches(wanted.serial, token->serialnr);
+  }
+
+  // The key the URI names and its slot, logged in. The URI may match several
+  // tokens: every one is looked through until the key is found, first those
+  // that show a certificate of the key before logging in, so that the PIN
+  // goes to another token only when none of those holds the key.
+  std::pair<PKCS11_SLOT*, PKCS11_KEY*> findKey(const Pkcs11Uri& wanted, const Pin& pin) {
+    std::vector<PKCS11_SLOT*> showing, others;
+    for (unsigned i = 0; i < slotCount_; ++i)
+      if (tokenMatches(slots_[i].token, wanted))
+        (showsCertificate(slots_[i].token, wanted) ? showing : others).push_back(&slots_[i]);
+    if (showing.empty() && others.empty()) fail("no token matches it");
+    showing.insert(showing.end(), others.begin(), others.end());
+    for (PKCS11_SLOT* slot : showing)
+      if (PKCS11_KEY* key = keyIn(slot, wanted, pin)) return {slot, key};
+    fail("the token holds no such private key");
+  }
+
+  // The key in the slot's token, after logging in where the token asks it;
+  // nullptr when the token holds no such key.
+  PKCS11_KEY* keyIn(PKCS11_SLOT* slot, const Pkcs11Uri& wanted, const Pin& pin) {
+    PKCS11_TOKEN* token = slot->token;
+    if (token->loginRequired) {
+      if (!pin.given()) fail("the token needs a PIN (--sign-pin-file or " + std::string(kPinVariable) + ")");
+      if (token->userPinLocked) fail("the token's PIN is locked");
+      if (p11().openSession(slot, 0) != 0) fail("the token cannot open a session");
+      if (p11().login(slot, 0, pin.text().c_str()) != 0) fail("the PIN is wrong");
     }
+    PKCS11_KEY* keys = nullptr;
+    unsigned count = 0;
+    if (p11().enumerateKeys(token, &keys, &count) == 0)
+      for (unsigned i = 0; i < count; ++i)
+        if (keys[i].isPrivate && matches(wanted.object, keys[i].label) &&
+            sameId(wanted.id, keys[i].id, keys[i].id_len))
+          return &keys[i];
+    if (token->loginRequired) p11().logout(slot);
     return nullptr;
   }
 
-  static PKCS11_KEY* findKey(PKCS11_TOKEN* token, const Pkcs11Uri& wanted) {
-    PKCS11_KEY* keys = nullptr;
+  // The token shows, without a login, a certificate with the URI's label and id.
+  static bool showsCertificate(PKCS11_TOKEN* token, const Pkcs11Uri& wanted) {
+    PKCS11_CERT* certificates = nullptr;
     unsigned count = 0;
-    if (p11().enumerateKeys(token, &keys, &count) != 0) return nullptr;
+    if (p11().enumerateCerts(token, &certificates, &count) != 0) return false;
     for (unsigned i = 0; i < count; ++i)
-      if (keys[i].isPrivate && matches(wanted.object, keys[i].label) && sameId(wanted.id, keys[i].id, keys[i].id_len))
-        return &keys[i];
-    return nullptr;
+      if (matches(wanted.object, certificates[i].label) &&
+          sameId(wanted.id, certificates[i].id, certificates[i].id_len))
+        return true;
+    return false;
   }
 
   // The certificate of the key: the one with the key's id, else (for tokens

@@ -23,11 +23,18 @@ TEST(ArchiveAndDeliveryFailures, ADocumentThatCannotBeEncryptedIsNotWrittenAndIt
        "Cannot read the user password file DIR/missing.txt: No such file or directory"},
       {"empty owner password file", {"--encrypt", "--owner-password-file", "DIR/empty.txt"}, false,
        "The owner password file DIR/empty.txt holds no password on its first line"},
+      {"user password file in GB2312", {"--encrypt", "--user-password-file", "DIR/gb2312.txt"}, false,
+       "The user password file DIR/gb2312.txt does not hold UTF-8 text on its first line"},
+      {"owner password with a control character", {"--encrypt", "--owner-password-file", "DIR/bell.txt"}, false,
+       "The owner password file DIR/bell.txt holds a password with characters that SASLprep forbids: prohibited code "
+       "points in input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempDir dir, job;  // the program's environment in one, the job's files in the other
     writeFile(job / "empty.txt", "\n");
+    writeFile(job / "gb2312.txt", "\xC3\xDC\xC2\xEB 2026\n");  // "密码 2026" in GB2312
+    writeFile(job / "bell.txt", "ring\athe bell\n");
     const std::string data = copySample(job, "confirmation"), pdf = job / "out.pdf";
     if (c.withoutIdentityNumber) emptyHeaderField(data, 14);
     const std::string before = readFile(data);
@@ -42,7 +49,9 @@ TEST(ArchiveAndDeliveryFailures, ADocumentThatCannotBeEncryptedIsNotWrittenAndIt
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "BillPrintZENLOR: " + inDir(c.message) + ".\n");
     EXPECT_FALSE(fileExists(pdf));
-    EXPECT_EQ(filesIn(job.path()), std::vector<std::string>({"confirmation.txt", "empty.txt"})) << "nothing written";
+    EXPECT_EQ(filesIn(job.path()),
+              std::vector<std::string>({"bell.txt", "confirmation.txt", "empty.txt", "gb2312.txt"}))
+        << "nothing written";
     EXPECT_EQ(readFile(data), before) << "the data file stays as it was";
   }
 }

@@ -91,6 +91,23 @@ TEST(EncryptedDocuments, PasswordFilesGiveTheUserAndTheOwnerPassword) {
   EXPECT_FALSE(investors.qpdf || investors.poppler || investors.mupdf);
 }
 
+// A password file is UTF-8 text, perhaps with a byte order mark; its
+// password is prepared with SASLprep as revision 6 asks: here the "e" and
+// combining acute accent become "é", the no-break space a space, and the
+// soft hyphen goes. The password typed is the prepared one.
+TEST(EncryptedDocuments, PasswordFilesAreUtf8PreparedWithSaslprep) {
+  const TempDir dir;
+  const std::string data = copySample(dir, "certificate"), pdf = dir / "encrypted.pdf";
+  const std::string raw = "Cafe\xCC\x81\xC2\xA0pass\xC2\xADword";
+  writeFile(dir / "user.txt", "\xEF\xBB\xBF" + raw + "\n");
+  const RunResult run = runToPdf(dir, data, pdf, {"--encrypt", "--user-password-file", dir / "user.txt"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const RunResult prepared = runProgram({"qpdf", "--password=Caf\xC3\xA9 password", "--check", pdf});
+  EXPECT_EQ(prepared.exitCode, 0) << prepared.out << prepared.err;
+  for (const std::string& other : {raw, "\xEF\xBB\xBF" + raw})
+    EXPECT_NE(runProgram({"qpdf", "--password=" + other, "--check", pdf}).exitCode, 0) << other;
+}
+
 TEST(EncryptedDocuments, ASignedEncryptedFileVerifiesOnceOpened) {
   const TestPki& pki = TestPki::shared();
   const TempDir dir;

@@ -58,9 +58,16 @@ std::string TestPki::tokenUri(const std::string& object) { return "pkcs11:token=
 std::string tsaModeName(TsaMode mode) {
   switch (mode) {
     case TsaMode::Good:
+    case TsaMode::LongChain:
       return "good";
+    case TsaMode::Named:
+      return "named";
+    case TsaMode::UnfitSigner:
+      return "other-signer";
     case TsaMode::Garbage:
       return "garbage";
+    case TsaMode::Oversized:
+      return "oversized";
     case TsaMode::Error:
       return "error";
     case TsaMode::WrongNonce:
@@ -69,16 +76,29 @@ std::string tsaModeName(TsaMode mode) {
       return "wrong-imprint";
     case TsaMode::Silent:
       return "silent";
-    case TsaMode::Once:
-      return "once";
   }
   return "good";
 }
 
-TestTsa::TestTsa(TsaMode mode, const TestPki& pki)
-    : child_({BP_BINARY_DIR "/tests/tools/bp_test_tsa", "--cert", pki.path("tsa.pem"), "--key", pki.path("tsa.key"),
-              "--chain", pki.path("tsa-chain.pem"), "--port-file", dir_ / "port", "--mode", tsaModeName(mode)},
-             {}, "", dir_ / "err") {
+namespace {
+
+// bp_test_tsa's command line for the mode.
+std::vector<std::string> tsaCommand(TsaMode mode, const TestPki& pki, const std::string& portFile, int goodFirst) {
+  const std::string name = mode == TsaMode::LongChain ? "tsa-long" : "tsa";
+  std::vector<std::string> command = {BP_BINARY_DIR "/tests/tools/bp_test_tsa", "--cert", pki.path(name + ".pem"),
+                                      "--key", pki.path(name + ".key"), "--chain", pki.path(name + "-chain.pem"),
+                                      "--port-file", portFile, "--mode", tsaModeName(mode)};
+  if (mode == TsaMode::UnfitSigner)
+    command.insert(command.end(),
+                   {"--other-cert", pki.path("tsa-noeku.pem"), "--other-key", pki.path("tsa-noeku.key")});
+  if (goodFirst > 0) command.insert(command.end(), {"--good-first", std::to_string(goodFirst)});
+  return command;
+}
+
+}  // namespace
+
+TestTsa::TestTsa(TsaMode mode, const TestPki& pki, int goodFirst)
+    : child_(tsaCommand(mode, pki, dir_ / "port", goodFirst), {}, "", dir_ / "err") {
   // The port file appears whole (written beside it, then renamed).
   const bool listening = waitUntil([&] { return fileExists(dir_ / "port") || !child_.running(); }, 10);
   if (listening && fileExists(dir_ / "port")) port_ = std::atoi(readFile(dir_ / "port").c_str());

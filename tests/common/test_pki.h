@@ -43,16 +43,21 @@ class TestPki {
   std::string pin_;
 };
 
-// How the time-stamping authority answers (bp_test_tsa --mode).
-enum class TsaMode { Good, Garbage, Error, WrongNonce, WrongImprint, Silent, Once };
+// How the time-stamping authority answers (bp_test_tsa --mode). Named: its
+// tokens name it; UnfitSigner: they are signed by tsa-noeku, whose
+// certificate lacks the timeStamping use; LongChain: the authority is
+// tsa-long, its tokens carry its chain of twenty intermediates.
+// Oversized: its answers are 70,000 bytes.
+enum class TsaMode { Good, Named, UnfitSigner, LongChain, Garbage, Oversized, Error, WrongNonce, WrongImprint, Silent };
 std::string tsaModeName(TsaMode mode);
 
 class TestTsa {
  public:
   // Starts bp_test_tsa with the PKI's TSA certificate and waits (at most 10 s)
   // until it listens; throws std::runtime_error with its standard error when
-  // it does not.
-  explicit TestTsa(TsaMode mode = TsaMode::Good, const TestPki& pki = TestPki::shared());
+  // it does not. The first `goodFirst` requests are answered as in Good
+  // (the program's check of the key asks for one token).
+  explicit TestTsa(TsaMode mode = TsaMode::Good, const TestPki& pki = TestPki::shared(), int goodFirst = 0);
   TestTsa(const TestTsa&) = delete;
   TestTsa& operator=(const TestTsa&) = delete;
 

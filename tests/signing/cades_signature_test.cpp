@@ -116,8 +116,9 @@ TEST_P(FailingAuthorities, FailTheSignature) {
   TestTsa tsa(GetParam());
   const std::string url = tsa.url();
   const SigningOptions options = optionsFor("rsa.p12", url);
-  Signer signer(options, readPin(options));
+  // The key's check asks for a token too: the failure comes there.
   try {
+    Signer signer(options, readPin(options));
     signer.sign(digestOf(kContent));
     ADD_FAILURE() << "signed";
   } catch (const data::Failure& failure) {
@@ -136,13 +137,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, FailingAuthorities,
                            return name;
                          });
 
+// An authority that gave the check its token and then fails.
+TEST(FailingAuthorities, AfterTheCheckFailTheSignature) {
+  const TestTsa tsa(TsaMode::Garbage, TestPki::shared(), 1);
+  const SigningOptions options = optionsFor("rsa.p12", tsa.url());
+  Signer signer(options, readPin(options));
+  EXPECT_THROW(signer.sign(digestOf(kContent)), data::Failure);
+}
+
 TEST(FailingAuthorities, ThatIsDownFailsTheSignature) {
   TestTsa tsa;
   const std::string url = tsa.url();
   tsa.stop();
   const SigningOptions options = optionsFor("rsa.p12", url);
-  Signer signer(options, readPin(options));
-  EXPECT_THROW(signer.sign(digestOf(kContent)), data::Failure);
+  EXPECT_THROW(Signer(options, readPin(options)).sign(digestOf(kContent)), data::Failure);
 }
 
 }  // namespace

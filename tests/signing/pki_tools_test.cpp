@@ -270,6 +270,9 @@ TEST(TestTsa, AnswersInEachMode) {
       {TsaMode::Good, 0, "200", true, true, true},           {TsaMode::Garbage, 0, "200", false, false, false},
       {TsaMode::Error, 0, "500", false, false, false},       {TsaMode::WrongNonce, 0, "200", true, false, true},
       {TsaMode::WrongImprint, 0, "200", true, false, false}, {TsaMode::Silent, 28, "000", false, false, false},
+      {TsaMode::Named, 0, "200", true, true, true},          {TsaMode::LongChain, 0, "200", true, true, true},
+      // Its signer's certificate is not meant for time-stamps: openssl ts refuses the token.
+      {TsaMode::UnfitSigner, 0, "200", true, false, false},  {TsaMode::Oversized, 0, "200", false, false, false},
   };
   const TsaExchange exchange;
   for (const Case& c : cases) {

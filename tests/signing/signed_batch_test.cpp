@@ -5,6 +5,9 @@
 // key that fails its checks stops the run before anything is made.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -15,6 +18,27 @@
 
 namespace bp::test {
 namespace {
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  DIR* proc = ::opendir("/proc");
+  while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state ppid ...: the name may hold spaces, not the ')' that ends it last.
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(line.c_str() + end + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) children.push_back(pid);
+  }
+  if (proc) ::closedir(proc);
+  return children;
+}
 
 class SignedBatch : public ::testing::Test {
  protected:
@@ -102,10 +126,10 @@ TEST_F(SignedBatch, WithATimeStampingAuthorityEachSignatureIsTimeStamped) {
   }
 }
 
-TEST_F(SignedBatch, AnAuthorityThatIsDownFailsEveryDocumentAndKeepsItsDataFile) {
-  TestTsa tsa(TsaMode::Garbage);
+TEST_F(SignedBatch, AnAuthorityThatFailsAfterTheCheckFailsEveryDocumentAndKeepsItsDataFile) {
+  // The run's check of the key has its token; every later answer is garbage.
+  const TestTsa tsa(TsaMode::Garbage, TestPki::shared(), 1);
   const std::string url = tsa.url();
-  tsa.stop();
   const std::vector<std::string> files = dataFiles(3);
   const std::string bytes = readFile(files[0]);
   const RunResult done = run(rsaFromFile(url), files);
@@ -141,7 +165,8 @@ TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
     return runProgram(argv, signingEnvironment(dir_), 150);
   };
   {
-    const TestTsa hung(TsaMode::Once);
+    // The run's check of the key and each worker's own ask one token each.
+    const TestTsa hung(TsaMode::Silent, TestPki::shared(), 3);
     const RunResult stopped = runWith(hung.url());
     EXPECT_EQ(stopped.exitCode, 1) << stopped.err;
     const std::string url = hung.url();
@@ -181,6 +206,43 @@ TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
   ASSERT_EQ(rest.exitCode, 0) << rest.err;
   for (const std::string& file : files) EXPECT_FALSE(fileExists(file)) << file;
   EXPECT_EQ(filesIn(dir_ / "out").size(), files.size());
+}
+
+TEST_F(SignedBatch, AnAuthorityThatIsDownStopsTheRunBeforeAnything) {
+  TestTsa tsa;
+  const std::string url = tsa.url();
+  tsa.stop();
+  const std::vector<std::string> files = dataFiles(3);
+  const RunResult done = run(rsaFromFile(url), files);
+  EXPECT_EQ(done.exitCode, 1);
+  EXPECT_NE(done.err.find("BillPrintZENLOR: Cannot time-stamp the signature at " + url + ": "), std::string::npos)
+      << done.err;
+  for (const std::string& file : files) EXPECT_TRUE(fileExists(file)) << file;
+  EXPECT_FALSE(fileExists(dir_ / "out"));
+  EXPECT_FALSE(fileExists(dir_ / "report.jsonl"));
+}
+
+// The PIN from the environment is read once and leaves it: no worker, nor
+// anything a worker starts, holds it.
+TEST_F(SignedBatch, NoWorkerHasThePinInItsEnvironment) {
+  const TestPki& pki = TestPki::shared();
+  const std::vector<std::string> files = dataFiles(60);
+  std::vector<std::string> args{programPath(), "--batch", "--jobs", "2", "--out", dir_ / "out", "--sign",
+                                TestPki::tokenUri("ec")};
+  args.insert(args.end(), files.begin(), files.end());
+  EnvChanges env = signingEnvironment(dir_);
+  env["BILLPRINT_SIGN_PIN"] = pki.pin();
+  Child run(args, env, dir_ / "out.txt", dir_ / "err.txt");
+  std::vector<pid_t> workers;
+  waitUntil([&] { return !(workers = childrenOf(run.pid())).empty() || !run.running(); }, 20);
+  ASSERT_FALSE(workers.empty()) << "no worker seen: " << readFile(dir_ / "err.txt");
+  for (const pid_t pid : {run.pid(), workers.front()}) {
+    const std::string environment = readFile("/proc/" + std::to_string(pid) + "/environ");
+    EXPECT_FALSE(environment.empty()) << pid;
+    EXPECT_EQ(environment.find("BILLPRINT_SIGN_PIN"), std::string::npos) << pid;
+    EXPECT_EQ(environment.find(pki.pin()), std::string::npos) << pid;
+  }
+  EXPECT_EQ(run.wait(120), 0) << readFile(dir_ / "err.txt");
 }
 
 TEST_F(SignedBatch, AKeyThatFailsItsChecksStopsTheRunBeforeAnything) {

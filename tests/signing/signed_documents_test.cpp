@@ -42,6 +42,18 @@ std::vector<std::string> tokenKey(const std::string& object) {
   return {"--sign", TestPki::tokenUri(object), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")};
 }
 
+// pdfsig finds the whole file signed by `signer`, the signature valid and its
+// certificate trusted.
+void expectVerified(const std::string& pdf, const std::string& signer) {
+  const RunResult said = pdfsig(pdf);
+  for (const std::string& line : {std::string("Signature Validation: Signature is Valid."),
+                                  std::string("Certificate Validation: Certificate is Trusted."),
+                                  std::string("Signer Certificate Common Name: ") + signer,
+                                  std::string("Signature Type: ETSI.CAdES.detached"),
+                                  std::string("Total document signed")})
+    EXPECT_NE(said.out.find(line), std::string::npos) << line << " not in\n" << said.out << said.err;
+}
+
 struct SignCase {
   const char* sample;
   const char* key;  // a PKCS#12 file of the test PKI, or a token object
@@ -64,13 +76,7 @@ TEST_P(SignedSamples, VerifyDrawTheUnsignedPagesAndBreakWhenChanged) {
   EXPECT_EQ(run.err, "");
   EXPECT_FALSE(fileExists(data)) << "the data file goes after a job that ran to its end";
 
-  const RunResult said = pdfsig(signedPdf);
-  for (const std::string& line : {std::string("Signature Validation: Signature is Valid."),
-                                  std::string("Certificate Validation: Certificate is Trusted."),
-                                  std::string("Signer Certificate Common Name: ") + c.signer,
-                                  std::string("Signature Type: ETSI.CAdES.detached"),
-                                  std::string("Total document signed")})
-    EXPECT_NE(said.out.find(line), std::string::npos) << line << " not in\n" << said.out << said.err;
+  expectVerified(signedPdf, c.signer);
   const SignedPdf parts = readSignedPdf(signedPdf);
   ASSERT_TRUE(parts.found);
   const RunResult openssl = verifyWithOpenSsl(parts);
@@ -100,6 +106,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SignCase>& info) {
       return std::string(info.param.sample) + (info.param.inToken ? "InToken" : "FromFile");
     });
+
+// Keys as they come from other tools: PKCS#12 files exported by `openssl
+// pkcs12 -export` with an empty password, without a MAC, and with neither a
+// MAC nor encryption open without a PIN; a URI without token= finds its key
+// on whichever token holds it (the test PKI has two, each object on one;
+// whichever of them the module lists first, one key is on the other).
+struct OutsideKeyCase {
+  const char* name;
+  const char* key;  // a file of the test PKI, or a PKCS#11 URI
+  const char* signer;
+};
+
+class KeysFromOutside : public ::testing::TestWithParam<OutsideKeyCase> {};
+
+TEST_P(KeysFromOutside, SignAndVerify) {
+  const OutsideKeyCase& c = GetParam();
+  const TestPki& pki = TestPki::shared();
+  TempDir dir;
+  const std::string data = copySample(dir, "certificate"), pdf = dir / "signed.pdf";
+  const std::string key = c.key;
+  std::vector<std::string> options{"--sign-chain", pki.path("chain.pem")};
+  if (key.rfind("pkcs11:", 0) == 0)
+    options.insert(options.end(), {"--sign", key, "--sign-pin-file", pki.pinFile()});
+  else
+    options.insert(options.end(), {"--sign", pki.path(key)});
+  const RunResult run = runSingle(dir, data, pdf, options);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  expectVerified(pdf, c.signer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysFromOutside,
+    ::testing::Values(OutsideKeyCase{"EmptyPassword", "rsa-empty.p12", "BillPrint Test Signer RSA"},
+                      OutsideKeyCase{"NoMac", "rsa-nomac.p12", "BillPrint Test Signer RSA"},
+                      OutsideKeyCase{"NoPassword", "rsa-nopass.p12", "BillPrint Test Signer RSA"},
+                      OutsideKeyCase{"OnTheSecondTokenAlone", "pkcs11:object=second", "BillPrint Test Signer Second Token"},
+                      OutsideKeyCase{"OnTheTestTokenAlone", "pkcs11:object=ec", "BillPrint Test Signer EC"}),
+    [](const ::testing::TestParamInfo<OutsideKeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bp::test

@@ -43,6 +43,7 @@ TEST_P(SigningFailures, StopTheJobAndKeepEverything) {
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_NE(run.err.find(expand(c.message, dir)), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(TestPki::shared().pin()), std::string::npos) << "the PIN is never shown";
+  EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << "nor a password in a URL";
   EXPECT_EQ(readFile(data), bytes) << "the data file is kept as it was";
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bill.txt", "cups-client", "home", "runtime"}))
       << "nothing is written";
@@ -98,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                     with({"--pdf", "{pdf}", "--timestamp-url", "http://127.0.0.1:9/", "{data}"}, kRsa),
                     1,
                     "Cannot time-stamp the signature at http://127.0.0.1:9/: "},
+        FailureCase{"CredentialsInTheTimeStampUrl",
+                    with({"--pdf", "{pdf}", "--timestamp-url", "http://registrar:s3cret@127.0.0.1:9/", "{data}"}, kRsa),
+                    1,
+                    "BillPrintZENLOR: Cannot time-stamp the signature at http://127.0.0.1:9/: "},
+        FailureCase{"TimeStampCaWithoutUrl", with({"--pdf", "{pdf}", "--timestamp-ca", "{pki}root.pem", "{data}"}, kRsa),
+                    2,
+                    "option --timestamp-ca needs --timestamp-url"},
         FailureCase{"SignWithoutPdf", with({"{data}"}, kRsa), 2,
                     "option --sign needs PDF output: --pdf PATH, or --batch with --out DIR"},
         FailureCase{"SignInAPrintingBatch", with({"--batch", "{data}"}, kRsa), 2,

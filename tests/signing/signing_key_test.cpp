@@ -2,12 +2,15 @@
 // sign open and pass; every unfit one is refused with a message that says
 // which check failed, and never holds the PIN.
 #include <gtest/gtest.h>
-
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "common/temp_dir.h"
 #include "common/test_pki.h"
 #include "data/failure.h"
 #include "signing/key_check.h"
@@ -126,6 +129,7 @@ TEST(SigningPin, ComesFromTheFileElseTheEnvironment) {
   SigningOptions options;
   ::setenv(kPinVariable, "from-the-environment", 1);
   EXPECT_EQ(readPin(options).text(), "from-the-environment");
+  EXPECT_EQ(std::getenv(kPinVariable), nullptr) << "read once, the PIN leaves the environment";
   options.pinPath = pki.pinFile();
   EXPECT_EQ(readPin(options).text(), pki.pin());  // the first line, without its end
   options.pinPath = pki.path("no-such-pin-file");
@@ -133,6 +137,40 @@ TEST(SigningPin, ComesFromTheFileElseTheEnvironment) {
   ::unsetenv(kPinVariable);
   options.pinPath.clear();
   EXPECT_FALSE(readPin(options).given());
+}
+
+// Some tools write a PKCS#12 file without a password as one whose MAC is
+// made with the absent password (not the empty one): it opens without a PIN.
+TEST(SigningKeys, FromAFileWithTheAbsentPasswordOpenWithoutAPin) {
+  const TestPki& pki = TestPki::shared();
+  const auto load = [](const std::string& path, bool key) {
+    BIO* bio = BIO_new_file(path.c_str(), "r");
+    void* read = !bio ? nullptr
+                 : key ? static_cast<void*>(PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr))
+                       : static_cast<void*>(PEM_read_bio_X509(bio, nullptr, nullptr, nullptr));
+    BIO_free(bio);
+    return read;
+  };
+  EVP_PKEY* key = static_cast<EVP_PKEY*>(load(pki.path("rsa.key"), true));
+  X509* certificate = static_cast<X509*>(load(pki.path("rsa.pem"), false));
+  ASSERT_TRUE(key && certificate);
+  PKCS12* p12 = PKCS12_create(nullptr, "rsa", key, certificate, nullptr, 0, 0, 0, 0, 0);
+  ASSERT_NE(p12, nullptr);
+  ASSERT_EQ(PKCS12_verify_mac(p12, nullptr, 0), 1) << "its MAC is of the absent password";
+  ASSERT_EQ(PKCS12_verify_mac(p12, "", -1), 0) << "and not of the empty one";
+  const test::TempDir dir;
+  const std::string path = dir / "absent.p12";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(i2d_PKCS12_fp(file, p12), 1);
+  std::fclose(file);
+  PKCS12_free(p12);
+  EVP_PKEY_free(key);
+  X509_free(certificate);
+  ::unsetenv(kPinVariable);
+  SigningOptions options;
+  options.key = path;
+  EXPECT_NO_THROW(Signer(options, readPin(options)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // loopback interface, for the signing tests and benchmarks.
 //
 //   bp_test_tsa --cert tsa.pem --key tsa.key --chain root.pem --port-file FILE [--mode MODE]
+//               [--other-cert PEM --other-key PEM] [--good-first N]
 //
 // Listens on 127.0.0.1 at a port the kernel chooses and writes its number to
 // FILE (whole: written beside it, then renamed). Answers each POST of an
@@ -10,19 +11,26 @@
 // SHA-256/384/512 imprints, serial numbers counting from 1. Connections stay
 // open for further requests (one thread each). Modes for the failure cases:
 //   good           valid replies
+//   named          valid replies whose tokens name the authority (the tsa
+//                  field, as `openssl ts -reply` with tsa_name = yes)
+//   other-signer   the token of a valid reply signed again, by --other-cert
+//                  with --other-key (a certificate that the context would not
+//                  take as an authority's, say one without the timeStamping use)
 //   garbage        200 with bytes that are no time-stamp reply
+//   oversized      200 with 70,000 bytes
 //   error          500
 //   wrong-nonce    a valid token for the request with its nonce plus one (a
 //                  request without a nonce gets nonce 1)
 //   wrong-imprint  a valid token over another imprint (first byte inverted)
 //   silent         accepts connections and never answers
-//   once           answers the first request as good does, then none (an
-//                  authority that hangs after it was checked)
+// With --good-first N, the first N requests (over all connections) are
+// answered as in good, and only the later ones as the mode says.
 // Ends on SIGTERM or SIGINT.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/bn.h>
+#include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ts.h>
@@ -48,18 +56,17 @@
 
 namespace {
 
-enum class Mode { Good, Garbage, Error, WrongNonce, WrongImprint, Silent, Once };
+enum class Mode { Good, Named, OtherSigner, Garbage, Oversized, Error, WrongNonce, WrongImprint, Silent };
 
 const std::map<std::string, Mode> kModes = {{"good", Mode::Good},
+                                            {"named", Mode::Named},
+                                            {"other-signer", Mode::OtherSigner},
                                             {"garbage", Mode::Garbage},
+                                            {"oversized", Mode::Oversized},
                                             {"error", Mode::Error},
                                             {"wrong-nonce", Mode::WrongNonce},
                                             {"wrong-imprint", Mode::WrongImprint},
-                                            {"silent", Mode::Silent},
-                                            {"once", Mode::Once}};
-
-// Requests taken, over all connections (mode once).
-std::atomic<int> requestsTaken{0};
+                                            {"silent", Mode::Silent}};
 
 constexpr size_t kMaxHeader = 16 * 1024;
 constexpr size_t kMaxBody = 1024 * 1024;
@@ -76,6 +83,8 @@ struct Signer {
   X509* cert = nullptr;
   EVP_PKEY* key = nullptr;
   STACK_OF(X509)* chain = nullptr;
+  X509* otherCert = nullptr;  // other-signer: who signs the tokens instead
+  EVP_PKEY* otherKey = nullptr;
 };
 
 BIO* openFile(const std::string& path) {
@@ -84,16 +93,22 @@ BIO* openFile(const std::string& path) {
   return bio;
 }
 
-Signer loadSigner(const std::string& certPath, const std::string& keyPath, const std::string& chainPath) {
-  Signer signer;
+// A certificate and its key from PEM files.
+void loadPair(const std::string& certPath, const std::string& keyPath, X509*& cert, EVP_PKEY*& key) {
   BIO* bio = openFile(certPath);
-  signer.cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
   BIO_free(bio);
   bio = openFile(keyPath);
-  signer.key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+  key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
   BIO_free(bio);
-  if (!signer.cert || !signer.key) fail("no certificate in " + certPath + " or no key in " + keyPath);
-  if (X509_check_private_key(signer.cert, signer.key) != 1) fail("the key does not belong to the certificate");
+  if (!cert || !key) fail("no certificate in " + certPath + " or no key in " + keyPath);
+  if (X509_check_private_key(cert, key) != 1) fail("the key does not belong to the certificate");
+}
+
+Signer loadSigner(const std::string& certPath, const std::string& keyPath, const std::string& chainPath) {
+  Signer signer;
+  loadPair(certPath, keyPath, signer.cert, signer.key);
+  BIO* bio = nullptr;
   signer.chain = sk_X509_new_null();
   if (!chainPath.empty()) {
     bio = openFile(chainPath);
@@ -115,7 +130,7 @@ ASN1_INTEGER* nextSerial(TS_RESP_CTX*, void*) {
 using ContextPtr = std::unique_ptr<TS_RESP_CTX, decltype(&TS_RESP_CTX_free)>;
 
 // One context for each connection: a TS_RESP_CTX holds the request it answers.
-ContextPtr makeContext(const Signer& signer) {
+ContextPtr makeContext(const Signer& signer, bool named) {
   ContextPtr ctx(TS_RESP_CTX_new(), TS_RESP_CTX_free);
   ASN1_OBJECT* policy = OBJ_txt2obj("1.2.3.4.1", 1);
   const bool ok = ctx && policy && TS_RESP_CTX_set_signer_cert(ctx.get(), signer.cert) &&
@@ -128,15 +143,43 @@ ContextPtr makeContext(const Signer& signer) {
   ASN1_OBJECT_free(policy);
   if (!ok) fail("cannot set up the time-stamp context");
   TS_RESP_CTX_set_serial_cb(ctx.get(), nextSerial, nullptr);
+  if (named) TS_RESP_CTX_add_flags(ctx.get(), TS_TSA_NAME);
   return ctx;
+}
+
+// The response with its token signed again by the other signer: the same
+// TSTInfo in a SignedData of that signer, with the chain.
+void resign(TS_RESP* response, const Signer& signer) {
+  TS_TST_INFO* info = TS_RESP_get_tst_info(response);
+  unsigned char* der = nullptr;
+  const int length = info ? i2d_TS_TST_INFO(info, &der) : -1;
+  BIO* content = length > 0 ? BIO_new_mem_buf(der, length) : nullptr;
+  constexpr unsigned kFlags = CMS_PARTIAL | CMS_BINARY | CMS_NOSMIMECAP;
+  CMS_ContentInfo* cms = content ? CMS_sign(nullptr, nullptr, signer.chain, nullptr, kFlags) : nullptr;
+  const bool signedAgain = cms && CMS_set1_eContentType(cms, OBJ_nid2obj(NID_id_smime_ct_TSTInfo)) &&
+                           CMS_add1_signer(cms, signer.otherCert, signer.otherKey, EVP_sha256(), kFlags | CMS_CADES) &&
+                           CMS_final(cms, content, nullptr, kFlags);
+  unsigned char* cmsDer = nullptr;
+  const int cmsLength = signedAgain ? i2d_CMS_ContentInfo(cms, &cmsDer) : -1;
+  const unsigned char* p = cmsDer;
+  PKCS7* token = cmsLength > 0 ? d2i_PKCS7(nullptr, &p, cmsLength) : nullptr;
+  TS_TST_INFO* copy = token ? TS_TST_INFO_dup(info) : nullptr;
+  if (!copy) fail("cannot sign the token again");
+  TS_RESP_set_tst_info(response, token, copy);
+  OPENSSL_free(cmsDer);
+  CMS_ContentInfo_free(cms);
+  BIO_free(content);
+  OPENSSL_free(der);
 }
 
 // The DER reply to a DER query; a query that is no TS request gets a
 // rejection, as from any TSA. Empty when OpenSSL cannot make a reply at all.
-std::string reply(TS_RESP_CTX* ctx, const std::string& query) {
+// With `resigned`, a granted token is signed again by the other signer.
+std::string reply(TS_RESP_CTX* ctx, const std::string& query, const Signer* resigned = nullptr) {
   BIO* in = BIO_new_mem_buf(query.data(), static_cast<int>(query.size()));
   TS_RESP* response = in ? TS_RESP_create_response(ctx, in) : nullptr;
   BIO_free(in);
+  if (response && resigned && TS_RESP_get_tst_info(response)) resign(response, *resigned);
   unsigned char* der = nullptr;
   const int length = response ? i2d_TS_RESP(response, &der) : -1;
   TS_RESP_free(response);
@@ -285,12 +328,15 @@ class Connection {
   std::string buffer_;
 };
 
-void serve(int fd, const Signer& signer, Mode mode) {
+std::atomic<long> requestsSeen{0};
+
+void serve(int fd, const Signer& signer, Mode givenMode, long goodFirst) {
   Connection connection(fd);
-  if (mode == Mode::Silent) return connection.drain();
-  ContextPtr ctx = makeContext(signer);
+  if (givenMode == Mode::Silent && goodFirst == 0) return connection.drain();
+  ContextPtr ctx = makeContext(signer, givenMode == Mode::Named);
   while (std::optional<Request> request = connection.next()) {
-    if (mode == Mode::Once && requestsTaken.fetch_add(1) > 0) return connection.drain();
+    const Mode mode = ++requestsSeen <= goodFirst ? Mode::Good : givenMode;
+    if (mode == Mode::Silent) return connection.drain();
     const std::string connectionHeader = lower(request->header("connection"));
     const bool keepOpen =
         request->version == "HTTP/1.0" ? connectionHeader == "keep-alive" : connectionHeader != "close";
@@ -305,10 +351,14 @@ void serve(int fd, const Signer& signer, Mode mode) {
       status = "415 Unsupported Media Type";
     } else if (mode == Mode::Garbage) {
       body = "this is not a time-stamp reply\n";
+    } else if (mode == Mode::Oversized) {
+      body.assign(70000, 'x');
     } else if (mode == Mode::Error) {
       status = "500 Internal Server Error";
     } else {
-      body = reply(ctx.get(), mode == Mode::Good || mode == Mode::Once ? request->body : altered(request->body, mode));
+      const bool plain = mode == Mode::Good || mode == Mode::Named || mode == Mode::OtherSigner;
+      body = reply(ctx.get(), plain ? request->body : altered(request->body, mode),
+                   mode == Mode::OtherSigner ? &signer : nullptr);
       if (body.empty()) status = "500 Internal Server Error";
     }
     if (status.rfind("200", 0) != 0) {
@@ -332,7 +382,8 @@ void writePortFile(const std::string& path, int port) {
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: bp_test_tsa --cert PEM --key PEM [--chain PEM] --port-file FILE "
-               "[--mode good|garbage|error|wrong-nonce|wrong-imprint|silent|once]\n");
+               "[--mode good|named|other-signer|garbage|oversized|error|wrong-nonce|wrong-imprint|silent] "
+               "[--other-cert PEM --other-key PEM] [--good-first N]\n");
   std::exit(2);
 }
 
@@ -343,7 +394,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc ||
-        (name != "--cert" && name != "--key" && name != "--chain" && name != "--port-file" && name != "--mode"))
+        (name != "--cert" && name != "--key" && name != "--chain" && name != "--port-file" && name != "--mode" &&
+         name != "--other-cert" && name != "--other-key" && name != "--good-first"))
       usage();
     options[name] = argv[i + 1];
   }
@@ -351,7 +403,12 @@ int main(int argc, char** argv) {
       !kModes.count(options["--mode"]))
     usage();
   const Mode mode = kModes.at(options["--mode"]);
-  const Signer signer = loadSigner(options["--cert"], options["--key"], options["--chain"]);
+  const long goodFirst = options.count("--good-first") ? std::atol(options["--good-first"].c_str()) : 0;
+  Signer signer = loadSigner(options["--cert"], options["--key"], options["--chain"]);
+  if (mode == Mode::OtherSigner) {
+    if (!options.count("--other-cert") || !options.count("--other-key")) usage();
+    loadPair(options["--other-cert"], options["--other-key"], signer.otherCert, signer.otherKey);
+  }
 
   // The signals that end the program are taken by sigwait below; every thread
   // started later inherits the mask.
@@ -372,7 +429,7 @@ int main(int argc, char** argv) {
     fail(std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno));
   writePortFile(options["--port-file"], ntohs(address.sin_port));
 
-  std::thread([listener, &signer, mode] {
+  std::thread([listener, &signer, mode, goodFirst] {
     while (true) {
       const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) {  // out of descriptors, say: try again a little later
@@ -381,7 +438,7 @@ int main(int argc, char** argv) {
       }
       const int one = 1;
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      std::thread(serve, fd, std::cref(signer), mode).detach();
+      std::thread(serve, fd, std::cref(signer), mode, goodFirst).detach();
     }
   }).detach();
 
