@@ -83,6 +83,7 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
   }
   const std::map<std::string, std::string> expected = {
       {"./usr/bin/BillPrintZENLOR", "-rwxr-xr-x root/root"},
+      {"./usr/lib/" BP_LIBRARY_ARCHITECTURE "/billprintzenlor/billprintzenlor-security.so", "-rw-r--r-- root/root"},
       {"./usr/share/man/man1/BillPrintZENLOR.1.gz", "-rw-r--r-- root/root"},
       {"./usr/share/doc/billprintzenlor/README.md", "-rw-r--r-- root/root"},
       {"./usr/share/doc/billprintzenlor/copyright", "-rw-r--r-- root/root"},
