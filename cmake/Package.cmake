@@ -27,7 +27,7 @@ endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 
 install(TARGETS BillPrintZENLOR RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS billprintzenlor-security LIBRARY DESTINATION ${BP_SECURITY_MODULE_FOLDER})
+install(TARGETS billprintzenlor-security billprintzenlor-mail LIBRARY DESTINATION ${BP_MODULE_FOLDER})
 install(FILES ${BP_DOC_BUILD_DIR}/BillPrintZENLOR.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/copyright ${BP_DOC_BUILD_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BP_PACKAGE_NAME})

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "data/text_ops.h"
+#include "mail/address.h"
+#include "mail/server_url.h"
+#include "text/codec.h"
 #include "signing/pkcs11_uri.h"
 
 namespace bp::app {
@@ -17,6 +20,7 @@ namespace {
 // The batch options as given, checked once the whole line is read.
 struct BatchValues {
   std::string from, out, report, jobs, shard, delimiter, quote;
+  std::string mailToField, mailRate;
 };
 
 // Options that take a value, and where the value goes.
@@ -39,6 +43,17 @@ std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& n
   if (name == "--timestamp-ca") return &inv.signing.timestampCaPath;
   if (name == "--user-password-file") return &inv.encryption.userPasswordPath;
   if (name == "--owner-password-file") return &inv.encryption.ownerPasswordPath;
+  mail::MailOptions& mail = inv.batchOptions.mail;
+  if (name == "--mail") return &mail.url;
+  if (name == "--mail-ca") return &mail.caPath;
+  if (name == "--mail-user") return &mail.user;
+  if (name == "--mail-password-file") return &mail.passwordPath;
+  if (name == "--mail-from") return &mail.from;
+  if (name == "--mail-from-name") return &mail.fromName;
+  if (name == "--mail-to-field") return &batch.mailToField;
+  if (name == "--mail-text") return &mail.textPath;
+  if (name == "--mail-preview") return &mail.previewDir;
+  if (name == "--mail-rate") return &batch.mailRate;
   return nullptr;
 }
 
@@ -111,6 +126,49 @@ std::string checkFormOptions(const Invocation& inv) {
   for (const auto& [name, asked] : {std::pair{"--pdfa", inv.pdfa}, std::pair{"--encrypt", encrypt.encrypts()}})
     if (asked && !pdfOutput)
       return std::string("option ") + name + " needs PDF output: --pdf PATH, or --batch with --out DIR";
+  return {};
+}
+
+// The mailing options; returns the usage error, "" when they are usable. A
+// document is mailed only encrypted; the password never comes from the
+// command line.
+std::string checkMailOptions(Invocation& inv, const BatchValues& values) {
+  mail::MailOptions& mail = inv.batchOptions.mail;
+  if (!inv.batch || mail.url.empty()) {
+    const std::pair<const char*, const std::string*> mailOnly[] = {
+        {"--mail-ca", &mail.caPath},           {"--mail-user", &mail.user},
+        {"--mail-password-file", &mail.passwordPath}, {"--mail-from", &mail.from},
+        {"--mail-from-name", &mail.fromName},  {"--mail-to-field", &values.mailToField},
+        {"--mail-text", &mail.textPath},       {"--mail-preview", &mail.previewDir},
+        {"--mail-rate", &values.mailRate}};
+    if (!mail.url.empty()) return "option --mail needs --batch with --out DIR and --encrypt";
+    for (const auto& [name, value] : mailOnly)
+      if (!value->empty()) return std::string("option ") + name + " needs --mail";
+    return {};
+  }
+  if (inv.batchOptions.outDir.empty()) return "option --mail needs --out DIR";
+  if (!inv.encryption.encrypts()) return "option --mail needs --encrypt: a document is never mailed in the clear";
+  if (!mail::parseServerUrl(mail.url)) return "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]";
+  if (mail.from.empty()) return "option --mail needs --mail-from ADDRESS";
+  if (const std::string problem = mail::addressProblem(mail.from); !problem.empty())
+    return "option --mail-from needs an address local@domain: " + problem;
+  if (!text::isUtf8(mail.fromName) ||
+      std::any_of(mail.fromName.begin(), mail.fromName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return "option --mail-from-name needs UTF-8 text on one line";
+  if (values.mailToField.empty())
+    return "option --mail needs --mail-to-field N, the header field with the investor's e-mail address";
+  const std::optional<int> field = numberIn(values.mailToField, 2, 4096);
+  if (!field) return "option --mail-to-field needs a field number from 2 to 4096";
+  mail.toField = *field;
+  if (!mail.passwordPath.empty() && mail.user.empty()) return "option --mail-password-file needs --mail-user";
+  if (!values.mailRate.empty()) {
+    double rate = 0;
+    const char* end = values.mailRate.data() + values.mailRate.size();
+    const auto [stop, error] = std::from_chars(values.mailRate.data(), end, rate);
+    if (error != std::errc() || stop != end || !(rate > 0) || rate > 100000)
+      return "option --mail-rate needs a number of messages a second above 0";
+    mail.rate = rate;
+  }
   return {};
 }
 
@@ -210,6 +268,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   result.usageError = takeBatchOptions(inv, batch, inv.batch ? positional : std::vector<std::string>{});
   if (result.usageError.empty()) result.usageError = checkSigningOptions(inv);
   if (result.usageError.empty()) result.usageError = checkFormOptions(inv);
+  if (result.usageError.empty()) result.usageError = checkMailOptions(inv, batch);
   if (!result.usageError.empty() || inv.batch) return result;
   positional.resize(std::max<std::size_t>(positional.size(), 3));
   inv.argument1 = positional[0];

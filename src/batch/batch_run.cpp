@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <new>
 
 #include "batch/path_list.h"
 #include "batch/recorder.h"
@@ -16,6 +18,8 @@
 #include "batch/worker_pool.h"
 #include "data/failure.h"
 #include "data/system_reason.h"
+#include "mail/run_inputs.h"
+#include "mailing/mailing_module.h"
 #include "security/security_module.h"
 
 namespace bp::batch {
@@ -62,8 +66,8 @@ class StopSignals {
 
 // The output folder, made when missing; throws data::Failure, with the
 // system's reason, when it cannot be made or written in.
-void prepareOutputFolder(const std::string& folder) {
-  const std::string cannot = "Cannot write PDF files in the folder " + folder;
+void prepareFolder(const std::string& folder, const std::string& what) {
+  const std::string cannot = "Cannot write " + what + " in the folder " + folder;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder))
@@ -109,15 +113,59 @@ BatchOptions withSecretsRead(const BatchOptions& options) {
   return checked;
 }
 
+// The mail server's password and the registrar's text read once, and the
+// server tried once (its TLS, its certificate, the login) before anything is
+// made; a preview needs no server. A preview run keeps every data file: the
+// messages are still to be sent.
+void prepareMailing(BatchOptions& options) {
+  if (!options.mail.mails()) return;
+  auto password = std::make_shared<data::Secret>(mail::readPassword(options.mail));
+  if (!options.mail.textPath.empty()) options.mailText = mail::readOwnText(options.mail.textPath);
+  const mailing::MailingModule& mailing = mailing::module();
+  if (options.mail.previews()) {
+    prepareFolder(options.mail.previewDir, "message previews");
+    options.keep = true;
+  } else {
+    mailing.checkServer(options.mail, *password);
+  }
+  options.mailPassword = std::move(password);
+}
+
+// The pace the run's processes share: the time of the next free turn, in
+// memory the workers inherit.
+class SharedTurn {
+ public:
+  explicit SharedTurn(double rate) {
+    if (rate <= 0) return;
+    void* memory = ::mmap(nullptr, sizeof(mail::RateGate::NextTurn), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw data::Failure(data::withSystemReason("Cannot share the mail rate", errno));
+    turn_ = new (memory) mail::RateGate::NextTurn(0);
+  }
+  ~SharedTurn() {
+    if (turn_) ::munmap(turn_, sizeof(mail::RateGate::NextTurn));
+  }
+  SharedTurn(const SharedTurn&) = delete;
+  SharedTurn& operator=(const SharedTurn&) = delete;
+  mail::RateGate::NextTurn* get() const { return turn_; }
+
+ private:
+  mail::RateGate::NextTurn* turn_ = nullptr;
+};
+
 }  // namespace
 
 int runBatch(const BatchOptions& given) {
   std::unique_ptr<PathList> paths;
   std::unique_ptr<RunReport> report;
+  std::unique_ptr<SharedTurn> mailTurn;
   BatchOptions options;
   try {
     options = withSecretsRead(given);
-    if (!options.outDir.empty()) prepareOutputFolder(options.outDir);
+    if (!options.outDir.empty()) prepareFolder(options.outDir, "PDF files");
+    prepareMailing(options);
+    mailTurn = std::make_unique<SharedTurn>(options.mail.rate);
+    options.mailTurn = mailTurn->get();
     paths = std::make_unique<PathList>(options);
     report = std::make_unique<RunReport>(options.reportPath);
   } catch (const std::exception& e) {

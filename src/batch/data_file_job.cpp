@@ -10,7 +10,9 @@
 #include "data/placed_file.h"
 #include "data/system_reason.h"
 #include "data/text_ops.h"
+#include "mail/address.h"
 #include "engine/passes.h"
+#include "mailing/mailing_module.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_passes.h"
 #include "printing/printer_output.h"
@@ -52,6 +54,22 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
   outcome.pages = static_cast<int>(pages.pages.size());
   outcome.status = Status::Printed;
   return true;
+}
+
+// The letter that goes with the written document; a document without a
+// usable address is still written, and fails when it is to be mailed.
+void writeLetter(const data::LineList& lines, const BatchOptions& options, MadeFile& made) {
+  mail::LetterSettings settings;
+  settings.toField = options.mail.toField;
+  settings.senderDomain = std::string(mail::domainOf(options.mail.from));
+  settings.ownText = options.mailText;
+  settings.investorsPassword = !options.passwords || options.passwords->user.text().empty();
+  try {
+    made.letter = mail::letterFor(lines, made.outcome.kind, options.fieldDelimiter, options.quoteMark, settings,
+                                  mailing::module().fingerprint(mail::fingerprintInput(lines)));
+  } catch (const std::exception& e) {
+    made.letterProblem = e.what();
+  }
 }
 
 // A failure: the file is kept. The outcome keeps the document kind it read.
@@ -98,6 +116,7 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
         outcome.error = "The data file asks for a preview, which a printing batch does not show; it is kept";
         return made;
       }
+      if (outcome.status == Status::Written && options.mail.mails()) writeLetter(lines, options, made);
     } else {
       outcome.status = Status::NoDocument;
     }

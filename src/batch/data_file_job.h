@@ -19,6 +19,7 @@
 #include "batch/options.h"
 #include "batch/outcome.h"
 #include "data/data_file.h"
+#include "mail/letter.h"
 
 namespace bp::layout {
 struct Breakers;
@@ -48,6 +49,9 @@ struct MadeFile {
   std::unique_ptr<data::PlacedFile> pdf;  // complete, not yet in place
   std::optional<data::FileIdentity> loaded;
   bool deleteWhenDone = false;           // the document was done and the run does not keep files
+  // A mailing run: the written document's letter, or why it has none.
+  std::optional<mail::Letter> letter;
+  std::string letterProblem;
 };
 
 // `output` is the PDF file to write, or "" to print on the run's queue; with a

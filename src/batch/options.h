@@ -6,6 +6,8 @@
 
 #include "encryption/document_encryption.h"
 #include "encryption/encryption_options.h"
+#include "mail/mail_options.h"
+#include "mail/rate_gate.h"
 #include "signing/pin.h"
 #include "signing/signing_options.h"
 
@@ -30,6 +32,12 @@ struct BatchOptions {
   encryption::EncryptionOptions encryption;  // --encrypt: every PDF encrypted
   // The password files' passwords, read once by the run like the PIN.
   std::shared_ptr<const encryption::Passwords> passwords;
+  mail::MailOptions mail;  // --mail URL and its options: every PDF mailed to its investor
+  // Read once by the run, like the PIN: the server's password, the registrar's
+  // own text, and the pace the run's processes share (nullptr: no limit).
+  std::shared_ptr<const data::Secret> mailPassword;
+  std::string mailText;
+  mail::RateGate::NextTurn* mailTurn = nullptr;
 };
 
 }  // namespace bp::batch

@@ -71,7 +71,9 @@ std::string encodeOutcome(const Outcome& outcome) {
   for (const std::string& field :
        {std::to_string(static_cast<int>(outcome.status)), outcome.kind, std::to_string(outcome.pages), outcome.output,
         outcome.error, std::to_string(outcome.milliseconds), std::string(outcome.isSigned ? "1" : "0"),
-        outcome.service, std::string(outcome.deleteWhenRecorded ? "1" : "0"), identityText(outcome.loaded)}) {
+        outcome.service, std::string(outcome.deleteWhenRecorded ? "1" : "0"), identityText(outcome.loaded),
+        std::string(outcome.mailAsked ? "1" : "0"), std::string(outcome.mailed ? "1" : "0"), outcome.mailReply,
+        outcome.mailPreview}) {
     bytes += field;
     bytes += kSeparator;
   }
@@ -79,7 +81,7 @@ std::string encodeOutcome(const Outcome& outcome) {
 }
 
 Outcome decodeOutcome(std::string_view bytes) {
-  std::array<std::string, 10> fields;
+  std::array<std::string, 14> fields;
   std::size_t at = 0;
   for (std::string& field : fields) {
     const std::size_t end = bytes.find(kSeparator, at);
@@ -103,6 +105,10 @@ Outcome decodeOutcome(std::string_view bytes) {
   outcome.service = fields[7];
   outcome.deleteWhenRecorded = fields[8] == "1";
   outcome.loaded = identityFrom(fields[9]);
+  outcome.mailAsked = fields[10] == "1";
+  outcome.mailed = fields[11] == "1";
+  outcome.mailReply = fields[12];
+  outcome.mailPreview = fields[13];
   return outcome;
 }
 

@@ -30,6 +30,12 @@ struct Outcome {
   bool isSigned = false;  // the PDF written carries the registrar's signature
   long milliseconds = 0;  // from taking the file up to its end
   std::string service;    // the outside service whose failure this is (data::ServiceFailure), or ""
+  // A mailing run: the document was to be mailed; whether the server took it
+  // and its reply, or the preview file written instead.
+  bool mailAsked = false;
+  bool mailed = false;
+  std::string mailReply;
+  std::string mailPreview;
   // The document is done and the run does not keep files: the run deletes the
   // data file once its report line is on disk, while it is still the file
   // that was loaded (`loaded`; nullopt: it changed while it was read).

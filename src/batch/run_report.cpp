@@ -54,6 +54,11 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
   line["pages"] = outcome.pages;
   line["output"] = outcome.output.empty() ? json::Value() : shown(outcome.output);
   if (outcome.isSigned) line["signed"] = true;
+  if (outcome.mailAsked) {
+    line["mailed"] = outcome.mailed;
+    if (!outcome.mailReply.empty()) line["mail_reply"] = shown(outcome.mailReply);
+    if (!outcome.mailPreview.empty()) line["mail_preview"] = shown(outcome.mailPreview);
+  }
   line["error"] = outcome.error.empty() ? json::Value() : shown(data::failureMessageText(outcome.error));
   line["ms"] = milliseconds;
   return json::oneLine(line);

@@ -14,10 +14,12 @@
 #include "batch/data_file_job.h"
 #include "batch/finisher.h"
 #include "batch/frames.h"
+#include "batch/mail_step.h"
 #include "batch/outcome.h"
 #include "data/write_all.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
+#include "mailing/mailing_module.h"
 #include "security/security_module.h"
 #include "text/fonts.h"
 #include "text/measure.h"
@@ -130,6 +132,20 @@ int serveDocuments(int requests, int results, int records, BegunCount& begun, co
       unusable = failedWith(e);
     }
   }
+  // The way to the mail server, a connection of this worker's own.
+  std::unique_ptr<mailing::Mailer> mailer;
+  if (!unusable && options.mail.mails()) {
+    try {
+      mailing::MailerSetup setup;
+      setup.options = options.mail;
+      setup.password = options.mailPassword.get();
+      setup.nextTurn = options.mailTurn;
+      setup.stopping = &stopTaking;
+      mailer = mailing::module().openMailer(setup);
+    } catch (const std::exception& e) {
+      unusable = failedWith(e);
+    }
+  }
   layout::Breakers breakers;
   // The files made are finished, in groups, on the finisher's thread while
   // the next ones are made. The outcomes go out in the order the files came;
@@ -138,20 +154,34 @@ int serveDocuments(int requests, int results, int records, BegunCount& begun, co
   RunsWord word(records);
   std::uint64_t sent = 0;
   bool recording = true;  // the run still records outcomes
+  // Sends outcomes to the run and waits for its word that they are recorded.
+  const auto report = [&](const Outcome* first, std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) appendFrame(bytes, encodeOutcome(first[i]));
+    if (runGone || !data::writeAll(results, bytes)) {
+      runGone = true;
+      return;
+    }
+    sent += count;
+    if (recording && !word.awaitRecorded(sent)) {
+      recording = false;
+      stopTaking = true;
+    }
+  };
   FrameReader reader(requests);
   std::string request;
   {
     Finisher finisher([&](std::vector<MadeFile>& files) {
-      std::string bytes;
-      for (const Outcome& outcome : finishDataFiles(files)) appendFrame(bytes, encodeOutcome(outcome));
-      if (runGone || !data::writeAll(results, bytes)) {
-        runGone = true;
+      std::vector<Outcome> outcomes = finishDataFiles(files);
+      if (!mailer) {
+        report(outcomes.data(), outcomes.size());
         return;
       }
-      sent += files.size();
-      if (recording && !word.awaitRecorded(sent)) {
-        recording = false;
-        stopTaking = true;
+      // One message at a time, each one recorded before the next is sent:
+      // a run cut short sends at most one message of this worker again.
+      for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        mailDocument(files[i], outcomes[i], *mailer, stopTaking || runGone);
+        report(&outcomes[i], 1);
       }
     });
     for (;;) {

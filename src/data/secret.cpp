@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/failure.h"
@@ -71,6 +72,18 @@ Secret readSecretLine(const std::string& path, const std::string& what) {
                            : std::string(std::strerror(error))));
   }
   return Secret(std::move(line));
+}
+
+std::optional<Secret> takeSecretFromEnvironment(const char* name) {
+  char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  Secret secret{std::string(value)};
+  const std::size_t nameLength = std::strlen(name), valueLength = std::strlen(value);
+  char* entry = value - nameLength - 1;
+  const bool inPlace = std::strncmp(entry, name, nameLength) == 0 && entry[nameLength] == '=';
+  ::unsetenv(name);
+  if (inPlace) ::explicit_bzero(entry, nameLength + 1 + valueLength);
+  return secret;
 }
 
 }  // namespace bp::data

@@ -1,6 +1,7 @@
 // A PIN or password: held in memory that is wiped when it is let go, and
 // never part of a message.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace bp::data {
@@ -29,5 +30,11 @@ class Secret {
 // The first line of the file at `path`, without its line end (at most 4096
 // bytes). Throws data::Failure "Cannot read the <what> <path>: <reason>".
 Secret readSecretLine(const std::string& path, const std::string& what);
+
+// The value of the environment variable `name`, then the variable gone: out
+// of the environment that programs started later inherit, and its bytes
+// ("NAME=value") wiped where they were, so that no process forked later holds
+// them either. nullopt when it is not set.
+std::optional<Secret> takeSecretFromEnvironment(const char* name);
 
 }  // namespace bp::data

@@ -1,0 +1,46 @@
+#include "batch/mail_step.h"
+
+#include <filesystem>
+
+namespace bp::batch {
+
+namespace {
+
+// The document is written, not mailed: it stays for the next run.
+void keepUnmailed(Outcome& outcome, const Outcome& failure) {
+  outcome.status = Status::Failed;
+  outcome.error = failure.error;
+  outcome.service = failure.service;
+  outcome.deleteWhenRecorded = false;
+}
+
+}  // namespace
+
+void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& mailer, bool runStops) {
+  if (outcome.status != Status::Written) return;
+  outcome.mailAsked = true;
+  if (!made.letter) {
+    keepUnmailed(outcome, failedWith(made.letterProblem));
+    return;
+  }
+  if (runStops) {
+    keepUnmailed(outcome, failedWith("The run stopped before the document was mailed; it is mailed by the next run"));
+    return;
+  }
+  try {
+    const std::string name = std::filesystem::path(outcome.output).stem().string();
+    const mailing::Sent sent = mailer.mail(*made.letter, outcome.output, name);
+    if (sent.previewed) {
+      outcome.mailPreview = sent.text;
+    } else {
+      outcome.mailed = true;
+      outcome.mailReply = sent.text;
+    }
+  } catch (const std::exception& e) {
+    keepUnmailed(outcome, failedWith(e));
+  } catch (...) {
+    keepUnmailed(outcome, failedWith("Unknown failure"));
+  }
+}
+
+}  // namespace bp::batch

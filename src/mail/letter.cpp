@@ -1,0 +1,123 @@
+#include "mail/letter.h"
+
+#include "data/date_forms.h"
+#include "data/failure.h"
+#include "data/records.h"
+#include "data/text_ops.h"
+#include "mail/address.h"
+#include "reports/issuer.h"
+#include "text/codec.h"
+
+namespace bp::mail {
+
+namespace {
+
+constexpr int kFirstRecordLine = 4;
+constexpr int kInvestorNameField = 7;
+constexpr const char* kIssuerName = "澄岳基金";
+
+// GB2312 bytes from the data file as UTF-8, every control character a blank:
+// a value from a file never breaks a header or a line of the text.
+std::string utf8Of(const std::string& gb) {
+  std::string text = text::toUnicode(gb).toStdString();
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
+std::string titleOf(const std::string& kind) {
+  if (kind == "0") return "基金账户确认书";
+  if (kind == "2") return "基金账户余额证明";
+  return "交易对账单";
+}
+
+std::string chineseDate(const std::string& date) { return utf8Of(data::dateText(date, data::kChinese)); }
+
+// The period as the document states it: the certificate's day, the others' span.
+std::string periodOf(const std::string& kind, const std::string& start, const std::string& end) {
+  if (kind == "2") return "截至" + chineseDate(end);
+  return chineseDate(start) + "至" + chineseDate(end);
+}
+
+// TITLE_yyyymmdd.pdf, or TITLE.pdf when the end date is no eight digits.
+std::string fileNameOf(const std::string& title, const std::string& end) {
+  const bool digits = end.size() == 8 && end.find_first_not_of("0123456789") == std::string::npos;
+  return title + (digits ? "_" + end : "") + ".pdf";
+}
+
+std::string passwordSentence(bool investorsPassword) {
+  if (!investorsPassword) return "文件已加密，打开密码已另行通知您。";
+  return "文件已加密，打开密码为您开户证件号码的后六位，其中不是数字的字符（如“X”）以“9”代替。";
+}
+
+// The kind's own text: what is attached, how it opens, whom to ask.
+std::string ownBody(const Letter& letter, bool investorsPassword) {
+  return letter.investorName + "：\n\n您好！附件是" + kIssuerName + "为您制作的" + letter.title + "（" +
+         letter.period + "），PDF 文件“" + letter.fileName + "”。\n\n" + passwordSentence(investorsPassword) +
+         "\n\n如有疑问，请致电客户服务热线 " + reports::issuer::kHotline + "，或访问 " +
+         reports::issuer::kWebAddress + "。\n\n本邮件由系统自动发送，请勿直接回复。\n\n" + kIssuerName + "\n";
+}
+
+}  // namespace
+
+std::string fingerprintInput(const data::LineList& lines) {
+  std::string bytes;
+  for (int i = 0; i < lines.count(); ++i) {
+    bytes += lines.line(i);
+    bytes += '\n';
+  }
+  return bytes;
+}
+
+std::string fillPlaceholders(const std::string& text, const Letter& letter) {
+  const std::pair<std::string_view, const std::string*> fields[] = {
+      {"{name}", &letter.investorName}, {"{period}", &letter.period}, {"{title}", &letter.title}};
+  std::string filled;
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [placeholder, value] : fields) {
+      if (text.compare(i, placeholder.size(), placeholder) == 0) {
+        filled += *value;
+        i += placeholder.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) filled += text[i++];
+  }
+  return filled;
+}
+
+Letter letterFor(const data::LineList& lines, const std::string& kind, const std::string& delimiter,
+                 const std::string& quote, const LetterSettings& settings, const std::string& fingerprint) {
+  Letter letter;
+  std::string address, name;
+  bool addressFound = false;
+  const int header = data::findHeaderIndex(lines, kFirstRecordLine, lines.count() - 1, -1);
+  if (header >= 0)
+    data::splitHeader(lines.line(header), delimiter, quote, [&](const data::HeaderValue& v) {
+      if (v.field == settings.toField) {
+        address = data::trim(v.value);
+        addressFound = true;
+      }
+      if (v.field == kInvestorNameField) name = data::trim(v.value);
+    });
+  const std::string field = "field " + std::to_string(settings.toField);
+  if (!addressFound || address.empty())
+    throw data::Failure("The data file gives no e-mail address in " + field + " of its header record");
+  if (const std::string problem = addressProblem(address); !problem.empty())
+    throw data::Failure("The e-mail address in " + field + " of the header record is not usable: " + problem);
+  letter.to = address;
+  letter.investorName = utf8Of(name);
+  letter.title = titleOf(kind);
+  const std::string start = data::trim(lines.line(2)), end = data::trim(lines.line(3));
+  letter.period = periodOf(kind, start, end);
+  letter.subject = std::string(kIssuerName) + " " + letter.title + " " + letter.period;
+  letter.fileName = fileNameOf(letter.title, end);
+  letter.body = settings.ownText.empty() ? ownBody(letter, settings.investorsPassword)
+                                         : fillPlaceholders(settings.ownText, letter);
+  letter.messageId = fingerprint + "." + (kind.empty() ? "x" : kind) + "@" + settings.senderDomain;
+  return letter;
+}
+
+}  // namespace bp::mail

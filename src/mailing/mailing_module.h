@@ -1,0 +1,60 @@
+// Mailing, reached through a module of the program's own that a run loads
+// when it mails: the module holds GMime (and GLib's and GPGME's libraries
+// with it), the SMTP client and OpenSSL's digests, none of which a job that
+// does not mail should start.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "data/secret.h"
+#include "mail/letter.h"
+#include "mail/mail_options.h"
+#include "mail/rate_gate.h"
+
+namespace bp::mailing {
+
+// What became of a message.
+struct Sent {
+  bool previewed = false;  // written to the preview folder, not sent
+  std::string text;        // the server's acceptance ("250 2.0.0 Ok: queued as ..."), or the preview file
+};
+
+// One worker's way to the mail server, its connection kept from message to
+// message.
+class Mailer {
+ public:
+  virtual ~Mailer() = default;
+  // Mails the PDF file at `pdfPath` with its letter; `name` names the
+  // preview file (NAME.eml). Throws data::ServiceFailure when the server
+  // cannot be used or keeps failing, data::Failure when it refuses the
+  // message or the PDF cannot be read.
+  virtual Sent mail(const mail::Letter& letter, const std::string& pdfPath, const std::string& name) = 0;
+};
+
+// What a worker's mailer is made of.
+struct MailerSetup {
+  mail::MailOptions options;
+  const data::Secret* password = nullptr;
+  mail::RateGate::NextTurn* nextTurn = nullptr;  // the run's shared pace; nullptr: no limit
+  const std::atomic<bool>* stopping = nullptr;    // set when the run stops: no further try
+};
+
+// The module's entry points.
+struct MailingModule {
+  // Connects to the server once, as a run does before it begins: TLS, the
+  // server's certificate, the login. Throws data::Failure (data::ServiceFailure
+  // when the server does not answer) "Cannot send mail through URL: REASON".
+  void (*checkServer)(const mail::MailOptions& options, const data::Secret& password);
+  std::unique_ptr<Mailer> (*openMailer)(const MailerSetup& setup);
+  // The SHA-256 of `bytes`, its first 16 bytes in hexadecimal.
+  std::string (*fingerprint)(const std::string& bytes);
+};
+
+// The module, loaded on first use and kept. Throws data::Failure "The
+// mailing module cannot be loaded: REASON".
+const MailingModule& module();
+
+inline constexpr const char* kModuleEntry = "billprintzenlor_mailing_module";
+
+}  // namespace bp::mailing

@@ -1,0 +1,117 @@
+// The mailing module's one exported name: the table of its entry points.
+#include <openssl/evp.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "data/failure.h"
+#include "data/placed_file.h"
+#include "data/system_reason.h"
+#include "mail/address.h"
+#include "mailing/mailing_module.h"
+#include "mime/mime_message.h"
+#include "smtp/delivery.h"
+
+namespace bp::mailing {
+
+namespace {
+
+smtp::ServerSettings settingsOf(const mail::MailOptions& options, const data::Secret* password) {
+  smtp::ServerSettings settings;
+  settings.server = *mail::parseServerUrl(options.url);  // the command line took it
+  settings.caPath = options.caPath;
+  settings.user = options.user;
+  settings.password = password;
+  settings.heloDomain = std::string(mail::domainOf(options.from));
+  return settings;
+}
+
+std::string readPdf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes;
+  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file && !file.eof()) throw data::Failure("Cannot read PDF file " + path + " to mail it");
+  return bytes;
+}
+
+class ServerMailer : public Mailer {
+ public:
+  explicit ServerMailer(const MailerSetup& setup)
+      : options_(setup.options), client_(settingsOf(setup.options, setup.password)) {
+    shownServer_ = mail::parseServerUrl(options_.url)->text();
+    if (setup.nextTurn) gate_.emplace(options_.rate, *setup.nextTurn);
+    rules_.gate = gate_ ? &*gate_ : nullptr;
+    rules_.stopping = setup.stopping;
+  }
+
+  Sent mail(const mail::Letter& letter, const std::string& pdfPath, const std::string&) override {
+    const std::string message =
+        mime::messageBytes(letter, {options_.from, options_.fromName}, readPdf(pdfPath), std::time(nullptr));
+    return {false, smtp::deliver(client_, shownServer_, options_.from, letter.to, message, rules_)};
+  }
+
+ private:
+  mail::MailOptions options_;
+  smtp::SmtpClient client_;
+  std::string shownServer_;
+  std::optional<mail::RateGate> gate_;
+  smtp::DeliveryRules rules_;
+};
+
+// The messages written to the preview folder, as they would be sent.
+class PreviewMailer : public Mailer {
+ public:
+  explicit PreviewMailer(const MailerSetup& setup) : options_(setup.options) {}
+
+  Sent mail(const mail::Letter& letter, const std::string& pdfPath, const std::string& name) override {
+    const std::string message =
+        mime::messageBytes(letter, {options_.from, options_.fromName}, readPdf(pdfPath), std::time(nullptr));
+    const std::string path = options_.previewDir + "/" + name + ".eml";
+    data::PlacedFile file(path);
+    if (!file.isOpen() || !file.write(message) || !file.complete() || !file.placeDurably())
+      throw data::Failure(data::withSystemReason("Cannot write the message preview " + path, file.error()));
+    return {true, path};
+  }
+
+ private:
+  mail::MailOptions options_;
+};
+
+void checkServer(const mail::MailOptions& options, const data::Secret& password) {
+  smtp::SmtpClient client(settingsOf(options, &password));
+  const smtp::Reply reply = client.check();
+  if (reply.verdict == smtp::Verdict::Accepted) return;
+  const std::string shown = mail::parseServerUrl(options.url)->text();
+  const std::string message = "Cannot send mail through " + shown + ": " + reply.text;
+  if (reply.verdict == smtp::Verdict::Temporary) throw data::ServiceFailure(smtp::serviceName(shown), message);
+  throw data::Failure(message);
+}
+
+std::unique_ptr<Mailer> openMailer(const MailerSetup& setup) {
+  if (setup.options.previews()) return std::make_unique<PreviewMailer>(setup);
+  return std::make_unique<ServerMailer>(setup);
+}
+
+std::string fingerprint(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    throw data::Failure("The data file's fingerprint cannot be taken");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned i = 0; i < 16 && i < length; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 15];
+  }
+  return hex;
+}
+
+const MailingModule kModule{checkServer, openMailer, fingerprint};
+
+}  // namespace
+
+}  // namespace bp::mailing
+
+extern "C" __attribute__((visibility("default"))) const bp::mailing::MailingModule* billprintzenlor_mailing_module() {
+  return &bp::mailing::kModule;
+}

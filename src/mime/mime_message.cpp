@@ -1,0 +1,88 @@
+#include "mime/mime_message.h"
+
+#include <gmime/gmime.h>
+
+#include <memory>
+
+#include "data/failure.h"
+
+namespace bp::mime {
+
+namespace {
+
+// GObjects let go with their reference.
+struct Unref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Ref = std::unique_ptr<T, Unref>;
+
+void initialiseOnce() {
+  static const bool done = [] {
+    g_mime_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// A part whose content is `bytes`, sent in base64.
+void setContent(GMimePart* part, std::string_view bytes) {
+  Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
+  Ref<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+  g_mime_part_set_content(part, content.get());
+  g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+}
+
+Ref<GMimeTextPart> textPart(const std::string& text) {
+  Ref<GMimeTextPart> part(g_mime_text_part_new_with_subtype("plain"));
+  g_mime_text_part_set_charset(part.get(), "utf-8");
+  // The text's line ends as they go out: CR LF inside the base64 too.
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  setContent(GMIME_PART(part.get()), crlf);
+  return part;
+}
+
+Ref<GMimePart> pdfPart(const std::string& fileName, std::string_view pdf) {
+  Ref<GMimePart> part(g_mime_part_new_with_type("application", "pdf"));
+  g_mime_part_set_filename(part.get(), fileName.c_str());
+  setContent(part.get(), pdf);
+  return part;
+}
+
+}  // namespace
+
+std::string messageBytes(const mail::Letter& letter, const Sender& from, std::string_view pdf, std::time_t date) {
+  initialiseOnce();
+  Ref<GMimeMessage> message(g_mime_message_new(TRUE));
+  g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, from.name.empty() ? nullptr : from.name.c_str(),
+                             from.address.c_str());
+  g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, letter.to.c_str());
+  g_mime_message_set_subject(message.get(), letter.subject.c_str(), "utf-8");
+  GDateTime* when = g_date_time_new_from_unix_local(static_cast<gint64>(date));
+  g_mime_message_set_date(message.get(), when);
+  g_date_time_unref(when);
+  g_mime_message_set_message_id(message.get(), letter.messageId.c_str());
+
+  Ref<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+  const Ref<GMimeTextPart> text = textPart(letter.body);
+  const Ref<GMimePart> attachment = pdfPart(letter.fileName, pdf);
+  g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
+  g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachment.get()));
+  g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
+
+  GMimeFormatOptions* format = g_mime_format_options_new();
+  g_mime_format_options_set_newline_format(format, GMIME_NEWLINE_FORMAT_DOS);
+  g_mime_format_options_set_param_encoding_method(format, GMIME_PARAM_ENCODING_METHOD_RFC2231);
+  Ref<GMimeStream> out(g_mime_stream_mem_new());
+  const gint64 written = g_mime_object_write_to_stream(GMIME_OBJECT(message.get()), format, out.get());
+  g_mime_format_options_free(format);
+  if (written < 0) throw data::Failure("The message cannot be put together");
+  const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+  return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+}
+
+}  // namespace bp::mime

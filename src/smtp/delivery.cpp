@@ -1,0 +1,36 @@
+#include "smtp/delivery.h"
+
+#include <thread>
+
+#include "data/failure.h"
+
+namespace bp::smtp {
+
+std::chrono::milliseconds pauseBefore(int next) { return std::chrono::milliseconds(next <= 2 ? 1000 : 3000); }
+
+std::string serviceName(const std::string& shownServer) { return "the mail server at " + shownServer; }
+
+std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from,
+                    const std::string& to, std::string_view message, const DeliveryRules& rules) {
+  const std::string cannot = "Cannot mail the document to " + to + " through " + shownServer;
+  Reply reply;
+  int tries = 0;
+  while (true) {
+    if (rules.gate) rules.gate->pass();
+    reply = client.send(from, to, message);
+    ++tries;
+    if (reply.verdict == Verdict::Accepted) return reply.text;
+    if (reply.verdict == Verdict::Permanent) throw data::Failure(cannot + ": " + reply.text);
+    if (reply.verdict == Verdict::Unusable) throw data::ServiceFailure(serviceName(shownServer), cannot + ": " + reply.text);
+    if (tries >= kTries || (rules.stopping && *rules.stopping)) break;
+    const std::chrono::milliseconds pause = pauseBefore(tries + 1);
+    if (rules.pause)
+      rules.pause(pause);
+    else
+      std::this_thread::sleep_for(pause);
+  }
+  throw data::ServiceFailure(serviceName(shownServer), cannot + " after " + std::to_string(tries) +
+                                                           (tries == 1 ? " try: " : " tries: ") + reply.text);
+}
+
+}  // namespace bp::smtp

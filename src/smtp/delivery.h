@@ -1,0 +1,39 @@
+// A message handed to the mail server by the run's rules: paced by the run's
+// rate, a temporary failure tried again after growing pauses (at most
+// kTries tries), a permanent one given up at once.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "mail/rate_gate.h"
+#include "smtp/smtp_client.h"
+
+namespace bp::smtp {
+
+inline constexpr int kTries = 3;
+
+struct DeliveryRules {
+  mail::RateGate* gate = nullptr;                  // the run's pace, or none
+  const std::atomic<bool>* stopping = nullptr;     // no further try once set
+  // Waits between tries (the pauses grow: 1 s, then 3 s); tests pass their own.
+  std::function<void(std::chrono::milliseconds)> pause;
+};
+
+// The pause before try `next` (from 2).
+std::chrono::milliseconds pauseBefore(int next);
+
+// Sends the message and returns the server's acceptance. Throws
+// data::ServiceFailure (the service "the mail server at URL") when the
+// server cannot be used or answered only with temporary failures, and
+// data::Failure when it refused the message for good; either names `to`, the
+// server and its last reply.
+std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from,
+                    const std::string& to, std::string_view message, const DeliveryRules& rules);
+
+// The service's name as a run reports it.
+std::string serviceName(const std::string& shownServer);
+
+}  // namespace bp::smtp

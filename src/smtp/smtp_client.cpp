@@ -1,0 +1,164 @@
+#include "smtp/smtp_client.h"
+
+#include <cstring>
+
+#include "curl/curl_library.h"
+#include "data/failure.h"
+
+namespace bp::smtp {
+
+namespace {
+
+// The message as libcurl reads it.
+struct Upload {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+std::size_t readUpload(char* into, std::size_t size, std::size_t count, void* from) {
+  Upload& upload = *static_cast<Upload*>(from);
+  const std::size_t n = std::min(size * count, upload.bytes.size() - upload.at);
+  std::memcpy(into, upload.bytes.data() + upload.at, n);
+  upload.at += n;
+  return n;
+}
+
+// The server's replies as libcurl sees them: the last line is kept. What the
+// client sends (the login among it) is never looked at.
+int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* into) {
+  if (type != CURLINFO_HEADER_IN) return 0;
+  std::string line(data, size);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (!line.empty()) *static_cast<std::string*>(into) = std::move(line);
+  return 0;
+}
+
+// What cannot get better by trying again.
+bool unusable(CURLcode code) {
+  switch (code) {
+    case CURLE_LOGIN_DENIED:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_NOT_BUILT_IN:
+    case CURLE_AUTH_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+SmtpClient::SmtpClient(ServerSettings settings) : settings_(std::move(settings)) {
+  const mail::ServerUrl& server = settings_.server;
+  url_ = server.text() + "/" + settings_.heloDomain;
+  curl_ = curl::library().easyInit();
+  if (!curl_) throw data::Failure("The mail client cannot be started");
+}
+
+SmtpClient::~SmtpClient() {
+  if (curl_) curl::library().easyCleanup(static_cast<CURL*>(curl_));
+}
+
+bool SmtpClient::prepare(void* handle, std::string& errorBuffer) {
+  CURL* curl = static_cast<CURL*>(handle);
+  const curl::CurlLibrary& c = curl::library();
+  errorBuffer.assign(CURL_ERROR_SIZE, '\0');
+  const long tls = settings_.server.implicitTls ? CURLUSESSL_NONE
+                   : settings_.server.loopback  ? CURLUSESSL_TRY
+                                                : CURLUSESSL_ALL;
+  bool set = c.easySetopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps") == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_USE_SSL, tls) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer.data()) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_VERBOSE, 1L) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_DEBUGFUNCTION, onDebug) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_DEBUGDATA, &lastReply_) == CURLE_OK;
+  if (set && !settings_.caPath.empty()) set = c.easySetopt(curl, CURLOPT_CAINFO, settings_.caPath.c_str()) == CURLE_OK;
+  if (set && !settings_.user.empty())
+    set = c.easySetopt(curl, CURLOPT_USERNAME, settings_.user.c_str()) == CURLE_OK &&
+          c.easySetopt(curl, CURLOPT_PASSWORD, settings_.password ? settings_.password->text().c_str() : "") ==
+              CURLE_OK;
+  return set;
+}
+
+Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBuffer) const {
+  CURL* curl = static_cast<CURL*>(handle);
+  const auto code = static_cast<CURLcode>(result);
+  long status = 0;
+  curl::library().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  Reply reply;
+  reply.text = lastReply_;
+  if (code == CURLE_OK) {
+    reply.verdict = Verdict::Accepted;
+    return reply;
+  }
+  // The server's refusal where it gave one, else libcurl's reason.
+  const bool refused = status >= 400 && status < 600 && reply.text.rfind(std::to_string(status), 0) == 0;
+  if (!refused) {
+    reply.text = errorBuffer.c_str();
+    if (reply.text.empty()) reply.text = curl::library().easyStrerror(code);
+  }
+  if (unusable(code))
+    reply.verdict = Verdict::Unusable;
+  else if (status >= 500 && status < 600)
+    reply.verdict = Verdict::Permanent;
+  else
+    reply.verdict = Verdict::Temporary;
+  return reply;
+}
+
+Reply SmtpClient::send(const std::string& from, const std::string& to, std::string_view message) {
+  CURL* curl = static_cast<CURL*>(curl_);
+  const curl::CurlLibrary& c = curl::library();
+  std::string errorBuffer;
+  lastReply_.clear();
+  Upload upload{message};
+  const std::string sender = "<" + from + ">", recipient = "<" + to + ">";
+  curl_slist* recipients = c.slistAppend(nullptr, recipient.c_str());
+  bool set = recipients && prepare(curl, errorBuffer) &&
+             c.easySetopt(curl, CURLOPT_MAIL_FROM, sender.c_str()) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_MAIL_RCPT, recipients) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_READFUNCTION, readUpload) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size())) == CURLE_OK;
+  Reply reply;
+  if (!set) {
+    reply = {Verdict::Unusable, "the mail client cannot be set up"};
+  } else {
+    reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer);
+  }
+  // Nothing of this message stays with the handle.
+  c.easySetopt(curl, CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
+  c.easySetopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+  c.slistFreeAll(recipients);
+  return reply;
+}
+
+Reply SmtpClient::check() {
+  const curl::CurlLibrary& c = curl::library();
+  CURL* curl = c.easyInit();
+  if (!curl) return {Verdict::Unusable, "the mail client cannot be started"};
+  std::string errorBuffer;
+  lastReply_.clear();
+  Reply reply{Verdict::Unusable, "the mail client cannot be set up"};
+  if (prepare(curl, errorBuffer) && c.easySetopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK)
+    reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer);
+  c.easyCleanup(curl);
+  return reply;
+}
+
+}  // namespace bp::smtp
