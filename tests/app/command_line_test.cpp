@@ -86,7 +86,43 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"shard_without_slash", {"--batch", "a", "--shard", "1"},
                                 "option --shard needs K/N with 0 <= K < N, for example 0/4"},
                       UsageCase{"shard_negative", {"--batch", "a", "--shard", "-1/2"},
-                                "option --shard needs K/N with 0 <= K < N, for example 0/4"}),
+                                "option --shard needs K/N with 0 <= K < N, for example 0/4"},
+                      UsageCase{"mail_single_job", {"a", "--pdf", "a.pdf", "--encrypt", "--mail", "smtp://localhost"},
+                                "option --mail needs --batch with --out DIR and --encrypt"},
+                      UsageCase{"mail_option_without_mail", {"--batch", "a", "--mail-from", "r@zenlor.example"},
+                                "option --mail-from needs --mail"},
+                      UsageCase{"mail_without_out", {"--batch", "a", "--mail", "smtp://localhost"},
+                                "option --mail needs --out DIR"},
+                      UsageCase{"mail_in_the_clear", {"--batch", "a", "--out", "d", "--mail", "smtp://localhost"},
+                                "option --mail needs --encrypt: a document is never mailed in the clear"},
+                      UsageCase{"mail_other_scheme", {"--batch", "a", "--out", "d", "--encrypt", "--mail", "http://x"},
+                                "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]"},
+                      UsageCase{"mail_credentials_in_url",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtp://u:p@mail.example"},
+                                "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]"},
+                      UsageCase{"mail_without_sender", {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m"},
+                                "option --mail needs --mail-from ADDRESS"},
+                      UsageCase{"mail_bad_sender",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from",
+                                 "r@zenlor.example, x@evil.example"},
+                                "option --mail-from needs an address local@domain: it holds the character ,"},
+                      UsageCase{"mail_without_field",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example"},
+                                "option --mail needs --mail-to-field N, the header field with the investor's e-mail address"},
+                      UsageCase{"mail_field_one",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                                 "--mail-to-field", "1"},
+                                "option --mail-to-field needs a field number from 2 to 4096"},
+                      UsageCase{"mail_password_without_user",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                                 "--mail-to-field", "17", "--mail-password-file", "p"},
+                                "option --mail-password-file needs --mail-user"},
+                      UsageCase{"mail_rate_zero",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                                 "--mail-to-field", "17", "--mail-rate", "0"},
+                                "option --mail-rate needs a number of messages a second above 0"},
+                      UsageCase{"mail_password_option", {"--batch", "a", "--mail-password", "secret"},
+                                "unknown option --mail-password"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchOptions, TakeEveryFileTheListTheShardAndTheRunsSettings) {
@@ -116,6 +152,26 @@ TEST(BatchOptions, TakeEveryFileTheListTheShardAndTheRunsSettings) {
   EXPECT_GE(plain.jobs, 1);
   EXPECT_EQ(plain.shardCount, 1);
   EXPECT_TRUE(plain.files.empty());
+}
+
+TEST(BatchOptions, TakeTheMailingOptions) {
+  const ParsedCommandLine parsed = parseCommandLine(
+      {"--batch", "a.txt", "--out", "o", "--encrypt", "--mail", "smtp://mail.zenlor.example:587", "--mail-ca", "ca.pem",
+       "--mail-user", "registrar", "--mail-password-file", "pw", "--mail-from", "registrar@zenlor.example",
+       "--mail-from-name", "澄岳基金", "--mail-to-field", "17", "--mail-text", "text.txt", "--mail-preview", "look",
+       "--mail-rate", "2.5"});
+  ASSERT_EQ(parsed.usageError, "");
+  const mail::MailOptions& mail = parsed.invocation.batchOptions.mail;
+  EXPECT_EQ(mail.url, "smtp://mail.zenlor.example:587");
+  EXPECT_EQ(mail.caPath, "ca.pem");
+  EXPECT_EQ(mail.user, "registrar");
+  EXPECT_EQ(mail.passwordPath, "pw");
+  EXPECT_EQ(mail.from, "registrar@zenlor.example");
+  EXPECT_EQ(mail.fromName, "澄岳基金");
+  EXPECT_EQ(mail.toField, 17);
+  EXPECT_EQ(mail.textPath, "text.txt");
+  EXPECT_EQ(mail.previewDir, "look");
+  EXPECT_EQ(mail.rate, 2.5);
 }
 
 TEST(HelpAndVersion, AreFlags) {
