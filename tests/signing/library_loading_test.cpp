@@ -17,7 +17,10 @@
 namespace bp::test {
 namespace {
 
-const std::vector<std::string> kWatched = {"libcrypto", "libcurl", "libp11", "libssl", "libkrb5", "libldap", "libgnutls"};
+// GMime and GPGME come with the mailing module, which only a mailing run loads.
+const std::vector<std::string> kWatched = {"libcrypto", "libcurl",  "libp11",     "libssl",
+                                           "libkrb5",   "libldap",  "libgnutls",  "libgmime-3",
+                                           "libgpgme"};
 
 // The watched libraries the program loaded in a job with these options
 // (the loader writes what it loads to LD_DEBUG_OUTPUT.PID).

@@ -84,6 +84,7 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
   const std::map<std::string, std::string> expected = {
       {"./usr/bin/BillPrintZENLOR", "-rwxr-xr-x root/root"},
       {"./usr/lib/" BP_LIBRARY_ARCHITECTURE "/billprintzenlor/billprintzenlor-security.so", "-rw-r--r-- root/root"},
+      {"./usr/lib/" BP_LIBRARY_ARCHITECTURE "/billprintzenlor/billprintzenlor-mail.so", "-rw-r--r-- root/root"},
       {"./usr/share/man/man1/BillPrintZENLOR.1.gz", "-rw-r--r-- root/root"},
       {"./usr/share/doc/billprintzenlor/README.md", "-rw-r--r-- root/root"},
       {"./usr/share/doc/billprintzenlor/copyright", "-rw-r--r-- root/root"},
@@ -124,7 +125,8 @@ TEST_F(Package, DependsOnTheProgramsLibrariesFontsAndCups) {
 // The libraries loaded when a job first needs them are not in the program's
 // list, so the package names them itself: what every job may load (libcups)
 // as a dependency, what only signing jobs load as a recommendation. libcrypto
-// is needed by the signing and encryption module, a dependency of its own.
+// is needed by the signing and encryption module, GMime by the mailing
+// module: dependencies of their own.
 TEST_F(Package, NamesTheLibrariesLoadedAtRunTime) {
   TempDir dir;
   ASSERT_EQ(runProgram({"dpkg-deb", "-x", kPackage, dir.path()}).exitCode, 0);
@@ -137,7 +139,8 @@ TEST_F(Package, NamesTheLibrariesLoadedAtRunTime) {
     bool required;
   };
   for (const Loaded& l : {Loaded{"libcups.so.2", "libcups2", true}, Loaded{"libcurl.so.4", "libcurl4", false},
-                          Loaded{"libp11.so.3", "libp11-3", false}, Loaded{"libcrypto.so.3", "libssl3", true}}) {
+                          Loaded{"libp11.so.3", "libp11-3", false}, Loaded{"libcrypto.so.3", "libssl3", true},
+                          Loaded{"libgmime-3.0.so.0", "libgmime-3.0-0", true}}) {
     EXPECT_EQ(std::count(linked.begin(), linked.end(), l.soname), 0) << l.soname << " is linked";
     EXPECT_TRUE((l.required ? depends : recommends).count(l.package))
         << l.package << " missing from " << (l.required ? "Depends" : "Recommends");
