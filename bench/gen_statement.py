@@ -33,6 +33,7 @@ def make(transactions, seed=7):
     rnd = random.Random(seed)
     header = fields("1", {4: "王晓明", 5: "上海市徐汇区漕溪北路 88 号 12 楼 1203 室", 6: "200030",
                           7: "王晓明", 13: "身份证", 14: "310104197805%06d" % (seed % 1000000),
+                          17: "investor%06d@example.com" % (seed % 1000000),
                           39: "ZL0012345678"}, 41)
     holdings = []
     for code, name in FUNDS[:3]:

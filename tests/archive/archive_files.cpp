@@ -54,10 +54,12 @@ std::string headerField(const std::string& dataFile, int field) {
   return text::toUnicode(header.fields[static_cast<std::size_t>(field - 1)]).toStdString();
 }
 
-void emptyHeaderField(const std::string& dataFile, int field) {
+void emptyHeaderField(const std::string& dataFile, int field) { setHeaderField(dataFile, field, ""); }
+
+void setHeaderField(const std::string& dataFile, int field, const std::string& value) {
   HeaderLine header = readHeader(dataFile);
   ASSERT_GE(header.fields.size(), static_cast<std::size_t>(field));
-  header.fields[static_cast<std::size_t>(field - 1)].clear();
+  header.fields[static_cast<std::size_t>(field - 1)] = text::toGb(value);
   std::string line = "\"";
   for (std::size_t i = 0; i < header.fields.size(); ++i) line += (i ? "\",\"" : "") + header.fields[i];
   header.lines[header.index] = line + "\"\r";

@@ -20,6 +20,8 @@ std::string copySample(const TempDir& dir, const std::string& sample, const std:
 std::string headerField(const std::string& dataFile, int field);
 // The data file with field `field` of its header record emptied.
 void emptyHeaderField(const std::string& dataFile, int field);
+// The data file with field `field` of its header record set to `value` (UTF-8, written as GB2312).
+void setHeaderField(const std::string& dataFile, int field, const std::string& value);
 
 // The password an investor is told: from the identity number's last six characters.
 std::string investorPassword(const std::string& dataFile);
