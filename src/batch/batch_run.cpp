@@ -162,8 +162,8 @@ int runBatch(const BatchOptions& given) {
   BatchOptions options;
   try {
     options = withSecretsRead(given);
-    if (!options.outDir.empty()) prepareFolder(options.outDir, "PDF files");
     prepareMailing(options);
+    if (!options.outDir.empty()) prepareFolder(options.outDir, "PDF files");
     mailTurn = std::make_unique<SharedTurn>(options.mail.rate);
     options.mailTurn = mailTurn->get();
     paths = std::make_unique<PathList>(options);

@@ -1,6 +1,7 @@
 #include "batch/data_file_job.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "batch/claim.h"
@@ -66,7 +67,8 @@ void writeLetter(const data::LineList& lines, const BatchOptions& options, MadeF
   settings.investorsPassword = !options.passwords || options.passwords->user.text().empty();
   try {
     made.letter = mail::letterFor(lines, made.outcome.kind, options.fieldDelimiter, options.quoteMark, settings,
-                                  mailing::module().fingerprint(mail::fingerprintInput(lines)));
+                                  mailing::module().fingerprint(mail::fingerprintInput(
+                                      std::filesystem::path(made.path).filename().string(), lines)));
   } catch (const std::exception& e) {
     made.letterProblem = e.what();
   }

@@ -1,5 +1,6 @@
 #include "batch/mail_step.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace bp::batch {
@@ -18,6 +19,16 @@ void keepUnmailed(Outcome& outcome, const Outcome& failure) {
 
 void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& mailer, bool runStops) {
   if (outcome.status != Status::Written) return;
+  // The document's time includes its mailing.
+  const struct Timed {
+    const MadeFile& made;
+    Outcome& outcome;
+    ~Timed() {
+      outcome.milliseconds = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - made.started)
+                                                   .count());
+    }
+  } timed{made, outcome};
   outcome.mailAsked = true;
   if (!made.letter) {
     keepUnmailed(outcome, failedWith(made.letterProblem));

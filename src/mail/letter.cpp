@@ -50,18 +50,26 @@ std::string passwordSentence(bool investorsPassword) {
   return "文件已加密，打开密码为您开户证件号码的后六位，其中不是数字的字符（如“X”）以“9”代替。";
 }
 
-// The kind's own text: what is attached, how it opens, whom to ask.
-std::string ownBody(const Letter& letter, bool investorsPassword) {
+// What the kind's document is for, in a sentence.
+std::string purposeOf(const std::string& kind) {
+  if (kind == "0") return "确认书载明您的基金账户开户资料及至今已确认的交易，请认真核对，如有错漏请及时办理信息变更。";
+  if (kind == "2") return "余额证明载明您基金账户的持有份额，可向银行等机构出示。";
+  return "对账单载明您的基金持有情况及本期已确认的交易明细，请认真核对。";
+}
+
+// The kind's own text: what is attached, what it is for, how it opens, whom to ask.
+std::string ownBody(const std::string& kind, const Letter& letter, bool investorsPassword) {
   return letter.investorName + "：\n\n您好！附件是" + kIssuerName + "为您制作的" + letter.title + "（" +
-         letter.period + "），PDF 文件“" + letter.fileName + "”。\n\n" + passwordSentence(investorsPassword) +
+         letter.period + "），PDF 文件“" + letter.fileName + "”。" + purposeOf(kind) + "\n\n" +
+         passwordSentence(investorsPassword) +
          "\n\n如有疑问，请致电客户服务热线 " + reports::issuer::kHotline + "，或访问 " +
          reports::issuer::kWebAddress + "。\n\n本邮件由系统自动发送，请勿直接回复。\n\n" + kIssuerName + "\n";
 }
 
 }  // namespace
 
-std::string fingerprintInput(const data::LineList& lines) {
-  std::string bytes;
+std::string fingerprintInput(const std::string& name, const data::LineList& lines) {
+  std::string bytes = name + '\n';
   for (int i = 0; i < lines.count(); ++i) {
     bytes += lines.line(i);
     bytes += '\n';
@@ -114,7 +122,7 @@ Letter letterFor(const data::LineList& lines, const std::string& kind, const std
   letter.period = periodOf(kind, start, end);
   letter.subject = std::string(kIssuerName) + " " + letter.title + " " + letter.period;
   letter.fileName = fileNameOf(letter.title, end);
-  letter.body = settings.ownText.empty() ? ownBody(letter, settings.investorsPassword)
+  letter.body = settings.ownText.empty() ? ownBody(kind, letter, settings.investorsPassword)
                                          : fillPlaceholders(settings.ownText, letter);
   letter.messageId = fingerprint + "." + (kind.empty() ? "x" : kind) + "@" + settings.senderDomain;
   return letter;

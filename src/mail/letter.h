@@ -34,8 +34,10 @@ struct LetterSettings {
 Letter letterFor(const data::LineList& lines, const std::string& kind, const std::string& delimiter,
                  const std::string& quote, const LetterSettings& settings, const std::string& fingerprint);
 
-// The data file's bytes as fingerprinted: its lines, each ended by a line feed.
-std::string fingerprintInput(const data::LineList& lines);
+// What identifies a data file for its Message-ID: its name (`name`, without
+// its folder, which a file may change between runs) and its lines, each
+// ended by a line feed.
+std::string fingerprintInput(const std::string& name, const data::LineList& lines);
 
 // The registrar's text with its placeholders filled in: {name}, {period} and
 // {title}; any other brace stays as it is.

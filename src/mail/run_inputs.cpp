@@ -15,10 +15,11 @@ constexpr std::size_t kMaxTextBytes = 64 * 1024;
 }  // namespace
 
 data::Secret readPassword(const MailOptions& options) {
+  // Out of the environment in any case: the run's processes never hold it there.
+  std::optional<data::Secret> fromEnvironment = data::takeSecretFromEnvironment(kPasswordVariable);
   if (options.user.empty()) return {};
   if (!options.passwordPath.empty()) return data::readSecretLine(options.passwordPath, "mail password file");
-  if (std::optional<data::Secret> password = data::takeSecretFromEnvironment(kPasswordVariable))
-    return std::move(*password);
+  if (fromEnvironment) return std::move(*fromEnvironment);
   throw data::Failure(std::string("The mail server's password for ") + options.user +
                       " is not given: use --mail-password-file or " + kPasswordVariable);
 }

@@ -9,8 +9,8 @@
 namespace bp::mail {
 
 // The password for --mail-user: the first line of --mail-password-file, else
-// BILLPRINT_MAIL_PASSWORD (then taken out of the environment). Empty without
-// --mail-user. Throws data::Failure when the file cannot be read, or when a
+// BILLPRINT_MAIL_PASSWORD; the variable is taken out of the environment in
+// any case. Empty without --mail-user. Throws data::Failure when the file cannot be read, or when a
 // user is named and no password is given.
 data::Secret readPassword(const MailOptions& options);
 

@@ -23,14 +23,26 @@ std::size_t readUpload(char* into, std::size_t size, std::size_t count, void* fr
   return n;
 }
 
-// The server's replies as libcurl sees them: the last line is kept. What the
+// The server's replies as libcurl sees them, each one's last line. What the
 // client sends (the login among it) is never looked at.
 int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* into) {
   if (type != CURLINFO_HEADER_IN) return 0;
   std::string line(data, size);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (!line.empty()) *static_cast<std::string*>(into) = std::move(line);
+  auto& replies = *static_cast<std::vector<std::string>*>(into);
+  // "250-..." continues a reply that its "250 ..." line ends.
+  if (line.size() >= 4 && line[3] == '-') return 0;
+  if (!line.empty()) replies.push_back(std::move(line));
   return 0;
+}
+
+// The last reply that begins with `status` (the one libcurl acted on: a
+// refusal is followed by the answer to QUIT), else the last one.
+std::string replyWith(const std::vector<std::string>& replies, long status) {
+  const std::string code = std::to_string(status);
+  for (auto reply = replies.rbegin(); reply != replies.rend(); ++reply)
+    if (reply->rfind(code + " ", 0) == 0 || *reply == code) return *reply;
+  return replies.empty() ? std::string() : replies.back();
 }
 
 // What cannot get better by trying again.
@@ -85,7 +97,7 @@ bool SmtpClient::prepare(void* handle, std::string& errorBuffer) {
              c.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer.data()) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_VERBOSE, 1L) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_DEBUGFUNCTION, onDebug) == CURLE_OK &&
-             c.easySetopt(curl, CURLOPT_DEBUGDATA, &lastReply_) == CURLE_OK;
+             c.easySetopt(curl, CURLOPT_DEBUGDATA, &replies_) == CURLE_OK;
   if (set && !settings_.caPath.empty()) set = c.easySetopt(curl, CURLOPT_CAINFO, settings_.caPath.c_str()) == CURLE_OK;
   if (set && !settings_.user.empty())
     set = c.easySetopt(curl, CURLOPT_USERNAME, settings_.user.c_str()) == CURLE_OK &&
@@ -100,13 +112,13 @@ Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBu
   long status = 0;
   curl::library().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   Reply reply;
-  reply.text = lastReply_;
+  reply.text = replyWith(replies_, status);
   if (code == CURLE_OK) {
     reply.verdict = Verdict::Accepted;
     return reply;
   }
   // The server's refusal where it gave one, else libcurl's reason.
-  const bool refused = status >= 400 && status < 600 && reply.text.rfind(std::to_string(status), 0) == 0;
+  const bool refused = status >= 400 && status < 600 && reply.text.rfind(std::to_string(status) + " ", 0) == 0;
   if (!refused) {
     reply.text = errorBuffer.c_str();
     if (reply.text.empty()) reply.text = curl::library().easyStrerror(code);
@@ -124,7 +136,7 @@ Reply SmtpClient::send(const std::string& from, const std::string& to, std::stri
   CURL* curl = static_cast<CURL*>(curl_);
   const curl::CurlLibrary& c = curl::library();
   std::string errorBuffer;
-  lastReply_.clear();
+  replies_.clear();
   Upload upload{message};
   const std::string sender = "<" + from + ">", recipient = "<" + to + ">";
   curl_slist* recipients = c.slistAppend(nullptr, recipient.c_str());
@@ -153,7 +165,7 @@ Reply SmtpClient::check() {
   CURL* curl = c.easyInit();
   if (!curl) return {Verdict::Unusable, "the mail client cannot be started"};
   std::string errorBuffer;
-  lastReply_.clear();
+  replies_.clear();
   Reply reply{Verdict::Unusable, "the mail client cannot be set up"};
   if (prepare(curl, errorBuffer) && c.easySetopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK)
     reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer);

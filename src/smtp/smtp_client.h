@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/secret.h"
 #include "mail/server_url.h"
@@ -56,7 +57,7 @@ class SmtpClient {
   ServerSettings settings_;
   std::string url_;
   void* curl_ = nullptr;  // the handle that keeps the connection
-  std::string lastReply_;
+  std::vector<std::string> replies_;  // the server's replies in this transaction, their last lines
 };
 
 }  // namespace bp::smtp

@@ -111,11 +111,12 @@ TEST(Letter, FailsWithoutAUsableAddress) {
   EXPECT_EQ(problem(noHeader, 17), "The data file gives no e-mail address in field 17 of its header record");
 }
 
-TEST(Letter, FingerprintsTheWholeFile) {
+TEST(Letter, FingerprintsTheFilesNameAndWholeContent) {
   const data::LineList one = dataFile("1", header("a@example.com"));
   const data::LineList other = dataFile("1", header("b@example.com"));
-  EXPECT_EQ(fingerprintInput(one), fingerprintInput(dataFile("1", header("a@example.com"))));
-  EXPECT_NE(fingerprintInput(one), fingerprintInput(other));
+  EXPECT_EQ(fingerprintInput("4711.txt", one), fingerprintInput("4711.txt", dataFile("1", header("a@example.com"))));
+  EXPECT_NE(fingerprintInput("4711.txt", one), fingerprintInput("4711.txt", other));
+  EXPECT_NE(fingerprintInput("4711.txt", one), fingerprintInput("4712.txt", one));
 }
 
 }  // namespace
