@@ -2,11 +2,15 @@
 // mailing batch run over them, its report read back, and the messages a
 // server received read back by Python's email package.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "common/app_runner.h"
+#include "common/private_mail.h"
 #include "common/temp_dir.h"
 
 namespace bp::test {
@@ -28,13 +32,14 @@ class MailRun : public ::testing::Test {
   nlohmann::json lineOf(const std::string& dataFile) const;
 
   std::string out(const std::string& name) const { return dir_ / ("out/" + name); }
+  // The messages read back, their attachments written into a folder of this test.
+  std::vector<nlohmann::json> read(const std::vector<std::string>& files) const;
+  // The bytes of a message's PDF attachment.
+  static std::string attachment(const nlohmann::json& message);
 
   TempDir dir_;
   TempDir in_;
 };
-
-// The messages of the files, as tests/tools/read-mail.py reads them.
-std::vector<nlohmann::json> readMessages(const std::vector<std::string>& files, const TempDir& dir);
 
 // How often each Message-ID occurs among the messages.
 std::map<std::string, int> messageIds(const std::vector<nlohmann::json>& messages);
