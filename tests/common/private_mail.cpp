@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,7 +42,7 @@ bool greets(int port) {
   return greeted;
 }
 
-// The regular files of `folder`, with their paths.
+// The entries of `folder` (none if it is not there yet), with their paths.
 std::vector<std::string> pathsIn(const std::string& folder) {
   std::vector<std::string> paths;
   if (!fileExists(folder)) return paths;

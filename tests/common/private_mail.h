@@ -53,8 +53,8 @@ class PrivatePostfix {
   // The CA file that verifies the FromTestRoot certificate (root.pem).
   std::string caFile() const { return caFile_; }
 
-  // Paths of the messages delivered so far (Maildir new/ and cur/), sorted
-  // by name.
+  // Paths of the messages delivered so far: those in the Maildir's new/,
+  // then those in cur/, each sorted by name.
   std::vector<std::string> messages() const;
   // messages() once at least `count` are there, or when `seconds` have
   // passed (then fewer).
