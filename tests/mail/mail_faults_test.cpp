@@ -164,6 +164,23 @@ TEST_F(MailFaults, AServerThatNeverAnswersStopsTheRunAtItsCheck) {
   EXPECT_TRUE(fileExists(data));
 }
 
+TEST_F(MailFaults, TheRateHoldsForTheWholeRunAcrossItsWorkers) {
+  const FaultSmtp server;
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) files.push_back(dataFile("certificate", "bill" + std::to_string(i)));
+  const RunResult done = run({"--mail", server.url(), "--jobs", "3", "--mail-rate", "5"}, files);
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  std::vector<double> times;
+  for (const nlohmann::json& mail : server.events("mail")) times.push_back(mail["time"]);
+  ASSERT_EQ(times.size(), 6u);
+  std::sort(times.begin(), times.end());
+  // Five a second: each message a fifth of a second after the one before,
+  // whichever worker sends it (less by what a loaded machine delays one
+  // message more than another), the six over a second at least.
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.1) << i;
+  EXPECT_GE(times.back() - times.front(), 0.9);
+}
+
 TEST_F(MailFaults, APreviewWritesEachMessageSendsNothingAndKeepsEveryDataFile) {
   const FaultSmtp server;
   const std::vector<std::string> files = {dataFile("statement"), dataFile("confirmation")};

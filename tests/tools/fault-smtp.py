@@ -12,7 +12,8 @@ written beside it, then renamed). Each accepted message is kept, as the client
 sent it, in DIR/NNNN-QUEUEID.eml (NNNN counting from 0001). Every step is
 appended to the events file as one JSON object a line: connect, silent, ehlo,
 starttls, starttls-failed, auth (the user and whether it succeeded, never the password), mail,
-rcpt and data (with the reply sent), drop, disconnect.
+rcpt and data (with the reply sent), drop, disconnect; each with the
+server's monotonic clock in seconds ("time").
 
 Modes (the counts run over all connections):
   good               every message accepted: 250 2.0.0 Ok: queued as ID, each
@@ -44,6 +45,7 @@ import secrets
 import signal
 import ssl
 import sys
+import time
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, TLSSetupException
@@ -70,7 +72,8 @@ class Server:
 
     def event(self, name, connection, **fields):
         if self.events:
-            self.events.write(json.dumps({"event": name, "connection": connection, **fields}) + "\n")
+            self.events.write(json.dumps({"event": name, "connection": connection, "time": time.monotonic(),
+                                          **fields}) + "\n")
 
     def drops_now(self):
         """Whether this DATA is one to break off."""
