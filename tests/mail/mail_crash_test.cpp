@@ -15,12 +15,7 @@
 namespace bp::test {
 namespace {
 
-class MailCrash : public MailRun {
- protected:
-  void SetUp() override {
-    if (const std::string why = PrivatePostfix::unavailable(); !why.empty()) GTEST_SKIP() << why;
-  }
-};
+using MailCrash = PostfixRun;
 
 TEST_F(MailCrash, ARunKilledAndRunAgainMailsEveryDocumentAtMostOnceMoreAWorker) {
   const PrivatePostfix postfix;

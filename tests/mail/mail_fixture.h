@@ -41,6 +41,14 @@ class MailRun : public ::testing::Test {
   TempDir in_;
 };
 
+// A mailing test that needs a Postfix of its own: skipped where none can run.
+class PostfixRun : public MailRun {
+ protected:
+  void SetUp() override {
+    if (const std::string why = PrivatePostfix::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
 // How often each Message-ID occurs among the messages.
 std::map<std::string, int> messageIds(const std::vector<nlohmann::json>& messages);
 

@@ -32,12 +32,7 @@ std::vector<std::string> defectsOf(const nlohmann::json& message) {
   return defects;
 }
 
-class PostfixDelivery : public MailRun {
- protected:
-  void SetUp() override {
-    if (const std::string why = PrivatePostfix::unavailable(); !why.empty()) GTEST_SKIP() << why;
-  }
-};
+using PostfixDelivery = PostfixRun;
 
 TEST_F(PostfixDelivery, MailsEachGoodDocumentOnceOverStartTlsAndFailsTheBadOnesAlone) {
   const PrivatePostfix postfix;
