@@ -7,6 +7,7 @@
 #include "batch/claim.h"
 #include "batch/pdf_form.h"
 #include "data/data_file.h"
+#include "data/failure.h"
 #include "data/line_list.h"
 #include "data/placed_file.h"
 #include "data/system_reason.h"
@@ -57,8 +58,9 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
   return true;
 }
 
-// The letter that goes with the written document; a document without a
-// usable address is still written, and fails when it is to be mailed.
+// The letter that goes with the written document, and its message, made
+// here while the finisher sends the last one; a document without a usable
+// address is still written, and fails when it is to be mailed.
 void writeLetter(const data::LineList& lines, const BatchOptions& options, MadeFile& made) {
   mail::LetterSettings settings;
   settings.toField = options.mail.toField;
@@ -66,9 +68,16 @@ void writeLetter(const data::LineList& lines, const BatchOptions& options, MadeF
   settings.ownText = options.mailText;
   settings.investorsPassword = !options.passwords || options.passwords->user.text().empty();
   try {
-    made.letter = mail::letterFor(lines, made.outcome.kind, options.fieldDelimiter, options.quoteMark, settings,
-                                  mailing::module().fingerprint(mail::fingerprintInput(
-                                      std::filesystem::path(made.path).filename().string(), lines)));
+    const mailing::MailingModule& mailing = mailing::module();
+    mail::Letter letter = mail::letterFor(
+        lines, made.outcome.kind, options.fieldDelimiter, options.quoteMark, settings,
+        mailing.fingerprint(mail::fingerprintInput(std::filesystem::path(made.path).filename().string(), lines)));
+    std::string pdf;
+    if (!made.pdf->readAll(pdf))
+      throw data::Failure(data::withSystemReason("Cannot read PDF file " + made.outcome.output + " to mail it",
+                                                 made.pdf->error()));
+    made.message = mailing.composeMessage(letter, options.mail, pdf);
+    made.letter = std::move(letter);
   } catch (const std::exception& e) {
     made.letterProblem = e.what();
   }

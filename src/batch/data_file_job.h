@@ -49,8 +49,10 @@ struct MadeFile {
   std::unique_ptr<data::PlacedFile> pdf;  // complete, not yet in place
   std::optional<data::FileIdentity> loaded;
   bool deleteWhenDone = false;           // the document was done and the run does not keep files
-  // A mailing run: the written document's letter, or why it has none.
+  // A mailing run: the written document's letter and its whole message, or
+  // why it has none.
   std::optional<mail::Letter> letter;
+  std::string message;
   std::string letterProblem;
 };
 

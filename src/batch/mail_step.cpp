@@ -40,7 +40,7 @@ void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& maile
   }
   try {
     const std::string name = std::filesystem::path(outcome.output).stem().string();
-    const mailing::Sent sent = mailer.mail(*made.letter, outcome.output, name);
+    const mailing::Sent sent = mailer.mail(*made.letter, made.message, name);
     if (sent.previewed) {
       outcome.mailPreview = sent.text;
     } else {

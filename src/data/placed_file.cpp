@@ -118,6 +118,13 @@ bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into)
   return true;
 }
 
+bool PlacedFile::readAll(std::string& into) {
+  struct stat status {};
+  if (fd_ < 0 || error_ || !flush()) return false;
+  if (::fstat(fd_, &status) != 0) return fail();
+  return readAt(0, static_cast<std::size_t>(status.st_size), into);
+}
+
 bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
   if (fd_ < 0 || error_ || !flush()) return false;
   return writeAllAt(fd_, bytes, offset) || fail();

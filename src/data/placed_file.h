@@ -41,6 +41,8 @@ class PlacedFile {
   // `size` bytes were there; writeAt is false, and the file failed, unless
   // every byte was written.
   bool readAt(std::size_t offset, std::size_t size, std::string& into);
+  // Every byte written, once complete(); false when they cannot be read.
+  bool readAll(std::string& into);
   bool writeAt(std::size_t offset, std::string_view bytes);
 
   // The steps of placing, for one file or for a group (placeTogether):

@@ -25,11 +25,11 @@ struct Sent {
 class Mailer {
  public:
   virtual ~Mailer() = default;
-  // Mails the PDF file at `pdfPath` with its letter; `name` names the
+  // Mails `message` (composeMessage's, for `letter`); `name` names the
   // preview file (NAME.eml). Throws data::ServiceFailure when the server
   // cannot be used or keeps failing, data::Failure when it refuses the
-  // message or the PDF cannot be read.
-  virtual Sent mail(const mail::Letter& letter, const std::string& pdfPath, const std::string& name) = 0;
+  // message.
+  virtual Sent mail(const mail::Letter& letter, const std::string& message, const std::string& name) = 0;
 };
 
 // What a worker's mailer is made of.
@@ -47,6 +47,9 @@ struct MailingModule {
   // when the server does not answer) "Cannot send mail through URL: REASON".
   void (*checkServer)(const mail::MailOptions& options, const data::Secret& password);
   std::unique_ptr<Mailer> (*openMailer)(const MailerSetup& setup);
+  // The whole message of the letter with the PDF's bytes, as it goes to the
+  // server, dated now: made while the worker's last message is on its way.
+  std::string (*composeMessage)(const mail::Letter& letter, const mail::MailOptions& options, const std::string& pdf);
   // The SHA-256 of `bytes`, its first 16 bytes in hexadecimal.
   std::string (*fingerprint)(const std::string& bytes);
 };

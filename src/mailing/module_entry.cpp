@@ -2,7 +2,6 @@
 #include <openssl/evp.h>
 
 #include <ctime>
-#include <fstream>
 
 #include "data/failure.h"
 #include "data/placed_file.h"
@@ -26,12 +25,8 @@ smtp::ServerSettings settingsOf(const mail::MailOptions& options, const data::Se
   return settings;
 }
 
-std::string readPdf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes;
-  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file && !file.eof()) throw data::Failure("Cannot read PDF file " + path + " to mail it");
-  return bytes;
+std::string composeMessage(const mail::Letter& letter, const mail::MailOptions& options, const std::string& pdf) {
+  return mime::messageBytes(letter, {options.from, options.fromName}, pdf, std::time(nullptr));
 }
 
 class ServerMailer : public Mailer {
@@ -44,9 +39,7 @@ class ServerMailer : public Mailer {
     rules_.stopping = setup.stopping;
   }
 
-  Sent mail(const mail::Letter& letter, const std::string& pdfPath, const std::string&) override {
-    const std::string message =
-        mime::messageBytes(letter, {options_.from, options_.fromName}, readPdf(pdfPath), std::time(nullptr));
+  Sent mail(const mail::Letter& letter, const std::string& message, const std::string&) override {
     return {false, smtp::deliver(client_, shownServer_, options_.from, letter.to, message, rules_)};
   }
 
@@ -63,9 +56,7 @@ class PreviewMailer : public Mailer {
  public:
   explicit PreviewMailer(const MailerSetup& setup) : options_(setup.options) {}
 
-  Sent mail(const mail::Letter& letter, const std::string& pdfPath, const std::string& name) override {
-    const std::string message =
-        mime::messageBytes(letter, {options_.from, options_.fromName}, readPdf(pdfPath), std::time(nullptr));
+  Sent mail(const mail::Letter&, const std::string& message, const std::string& name) override {
     const std::string path = options_.previewDir + "/" + name + ".eml";
     data::PlacedFile file(path);
     if (!file.isOpen() || !file.write(message) || !file.complete() || !file.placeDurably())
@@ -106,7 +97,7 @@ std::string fingerprint(const std::string& bytes) {
   return hex;
 }
 
-const MailingModule kModule{checkServer, openMailer, fingerprint};
+const MailingModule kModule{checkServer, openMailer, composeMessage, fingerprint};
 
 }  // namespace
 
