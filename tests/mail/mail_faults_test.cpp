@@ -184,8 +184,11 @@ TEST_F(MailFaults, TheRateHoldsForTheWholeRunAcrossItsWorkers) {
 TEST_F(MailFaults, APreviewWritesEachMessageSendsNothingAndKeepsEveryDataFile) {
   const FaultSmtp server;
   const std::vector<std::string> files = {dataFile("statement"), dataFile("confirmation")};
-  const std::string preview = dir_ / "preview";
-  const RunResult done = run({"--mail", server.url(), "--mail-preview", preview}, files);
+  const std::string preview = dir_ / "preview", passwordFile = dir_ / "mail-password";
+  writeFile(passwordFile, std::string(kPassword) + "\n");
+  const RunResult done = run({"--mail", server.url(), "--mail-preview", preview, "--mail-user", "registrar",
+                              "--mail-password-file", passwordFile},
+                             files);
   EXPECT_EQ(done.exitCode, 0) << done.err;
   EXPECT_TRUE(server.events().empty()) << "no server is contacted";
   EXPECT_EQ(filesIn(preview), (std::vector<std::string>{"confirmation.eml", "statement.eml"}));
@@ -198,6 +201,8 @@ TEST_F(MailFaults, APreviewWritesEachMessageSendsNothingAndKeepsEveryDataFile) {
     EXPECT_EQ(lineOf(file)["mailed"], false);
   }
   EXPECT_EQ(lineOf(files[0])["mail_preview"], preview + "/statement.eml");
+  for (const std::string& name : filesIn(preview))
+    EXPECT_EQ(readFile(preview + "/" + name).find(kPassword), std::string::npos) << "no password in " << name;
 }
 
 }  // namespace
