@@ -29,10 +29,11 @@ int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* into)
   if (type != CURLINFO_HEADER_IN) return 0;
   std::string line(data, size);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  auto& replies = *static_cast<std::vector<std::string>*>(into);
+  auto& heard = *static_cast<SmtpClient::Heard*>(into);
+  if (line.rfind("250-AUTH", 0) == 0 || line.rfind("250 AUTH", 0) == 0) heard.loginOffered = true;
   // "250-..." continues a reply that its "250 ..." line ends.
   if (line.size() >= 4 && line[3] == '-') return 0;
-  if (!line.empty()) replies.push_back(std::move(line));
+  if (!line.empty()) heard.replies.push_back(std::move(line));
   return 0;
 }
 
@@ -97,7 +98,7 @@ bool SmtpClient::prepare(void* handle, std::string& errorBuffer) {
              c.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer.data()) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_VERBOSE, 1L) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_DEBUGFUNCTION, onDebug) == CURLE_OK &&
-             c.easySetopt(curl, CURLOPT_DEBUGDATA, &replies_) == CURLE_OK;
+             c.easySetopt(curl, CURLOPT_DEBUGDATA, &heard_) == CURLE_OK;
   if (set && !settings_.caPath.empty()) set = c.easySetopt(curl, CURLOPT_CAINFO, settings_.caPath.c_str()) == CURLE_OK;
   if (set && !settings_.user.empty())
     set = c.easySetopt(curl, CURLOPT_USERNAME, settings_.user.c_str()) == CURLE_OK &&
@@ -112,7 +113,7 @@ Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBu
   long status = 0;
   curl::library().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   Reply reply;
-  reply.text = replyWith(replies_, status);
+  reply.text = replyWith(heard_.replies, status);
   if (code == CURLE_OK) {
     reply.verdict = Verdict::Accepted;
     return reply;
@@ -136,7 +137,7 @@ Reply SmtpClient::send(const std::string& from, const std::string& to, std::stri
   CURL* curl = static_cast<CURL*>(curl_);
   const curl::CurlLibrary& c = curl::library();
   std::string errorBuffer;
-  replies_.clear();
+  heard_ = {};
   Upload upload{message};
   const std::string sender = "<" + from + ">", recipient = "<" + to + ">";
   curl_slist* recipients = c.slistAppend(nullptr, recipient.c_str());
@@ -165,10 +166,12 @@ Reply SmtpClient::check() {
   CURL* curl = c.easyInit();
   if (!curl) return {Verdict::Unusable, "the mail client cannot be started"};
   std::string errorBuffer;
-  replies_.clear();
+  heard_ = {};
   Reply reply{Verdict::Unusable, "the mail client cannot be set up"};
   if (prepare(curl, errorBuffer) && c.easySetopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK)
     reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer);
+  if (reply.verdict == Verdict::Accepted && !settings_.user.empty() && !heard_.loginOffered)
+    reply = {Verdict::Unusable, "the server offers no login (AUTH) for the user " + settings_.user};
   c.easyCleanup(curl);
   return reply;
 }

@@ -39,6 +39,13 @@ inline constexpr long kReplySeconds = 60;
 
 class SmtpClient {
  public:
+  // What the server said in a transaction: its replies' last lines, and
+  // whether its greeting offered a login (an AUTH line in its EHLO reply).
+  struct Heard {
+    std::vector<std::string> replies;
+    bool loginOffered = false;
+  };
+
   // Throws data::Failure "libcurl cannot be loaded: ..." when libcurl cannot be.
   explicit SmtpClient(ServerSettings settings);
   ~SmtpClient();
@@ -48,6 +55,8 @@ class SmtpClient {
   // One message from `from` to `to`.
   Reply send(const std::string& from, const std::string& to, std::string_view message);
   // Connects, makes the connection private and logs in, without a message.
+  // With a user named, a server that offers no login is unusable: libcurl
+  // would send without one.
   Reply check();
 
  private:
@@ -57,7 +66,7 @@ class SmtpClient {
   ServerSettings settings_;
   std::string url_;
   void* curl_ = nullptr;  // the handle that keeps the connection
-  std::vector<std::string> replies_;  // the server's replies in this transaction, their last lines
+  Heard heard_;
 };
 
 }  // namespace bp::smtp

@@ -69,6 +69,22 @@ TEST_F(MailFaults, AWrongPasswordStopsTheRunBeforeAnythingIsMade) {
   EXPECT_TRUE(server.received().empty());
 }
 
+TEST_F(MailFaults, ALoginAskedOfAServerThatOffersNoneStopsTheRun) {
+  const FaultSmtp server;  // no AUTH offered
+  const std::string passwordFile = dir_ / "mail-password";
+  writeFile(passwordFile, std::string(kPassword) + "\n");
+  const std::string data = dataFile("statement");
+  const RunResult done =
+      run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", passwordFile}, {data});
+  EXPECT_EQ(done.exitCode, 1);
+  EXPECT_NE(done.err.find("Cannot send mail through " + server.url() +
+                          ": the server offers no login (AUTH) for the user registrar."),
+            std::string::npos)
+      << done.err;
+  EXPECT_TRUE(fileExists(data));
+  EXPECT_TRUE(server.received().empty());
+}
+
 struct DeliveryCase {
   const char* name;
   SmtpMode mode;
