@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kFirstRecordLine = 4;
 constexpr int kInvestorNameField = 7;
-constexpr const char* kIssuerName = "澄岳基金";
+constexpr const char* kIssuerName = reports::issuer::kShortName;
 
 // GB2312 bytes from the data file as UTF-8, every control character a blank:
 // a value from a file never breaks a header or a line of the text.

@@ -6,6 +6,8 @@
 
 namespace bp::reports::issuer {
 
+// The name the issuer signs its letters with.
+inline constexpr const char* kShortName = "澄岳基金";
 inline constexpr const char* kHotline = "400-828-0066";
 inline constexpr const char* kWebAddress = "www.zenlor.example";
 inline constexpr const char* kPostalAddress = "上海市浦东新区澄岳路88号";
