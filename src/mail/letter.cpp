@@ -100,18 +100,14 @@ Letter letterFor(const data::LineList& lines, const std::string& kind, const std
                  const std::string& quote, const LetterSettings& settings, const std::string& fingerprint) {
   Letter letter;
   std::string address, name;
-  bool addressFound = false;
   const int header = data::findHeaderIndex(lines, kFirstRecordLine, lines.count() - 1, -1);
   if (header >= 0)
     data::splitHeader(lines.line(header), delimiter, quote, [&](const data::HeaderValue& v) {
-      if (v.field == settings.toField) {
-        address = data::trim(v.value);
-        addressFound = true;
-      }
+      if (v.field == settings.toField) address = data::trim(v.value);
       if (v.field == kInvestorNameField) name = data::trim(v.value);
     });
   const std::string field = "field " + std::to_string(settings.toField);
-  if (!addressFound || address.empty())
+  if (address.empty())
     throw data::Failure("The data file gives no e-mail address in " + field + " of its header record");
   if (const std::string problem = addressProblem(address); !problem.empty())
     throw data::Failure("The e-mail address in " + field + " of the header record is not usable: " + problem);

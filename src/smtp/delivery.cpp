@@ -23,11 +23,7 @@ std::string deliver(SmtpClient& client, const std::string& shownServer, const st
     if (reply.verdict == Verdict::Permanent) throw data::Failure(cannot + ": " + reply.text);
     if (reply.verdict == Verdict::Unusable) throw data::ServiceFailure(serviceName(shownServer), cannot + ": " + reply.text);
     if (tries >= kTries || (rules.stopping && *rules.stopping)) break;
-    const std::chrono::milliseconds pause = pauseBefore(tries + 1);
-    if (rules.pause)
-      rules.pause(pause);
-    else
-      std::this_thread::sleep_for(pause);
+    std::this_thread::sleep_for(pauseBefore(tries + 1));
   }
   throw data::ServiceFailure(serviceName(shownServer), cannot + " after " + std::to_string(tries) +
                                                            (tries == 1 ? " try: " : " tries: ") + reply.text);

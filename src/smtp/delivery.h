@@ -4,7 +4,6 @@
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +17,9 @@ inline constexpr int kTries = 3;
 struct DeliveryRules {
   mail::RateGate* gate = nullptr;                  // the run's pace, or none
   const std::atomic<bool>* stopping = nullptr;     // no further try once set
-  // Waits between tries (the pauses grow: 1 s, then 3 s); tests pass their own.
-  std::function<void(std::chrono::milliseconds)> pause;
 };
 
-// The pause before try `next` (from 2).
+// The pause before try `next` (from 2): the pauses grow, 1 s, then 3 s.
 std::chrono::milliseconds pauseBefore(int next);
 
 // Sends the message and returns the server's acceptance. Throws
