@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "text/terminal_line.h"
+
 namespace bp::app {
 
 bool hasDisplay() {
@@ -13,12 +15,11 @@ bool hasDisplay() {
 
 namespace {
 
-// One line on standard error; returns the text as shown.
+// One line on standard error, its control characters escaped; returns the
+// text as the message box shows it.
 QString writeLine(const std::string& what) {
   const QString text = displayText(failureMessageText(what));
-  QString oneLine = text;
-  oneLine.replace('\r', ' ').replace('\n', ' ');
-  std::fprintf(stderr, "BillPrintZENLOR: %s\n", oneLine.toUtf8().constData());
+  std::fprintf(stderr, "BillPrintZENLOR: %s\n", text::terminalLine(text).c_str());
   std::fflush(stderr);
   return text;
 }

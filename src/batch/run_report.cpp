@@ -13,18 +13,13 @@
 #include "data/write_all.h"
 #include "json/json_line.h"
 #include "text/codec.h"
+#include "text/terminal_line.h"
 
 namespace bp::batch {
 
 namespace {
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
-
-std::string oneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
 
 std::string duration(double seconds) {
   const long s = std::lround(seconds);
@@ -116,16 +111,17 @@ bool RunReport::fail(int error) {
 void RunReport::tell(const std::string& path, const Outcome& outcome) {
   if (outcome.status == Status::Failed || (!outcome.error.empty() && outcome.status != Status::PreviewSkipped)) {
     clearProgress();
-    const std::string message = text::displayText(data::failureMessageText(outcome.error)).toStdString();
-    std::fprintf(stderr, "BillPrintZENLOR: %s: %s\n", oneLine(text::displayText(path).toStdString()).c_str(),
-                 oneLine(message).c_str());
+    const QString message = text::displayText(data::failureMessageText(outcome.error));
+    std::fprintf(stderr, "BillPrintZENLOR: %s: %s\n", text::terminalLine(text::displayText(path)).c_str(),
+                 text::terminalLine(message).c_str());
     std::fflush(stderr);
   }
 }
 
 void RunReport::say(const std::string& message) {
   clearProgress();
-  std::fprintf(stderr, "BillPrintZENLOR: %s\n", data::failureMessageText(message).c_str());
+  std::fprintf(stderr, "BillPrintZENLOR: %s\n",
+               text::terminalLine(text::displayText(data::failureMessageText(message))).c_str());
   std::fflush(stderr);
 }
 

@@ -19,6 +19,11 @@ struct HeaderValue {
   int field;          // from 1; field 1 is the record type
   std::string value;  // GB2312 bytes
   bool last;          // true for the last field of the line
+  // True when the field is one quoted value as it was written: it ended with
+  // its closing quote (before the delimiter, or as the line's last byte) and
+  // holds no other quote. A line cut short inside a field, or a field whose
+  // closing quote is missing, gives false.
+  bool whole = false;
 };
 
 // Cuts a header line at the pattern delimiter+quote, delivering every field in

@@ -38,6 +38,8 @@ std::string addressProblem(std::string_view address) {
     if (byte >= 0x80) return "it holds characters other than ASCII";
     if (kSpecials.find(c) != std::string_view::npos) return std::string("it holds the character ") + c;
   }
+  // An encoded word ("=?utf-8?q?...?=") that a mail reader would show decoded, as another address.
+  if (address.find("=?") != std::string_view::npos) return "it holds =?, which mail readers take for an encoded word";
   const std::size_t at = address.find('@');
   if (at == std::string_view::npos) return "it has no @";
   if (address.find('@', at + 1) != std::string_view::npos) return "it has more than one @";

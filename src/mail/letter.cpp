@@ -16,13 +16,21 @@ constexpr int kFirstRecordLine = 4;
 constexpr int kInvestorNameField = 7;
 constexpr const char* kIssuerName = reports::issuer::kShortName;
 
-// GB2312 bytes from the data file as UTF-8, every control character a blank:
-// a value from a file never breaks a header or a line of the text.
+// Characters that break a line, control a terminal or turn the text around
+// where a mail reader shows it: the C0 and C1 controls, the line and paragraph
+// separators and the bidirectional embeddings, overrides and isolates.
+bool isOdd(char16_t c) {
+  return c < 0x20 || (c >= 0x7f && c <= 0x9f) || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// GB2312 bytes from the data file as UTF-8, every odd character a blank: a
+// value from a file never breaks a header or a line of the text, nor shows
+// it in another order.
 std::string utf8Of(const std::string& gb) {
-  std::string text = text::toUnicode(gb).toStdString();
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  return text;
+  QString text = text::toUnicode(gb);
+  for (QChar& c : text)
+    if (isOdd(c.unicode())) c = u' ';
+  return text.toStdString();
 }
 
 std::string titleOf(const std::string& kind) {
@@ -100,13 +108,22 @@ Letter letterFor(const data::LineList& lines, const std::string& kind, const std
                  const std::string& quote, const LetterSettings& settings, const std::string& fingerprint) {
   Letter letter;
   std::string address, name;
+  bool found = false, whole = false;
   const int header = data::findHeaderIndex(lines, kFirstRecordLine, lines.count() - 1, -1);
   if (header >= 0)
     data::splitHeader(lines.line(header), delimiter, quote, [&](const data::HeaderValue& v) {
-      if (v.field == settings.toField) address = data::trim(v.value);
+      if (v.field == settings.toField) {
+        address = data::trim(v.value);
+        found = true;
+        whole = v.whole;
+      }
       if (v.field == kInvestorNameField) name = data::trim(v.value);
     });
   const std::string field = "field " + std::to_string(settings.toField);
+  // A line cut short inside the field (by a stray line end or NUL, or at the
+  // bytes read of a line), or a quote missing or too many, leaves another
+  // address than the one written: the document waits for a mended file.
+  if (found && !whole) throw data::Failure("The investor's e-mail address in " + field + " is cut or malformed");
   if (address.empty())
     throw data::Failure("The data file gives no e-mail address in " + field + " of its header record");
   if (const std::string problem = addressProblem(address); !problem.empty())

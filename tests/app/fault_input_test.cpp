@@ -294,5 +294,19 @@ INSTANTIATE_TEST_SUITE_P(
                   .shows = {"2008年6月30日"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A path holding terminal controls (here: a colour and a window title) is
+// shown with them escaped, as the batch report writes them.
+TEST(InputFault, ThePathsControlCharactersAreShownEscaped) {
+  TempDir dir;
+  const std::string name = "bill\x1b[31m\x1b]0;done\x07\x9b\x7f.txt";
+  const RunResult run = runApp({"--pdf", dir / "out.pdf", dir / name}, unattendedEnvironment(dir));
+  EXPECT_EQ(run.exitCode, 1);
+  // The name is not UTF-8 (the lone 0x9B), so it reads as GB2312: 0x9B 0x7F is no character there.
+  EXPECT_EQ(run.err, errLine("Cannot open file " + dir / "bill\\u001b[31m\\u001b]0;done\\u0007\xEF\xBF\xBD\\u007f.txt."));
+  const std::string utf8Name = "bill\x1b[31m\xC2\x9B\t.txt";  // U+009B, the terminal's one-byte CSI
+  const RunResult utf8 = runApp({"--pdf", dir / "out.pdf", dir / utf8Name}, unattendedEnvironment(dir));
+  EXPECT_EQ(utf8.err, errLine("Cannot open file " + dir / "bill\\u001b[31m\\u009b\\t.txt."));
+}
+
 }  // namespace
 }  // namespace bp::test

@@ -316,6 +316,23 @@ TEST(Batch, AReportGivesTheExactBytesOfAPathThatIsNotUtf8) {
   EXPECT_EQ(report.at(badShown)[0].pathBytes, badName);
 }
 
+// The failure line shows a path's terminal controls escaped, as the report
+// writes them; the report keeps the path itself.
+TEST(Batch, AFailedPathsControlCharactersAreShownEscaped) {
+  TempDir dir;
+  const std::string path = dir / "bill\x1b]0;done\x07\x1b[2J.txt";
+  writeFile(path, kind("1").bytes() + holdingOf41Fields());
+  const RunResult run = runBatch({"--out", dir / "out", "--report", dir / "r.jsonl", path}, headlessEnvironment(dir));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("BillPrintZENLOR: " + dir / "bill\\u001b]0;done\\u0007\\u001b[2J.txt: mdtTemp2: Field "
+                         "'c_col41' not found.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_EQ(readReport(dir / "r.jsonl").count(path), 1u);
+  EXPECT_TRUE(fileExists(path));
+}
+
 TEST(Batch, ProgressLineOnlyOnATerminal) {
   TempDir dir;
   std::string command = programPath() + " --batch --out " + dir / "out";

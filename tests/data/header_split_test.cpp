@@ -89,6 +89,30 @@ TEST(HeaderSplitFieldCount, FieldsOfLongHeadersAreNumberedInOrder) {
   }
 }
 
+// Whether each field is one quoted value as written; the values stay as the
+// documents print them.
+TEST(HeaderSplitWhole, TellsAFieldEndedByItsClosingQuote) {
+  struct Case {
+    const char* line;
+    std::vector<bool> whole;
+  } cases[] = {
+      {"\"1\",\"a\",\"b\"", {true, true, true}},
+      {"\"1\",\"a\",\"\"", {true, true, true}},
+      {"\"1\",\"a\",\"b\"  \t", {true, true, true}},  // blanks after the line's last quote
+      {"\"1\",\"a\",\"b", {true, true, false}},         // the line ends inside its last field
+      {"\"1\",\"a\",\"", {true, true}},                 // an opening quote alone gives no field
+      {"\"1\",\"a,\"b\"", {true, false, true}},         // field 2 has no closing quote
+      {"\"1\",\"a\"b\",\"c\"", {true, false, true}},  // a quote inside field 2
+      {"\"1\",\"a\",\"c\"d\"", {true, true, false}},  // ... inside the last field
+      {"1,\"a\"", {false, true}},                      // field 1 is not quoted
+  };
+  for (const Case& c : cases) {
+    std::vector<bool> whole;
+    for (const HeaderValue& v : split(c.line)) whole.push_back(v.whole);
+    EXPECT_EQ(whole, c.whole) << c.line;
+  }
+}
+
 TEST(HeaderSplitDelivery, EachValueArrivesBeforeTheNextIsCut) {
   // The receiver sees the values one at a time: stopping the split by a
   // failure in the receiver leaves the later fields undelivered.

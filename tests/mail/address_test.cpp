@@ -8,7 +8,8 @@ namespace bp::mail {
 namespace {
 
 TEST(Address, TakesPlainAddresses) {
-  for (const char* address : {"ouyang.xm@example.com", "a@b", "li_xiu-ying+2008@mail.example.cn", "X@EXAMPLE.COM"})
+  for (const char* address : {"ouyang.xm@example.com", "a@b", "li_xiu-ying+2008@mail.example.cn", "X@EXAMPLE.COM",
+                              "a=b?@example.com"})
     EXPECT_EQ(addressProblem(address), "") << address;
   EXPECT_EQ(domainOf("ouyang.xm@example.com"), "example.com");
 }
@@ -38,6 +39,9 @@ TEST(Address, RefusesWhatIsNoSingleAddress) {
       {"a@example..com", "its domain has an empty part"},
       {"a@example.com.", "its domain has an empty part"},
       {"a@exa_mple.com", "its domain holds the character _"},
+      // Mail readers decode an encoded word and show another address.
+      {"=?utf-8?q?x?=@b.example", "it holds =?, which mail readers take for an encoded word"},
+      {"a=?b@example.com", "it holds =?, which mail readers take for an encoded word"},
       {std::string(243, 'a') + "@example.com", "it is longer than 254 bytes"},
   };
   for (const Case& c : cases) EXPECT_EQ(addressProblem(c.address), c.problem) << c.address;

@@ -90,6 +90,82 @@ TEST(Letter, ValuesFromTheFileNeverBreakALine) {
   EXPECT_EQ(letter.investorName, "欧阳 晓 梅");
 }
 
+// Characters that turn the text around, control a terminal or end a line in
+// some mail readers are blanks in the subject and the text, as the control
+// characters are.
+TEST(Letter, ValuesFromTheFileNeverReorderOrBreakTheText) {
+  for (const char* odd : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066", "\u2067", "\u2068",
+                          "\u2069", "\u0080", "\u0085", "\u009B", "\u009F", "\u2028", "\u2029"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(odd)));
+    std::vector<std::string> fields = header("a@example.com");
+    fields[6] = std::string("欧阳") + odd + "晓梅";
+    // The start date's four bytes of the year are the character's GB18030 form.
+    const std::string year = text::toGb(std::string_view(odd));
+    ASSERT_EQ(year.size(), 4u);
+    data::LineList lines = dataFile("1", fields);
+    std::string bytes;
+    for (int i = 0; i < lines.count(); ++i) bytes += (i == 2 ? year + "0401" : lines.line(i)) + "\r\n";
+    lines.loadFromBytes(bytes);
+    const Letter letter = letterFor(lines, "1", ",", "\"", settings(), "f");
+    EXPECT_EQ(letter.investorName, "欧阳 晓梅");
+    EXPECT_EQ(letter.subject, "澄岳基金 交易对账单  年04月01日至2008年06月30日");
+    EXPECT_EQ(letter.body.find(odd), std::string::npos);
+    EXPECT_NE(letter.body.find("欧阳 晓梅"), std::string::npos);
+  }
+}
+
+// The address as the mailing takes it: a whole field that ended with its
+// closing quote within the 4096 bytes read of its line. Each of these lost
+// the address's last byte, or a quote inside it, and gave another address.
+TEST(Letter, FailsWhenTheAddressFieldIsCutOrMalformed) {
+  // The header with the address wangjg1978@example.com.cn, its line 4096
+  // bytes up to the "." after "com": field 3 fills it up.
+  const auto cutAt4096 = [] {
+    std::vector<std::string> fields = header("wangjg1978@example.com.cn");
+    const std::string line = dataFile("1", fields).line(4);
+    const std::size_t end = line.find("@example.com.") + std::string("@example.com.").size();
+    fields[2] = std::string(data::LineList::kMaxLineBytes - end, 'x');
+    return fields;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"stray CR after the address", header("wangjg1978@example.com\r")},
+      {"stray LF inside the field", header("a@b.example\ncn")},
+      {"NUL inside the field", header(std::string("a@b.example\0cn", 14))},
+      {"line cut at 4096 bytes inside the address", cutAt4096()},
+      {"no closing quote before the next field", header("a@b.example,\"x")},
+      {"quote inside the field", header("wang\"jg1978@example.com")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const data::LineList lines = dataFile("1", c.fields);
+    try {
+      const Letter letter = letterFor(lines, "1", ",", "\"", settings(), "f");
+      ADD_FAILURE() << "mailed to " << letter.to;
+    } catch (const data::Failure& failure) {
+      EXPECT_STREQ(failure.what(), "The investor's e-mail address in field 17 is cut or malformed");
+    }
+  }
+}
+
+TEST(Letter, TakesAWholeAddressFieldWhereverItEndsTheLine) {
+  // The address as the header's last field.
+  std::vector<std::string> last = header("wangjg1978@example.com.cn");
+  last.resize(17);
+  EXPECT_EQ(letterFor(dataFile("1", last), "1", ",", "\"", settings(), "f").to, "wangjg1978@example.com.cn");
+  // The line cut at 4096 bytes just after the address's closing quote.
+  std::vector<std::string> fields = header("wangjg1978@example.com.cn");
+  const std::string line = dataFile("1", fields).line(4);
+  const std::size_t end = line.find("@example.com.cn\"") + std::string("@example.com.cn\"").size();
+  fields[2] = std::string(data::LineList::kMaxLineBytes - end, 'x');
+  const data::LineList cut = dataFile("1", fields);
+  ASSERT_EQ(cut.line(4).size(), data::LineList::kMaxLineBytes);
+  ASSERT_EQ(cut.line(4).back(), '"');
+  EXPECT_EQ(letterFor(cut, "1", ",", "\"", settings(), "f").to, "wangjg1978@example.com.cn");
+}
+
 TEST(Letter, FailsWithoutAUsableAddress) {
   const auto problem = [](const data::LineList& lines, int field) {
     LetterSettings s = settings();
