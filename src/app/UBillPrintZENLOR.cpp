@@ -131,8 +131,9 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     return pages;
   }
   // A document that cannot be encrypted fails before its file is begun.
-  const batch::PdfForm made =
+  batch::PdfForm made =
       batch::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
+  if (!invocation_.pdfPath.empty()) made.fixedFonts = kindFonts.of(data::trim(MemoContent.line(0)), breakers);
   const pdf::PdfOptions form = made.options();
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.

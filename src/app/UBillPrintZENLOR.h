@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "batch/kind_fonts.h"
 #include "data/data_file.h"
 #include "data/line_list.h"
 #include "encryption/document_encryption.h"
@@ -32,6 +33,7 @@ class TFrmBillPrintZENLOR : public QWidget {
   QTimer* tmrAutoPrint;
   data::LineList MemoContent;  // the loaded bill data file
   layout::Breakers breakers;   // MemoText, mmoBusinName, mmoFundName
+  batch::KindFonts kindFonts;  // a PDF's fixed fonts, made while the timer counts
   std::string FieldDelimiter;
   std::string QuoteMark;
 

@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
   // and the document's template are made ready meanwhile.
   bp::app::TFrmBillPrintZENLOR window(parsed.invocation);
   try {
-    bp::app::warmUpForJob(bp::app::dataFilePath(parsed.invocation.argument1));
+    const std::string dataFile = bp::app::dataFilePath(parsed.invocation.argument1);
+    bp::app::warmUpForJob(dataFile);
+    if (!parsed.invocation.pdfPath.empty()) window.kindFonts.of(bp::app::peekDocumentKind(dataFile), window.breakers);
   } catch (const std::exception& e) {
     bp::app::reportFailure(e.what());
     return 1;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "batch/claim.h"
+#include "batch/kind_fonts.h"
 #include "batch/pdf_form.h"
 #include "data/data_file.h"
 #include "data/failure.h"
@@ -37,14 +38,16 @@ std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std:
 // The single job's document, made and put out (a PDF up to its last byte);
 // false when the file asks for a preview that a printing batch does not show.
 bool makeDocument(reports::Document& document, const data::LineList& lines, const std::string& output,
-                  const BatchOptions& options, security::DocumentSigner* signer, MadeFile& made) {
+                  const BatchOptions& options, security::DocumentSigner* signer, const pdf::FixedFonts* fixed,
+                  MadeFile& made) {
   Outcome& outcome = made.outcome;
   document.setInputs(options.fieldDelimiter, options.quoteMark, lines);
   document.TotalPages = engine::preparePassCount(document);
 
   if (!output.empty()) {
     // The document's PDF writer ends here, on this thread; only its file goes on.
-    const PdfForm form = pdfFormFor(document, options.pdfa, signer, options.passwords.get());
+    PdfForm form = pdfFormFor(document, options.pdfa, signer, options.passwords.get());
+    form.fixedFonts = fixed;
     made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form.options())->takeFile();
     outcome.status = Status::Written;
     outcome.output = output;
@@ -98,7 +101,7 @@ MadeFile::MadeFile(MadeFile&&) noexcept = default;
 MadeFile& MadeFile::operator=(MadeFile&&) noexcept = default;
 
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers, security::DocumentSigner* signer) {
+                      layout::Breakers& breakers, security::DocumentSigner* signer, KindFonts* kindFonts) {
   MadeFile made;
   made.path = path;
   made.started = std::chrono::steady_clock::now();
@@ -122,7 +125,8 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
     made.loaded = load(lines, made.claim->fd(), path);
     outcome.kind = data::trim(lines.line(0));
     if (std::unique_ptr<reports::Document> document = reports::createDocument(outcome.kind, breakers)) {
-      if (!makeDocument(*document, lines, output, options, signer, made)) {
+      const pdf::FixedFonts* fixed = kindFonts && !output.empty() ? kindFonts->of(outcome.kind, breakers) : nullptr;
+      if (!makeDocument(*document, lines, output, options, signer, fixed, made)) {
         outcome.status = Status::PreviewSkipped;
         outcome.error = "The data file asks for a preview, which a printing batch does not show; it is kept";
         return made;

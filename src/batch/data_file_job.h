@@ -34,6 +34,7 @@ class DocumentSigner;
 namespace bp::batch {
 
 class Claim;
+class KindFonts;
 
 // A data file whose document is made (or that failed on the way).
 struct MadeFile {
@@ -57,10 +58,12 @@ struct MadeFile {
 };
 
 // `output` is the PDF file to write, or "" to print on the run's queue; with a
-// signer, the PDF is signed (or, when it cannot be, not written). Never
-// throws: a failure is the outcome's error, and the file is kept.
+// signer, the PDF is signed (or, when it cannot be, not written); with
+// `kindFonts`, the PDF draws its template's glyphs with its kind's fixed
+// fonts. Never throws: a failure is the outcome's error, and the file is kept.
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers, security::DocumentSigner* signer = nullptr);
+                      layout::Breakers& breakers, security::DocumentSigner* signer = nullptr,
+                      KindFonts* kindFonts = nullptr);
 
 // Puts the files' PDFs in place as one group, each made durable; the files'
 // outcomes, in their order, each saying whether its data file is to be

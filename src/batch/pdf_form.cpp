@@ -3,7 +3,8 @@
 namespace bp::batch {
 
 pdf::PdfOptions PdfForm::options() const {
-  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure};
+  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure,
+          fixedFonts};
 }
 
 PdfForm pdfFormFor(const reports::Document& document, bool archival, security::DocumentSigner* signer,

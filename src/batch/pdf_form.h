@@ -17,6 +17,7 @@ struct PdfForm {
   bool archival = false;
   std::optional<pdf::Signing> signing;
   std::optional<pdf::Encryption> encryption;
+  const pdf::FixedFonts* fixedFonts = nullptr;  // of the document's kind, or none
 
   // The writer's options, pointing into this form.
   pdf::PdfOptions options() const;

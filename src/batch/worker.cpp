@@ -14,6 +14,7 @@
 #include "batch/data_file_job.h"
 #include "batch/finisher.h"
 #include "batch/frames.h"
+#include "batch/kind_fonts.h"
 #include "batch/mail_step.h"
 #include "batch/outcome.h"
 #include "data/write_all.h"
@@ -147,6 +148,7 @@ int serveDocuments(int requests, int results, int records, BegunCount& begun, co
     }
   }
   layout::Breakers breakers;
+  KindFonts kindFonts;  // made when a kind is first met, for all its documents
   // The files made are finished, in groups, on the finisher's thread while
   // the next ones are made. The outcomes go out in the order the files came;
   // a group's claims are held until the run has recorded its outcomes.
@@ -196,7 +198,7 @@ int serveDocuments(int requests, int results, int records, BegunCount& begun, co
       const std::string output = split == std::string::npos ? "" : request.substr(split + 1);
       MadeFile made;
       if (!unusable) {
-        made = makeDataFile(path, output, options, breakers, signer.get());
+        made = makeDataFile(path, output, options, breakers, signer.get(), &kindFonts);
       } else {
         made.path = path;
         made.started = std::chrono::steady_clock::now();

@@ -18,13 +18,30 @@ void PageText::line(std::string& c, const engine::TextLine& line, MarkedContent&
   for (std::size_t i = 0; i < line.text.size();) {
     const std::size_t n = text::gbCharLength(line.text, i);
     for (const PdfGlyph& g : faces_.glyphs(line.font, std::string_view(line.text).substr(i, n))) {
-      if (runs_.empty() || runs_.back().face != g.face) runs_.push_back({g.face, x, {}});
+      if (runs_.empty() || runs_.back().face != g.face || runs_.back().fixed != g.fixed)
+        runs_.push_back({g.face, g.fixed, x, {}});
       runs_.back().glyphs.push_back(&g);
       x += g.advance;
     }
     i += n;
   }
   const double px = line.font.px > 0 ? line.font.px : 1;
+  // Runs of embedded faces follow one another in one text object: each one's
+  // advances end where the layout puts the next.
+  const bool synthesisedBold = line.font.bold && std::any_of(runs_.begin(), runs_.end(), [](const Run& run) {
+    return run.face->file && !run.face->file->boldFace();
+  });
+  const bool embedded = std::all_of(runs_.begin(), runs_.end(), [](const Run& run) { return run.face->file; });
+  if (embedded && !synthesisedBold && !runs_.empty()) {
+    marks.draw();
+    begin(c, runs_.front(), px, runs_.front().x, line.baseline);
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+      if (i > 0) font(c, runs_[i], px);
+      glyphs(c, runs_[i], px);
+    }
+    c += "ET\n";
+    return;
+  }
   for (const Run& run : runs_) {
     marks.draw();
     if (!run.face->file) {
@@ -43,11 +60,28 @@ void PageText::line(std::string& c, const engine::TextLine& line, MarkedContent&
 }
 
 void PageText::show(std::string& c, const Run& run, double px, double x, double baseline) {
-  c += "BT /" + run.face->resource + ' ';
+  begin(c, run, px, x, baseline);
+  glyphs(c, run, px);
+  c += "ET\n";
+}
+
+void PageText::begin(std::string& c, const Run& run, double px, double x, double baseline) {
+  c += "BT ";
+  font(c, run, px);
+  syntax::appendNumbers(c, {1, 0, 0, -1, x, baseline});
+  c += "Tm ";
+}
+
+void PageText::font(std::string& c, const Run& run, double px) {
+  c += '/';
+  c += run.fixed ? run.face->fixedResource : run.face->resource;
+  c += ' ';
   syntax::appendNumbers(c, {px});
   c += "Tf ";
-  syntax::appendNumbers(c, {1, 0, 0, -1, x, baseline});
-  c += "Tm [<";
+}
+
+void PageText::glyphs(std::string& c, const Run& run, double px) {
+  c += "[<";
   for (const PdfGlyph* g : run.glyphs) {
     syntax::appendHex16(c, g->glyph);
     // The face's own advance may differ from the layout's: correct it.
@@ -58,7 +92,7 @@ void PageText::show(std::string& c, const Run& run, double px, double x, double 
       c += " <";
     }
   }
-  c += ">] TJ ET\n";
+  c += ">] TJ ";
 }
 
 void PageText::outline(std::string& c, const Run& run, double px, double baseline) {

@@ -1,6 +1,6 @@
 // Lines of text in a page's content stream. Each character is drawn with the
 // glyph of the face Qt draws it with (PdfFaces); runs of glyphs of one face
-// share a text-showing operator, their advances set to the layout's. A face
+// (and of its fixed font or its own) share a text-showing operator, their advances set to the layout's. A face
 // that is not embedded is drawn as the outlines of its glyphs.
 #pragma once
 #include <string>
@@ -23,10 +23,14 @@ class PageText {
  private:
   struct Run {
     PdfFace* face;
+    bool fixed;  // drawn with the face's fixed font
     double x;
     std::vector<const PdfGlyph*> glyphs;
   };
   static void show(std::string& c, const Run& run, double px, double x, double baseline);
+  static void begin(std::string& c, const Run& run, double px, double x, double baseline);
+  static void font(std::string& c, const Run& run, double px);
+  static void glyphs(std::string& c, const Run& run, double px);
   static void outline(std::string& c, const Run& run, double px, double baseline);
 
   PdfFaces& faces_;

@@ -1,5 +1,7 @@
 #include "pdf/pdf_faces.h"
 
+#include "pdf/fixed_fonts.h"
+
 namespace bp::pdf {
 
 // A font's own face is the document's from the font's first use on, whether
@@ -20,13 +22,19 @@ PdfFace* PdfFaces::faceOf(const FontFace* source, const QRawFont& raw) {
   auto face = std::make_unique<PdfFace>();
   face->raw = raw;
   face->file = source->file.get();
-  if (face->file) {
-    face->object = newObject_();
-    face->resource = "F" + std::to_string(face->object);
-  }
+  // Without fixed fonts a face has its font from its first use on; with
+  // them, each of its two from the first glyph it draws.
+  if (face->file && fixed_) face->fixed = fixed_->face(*face->file);
+  if (face->file && !fixed_) face->object = newFont(face->resource);
   faces_.push_back(std::move(face));
   faceBySource_.emplace(source, faces_.back().get());
   return faces_.back().get();
+}
+
+int PdfFaces::newFont(std::string& resource) {
+  const int object = newObject_();
+  resource = "F" + std::to_string(object);
+  return object;
 }
 
 const std::vector<PdfGlyph>& PdfFaces::glyphs(const text::Font& font, std::string_view gbChar) {
@@ -36,8 +44,13 @@ const std::vector<PdfGlyph>& PdfFaces::glyphs(const text::Font& font, std::strin
   std::vector<PdfGlyph> out;
   for (const FoundGlyph& g : cache_.glyphs(font, gbChar)) {
     PdfFace* face = faceOf(g.face, g.raw);
-    if (face->file) face->unicode.emplace(static_cast<std::uint16_t>(g.glyph), g.text);
-    out.push_back({face, g.glyph, g.advance, g.own});
+    const bool fixed = face->fixed && face->fixed->holds(g.glyph);
+    if (fixed && !face->fixedObject) face->fixedObject = newFont(face->fixedResource);
+    if (face->file && !fixed) {
+      if (!face->object) face->object = newFont(face->resource);
+      face->unicode.emplace(static_cast<std::uint16_t>(g.glyph), g.text);
+    }
+    out.push_back({face, g.glyph, g.advance, g.own, fixed});
   }
   return f.byChar.emplace(key, std::move(out)).first->second;
 }

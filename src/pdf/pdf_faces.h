@@ -2,7 +2,9 @@
 // them: faces with TrueType outlines are embedded as subsets, their glyphs
 // addressed by the face's own numbers; a glyph of any other face is drawn as
 // its outline. Which glyph draws a character comes from the process's glyph
-// cache (glyph_cache.h).
+// cache (glyph_cache.h). Where the document's kind has fixed fonts
+// (fixed_fonts.h), a face's glyphs among them are drawn with its fixed font,
+// the others with its own.
 #pragma once
 #include <QRawFont>
 #include <cstdint>
@@ -18,13 +20,20 @@
 
 namespace bp::pdf {
 
+struct FixedFace;
+class FixedFonts;
+
 struct PdfFace {
   QRawFont raw;                      // at the size this document first met it
   const FontFile* file = nullptr;    // none: glyphs are drawn as outlines
-  int object = 0;                    // the Type0 font object
+  int object = 0;                    // the Type0 font object; 0 while the pages need none
   std::string resource;              // "F1"
   // The glyphs the pages use (those the subset keeps) and their text, for extraction.
   std::map<std::uint16_t, std::u16string> unicode;
+  // The face's fixed font, and its object once a page draws with it.
+  const FixedFace* fixed = nullptr;
+  int fixedObject = 0;
+  std::string fixedResource;
 };
 
 struct PdfGlyph {
@@ -32,12 +41,15 @@ struct PdfGlyph {
   std::uint32_t glyph = 0;   // the face's own number
   double advance = 0;        // px, as the layout measures it
   double own = 0;            // the face's advance in thousandths of the em (embedded faces)
+  bool fixed = false;        // drawn with the face's fixed font
 };
 
 class PdfFaces {
  public:
-  // `newObject` hands out PDF object numbers for the embedded faces.
-  explicit PdfFaces(std::function<int()> newObject) : newObject_(std::move(newObject)) {}
+  // `newObject` hands out PDF object numbers for the embedded faces; `fixed`
+  // are the fonts of the document's kind, or none.
+  explicit PdfFaces(std::function<int()> newObject, const FixedFonts* fixed = nullptr)
+      : newObject_(std::move(newObject)), fixed_(fixed) {}
 
   // The glyphs of one character (a GB code, gbCharLength bytes) in the font;
   // control characters have none.
@@ -53,7 +65,10 @@ class PdfFaces {
   FontGlyphs& of(const text::Font& font);
   PdfFace* faceOf(const FontFace* face, const QRawFont& raw);
 
+  int newFont(std::string& resource);
+
   std::function<int()> newObject_;
+  const FixedFonts* fixed_;
   GlyphCache& cache_ = GlyphCache::instance();
   std::vector<std::unique_ptr<PdfFace>> faces_;
   std::unordered_map<const FontFace*, PdfFace*> faceBySource_;

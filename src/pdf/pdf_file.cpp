@@ -61,7 +61,7 @@ struct PdfFile::Impl {
         archival(options.archival),
         file(std::make_unique<data::PlacedFile>(path)),
         objects([this](std::string_view bytes) { write(bytes); }),
-        faces([this] { return objects.add(); }),
+        faces([this] { return objects.add(); }, options.fixedFonts),
         pictures(objects),
         tree(options.structure),
         content(faces, pictures, tree) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "pdf/fixed_fonts.h"
 #include "pdf/font_subset.h"
 #include "pdf/pdf_bytes.h"
 
@@ -12,25 +13,10 @@ using syntax::reference;
 
 namespace {
 
-// The fonts are written for every job, a subset of their own: speed over size.
-constexpr int kFontLevel = 1;
-
-// A subset's name carries a tag of six capitals of its own, made of its object number.
-std::string subsetName(const PdfFace& face) {
-  std::string name;
-  for (int n = face.object, i = 0; i < 6; ++i, n /= 26) name += static_cast<char>('A' + n % 26);
-  const std::string& postscript = face.file->postscriptName();
-  return name + '+' + (postscript.empty() ? std::string("Font") : postscript);
-}
-
 // The widths of the glyphs used, in ranges of one width ("first last width"):
 // a range may span glyph numbers no page uses, which are never shown.
-std::string cidFont(const PdfObjects& objects, const std::string& name, const FontFile& file,
-                    const std::vector<std::uint32_t>& glyphs, int descriptor, int cidToGidMap) {
-  std::string out = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo << /Registry " +
-                    objects.literal("Adobe") + " /Ordering " + objects.literal("Identity") +
-                    " /Supplement 0 >> /FontDescriptor " +
-                    reference(descriptor) + " /CIDToGIDMap " + reference(cidToGidMap) + " /W [";
+std::string widths(const FontFile& file, const std::vector<std::uint32_t>& glyphs) {
+  std::string out;
   for (std::size_t i = 0; i < glyphs.size();) {
     const double width = file.advance(glyphs[i]);
     std::size_t last = i;
@@ -40,11 +26,17 @@ std::string cidFont(const PdfObjects& objects, const std::string& name, const Fo
     out += last + 1 < glyphs.size() ? " " : "";
     i = last + 1;
   }
-  return out + "] >>";
+  return out;
 }
 
-std::string descriptor(const std::string& name, const FontFile& file, const std::vector<std::uint32_t>& glyphs,
-                       int fontFile) {
+std::string cidFont(const PdfObjects& objects, const FontParts& parts, int descriptor, int cidToGidMap) {
+  return "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + parts.name + " /CIDSystemInfo << /Registry " +
+         objects.literal("Adobe") + " /Ordering " + objects.literal("Identity") + " /Supplement 0 >> /FontDescriptor " +
+         reference(descriptor) + " /CIDToGIDMap " + reference(cidToGidMap) + " /W [" + parts.widths + "] >>";
+}
+
+// The descriptor's entries up to its font file, which the file's object names.
+std::string descriptor(const std::string& name, const FontFile& file, const std::vector<std::uint32_t>& glyphs) {
   std::string out = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [";
   const std::array<double, 4> box = file.box(glyphs);
   for (int i = 0; i < 4; ++i) {
@@ -59,7 +51,7 @@ std::string descriptor(const std::string& name, const FontFile& file, const std:
   syntax::appendNumber(out, file.ascent());
   out += " /StemV ";
   syntax::appendNumber(out, file.stemV());
-  return out + " /FontFile2 " + reference(fontFile) + " >>";
+  return out;
 }
 
 // The text of each glyph of the subset, a hundred glyphs a block.
@@ -85,35 +77,64 @@ std::string toUnicode(const std::map<std::uint16_t, std::u16string>& unicode) {
   return cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
-void writeFace(PdfObjects& objects, PdfFace& face) {
-  const FontFile& file = *face.file;
-  std::vector<std::uint32_t> glyphs;  // ascending
-  for (const auto& used : face.unicode) glyphs.push_back(used.first);
-  const FontSubset subset = fontSubset(file, glyphs);
-  const std::string name = subsetName(face);
+void writeFont(PdfObjects& objects, int number, const FontParts& parts) {
   const int cid = objects.add(), fontDescriptor = objects.add(), fontFile = objects.add(), cmap = objects.add(),
             cidToGid = objects.add();
-  objects.object(face.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                                  " /Encoding /Identity-H /DescendantFonts [" + reference(cid) + "] /ToUnicode " +
-                                  reference(cmap) + " >>");
-  objects.object(cid, cidFont(objects, name, file, glyphs, fontDescriptor, cidToGid));
-  objects.object(fontDescriptor, descriptor(name, file, glyphs, fontFile));
-  objects.deflated(fontFile, "/Length1 " + std::to_string(subset.file.size()) + ' ', subset.file, kFontLevel);
-  objects.deflated(cmap, "", toUnicode(face.unicode), kFontLevel);
-  objects.deflated(cidToGid, "", subset.cidToGidMap, kFontLevel);
+  objects.object(number, "<< /Type /Font /Subtype /Type0 /BaseFont /" + parts.name +
+                             " /Encoding /Identity-H /DescendantFonts [" + reference(cid) + "] /ToUnicode " +
+                             reference(cmap) + " >>");
+  objects.object(cid, cidFont(objects, parts, fontDescriptor, cidToGid));
+  objects.object(fontDescriptor, parts.descriptor + " /FontFile2 " + reference(fontFile) + " >>");
+  objects.stream(fontFile, "/Length1 " + std::to_string(parts.fileLength) + " /Filter /FlateDecode ", parts.file);
+  objects.stream(cmap, "/Filter /FlateDecode ", parts.toUnicode);
+  objects.stream(cidToGid, "/Filter /FlateDecode ", parts.cidToGidMap);
 }
 
 }  // namespace
 
+std::string subsetName(std::uint32_t tag, const FontFile& file) {
+  std::string name;
+  for (int i = 0; i < 6; ++i, tag /= 26) name += static_cast<char>('A' + tag % 26);
+  const std::string& postscript = file.postscriptName();
+  return name + '+' + (postscript.empty() ? std::string("Font") : postscript);
+}
+
+FontParts fontParts(const FontFile& file, const std::map<std::uint16_t, std::u16string>& unicode,
+                    const std::string& name, int level) {
+  std::vector<std::uint32_t> glyphs;  // ascending
+  for (const auto& used : unicode) glyphs.push_back(used.first);
+  const FontSubset subset = fontSubset(file, glyphs);
+  FontParts parts;
+  parts.name = name;
+  parts.widths = widths(file, glyphs);
+  parts.descriptor = descriptor(name, file, glyphs);
+  parts.fileLength = subset.file.size();
+  parts.file = syntax::deflate(subset.file, level);
+  parts.toUnicode = syntax::deflate(toUnicode(unicode), level);
+  parts.cidToGidMap = syntax::deflate(subset.cidToGidMap, level);
+  return parts;
+}
+
+// A face's own font holds the glyphs its pages draw that are not among the
+// fixed ones; its subset's tag is made of its object number.
 void writeFonts(PdfObjects& objects, PdfFaces& faces) {
-  for (const auto& face : faces.faces())
-    if (face->file) writeFace(objects, *face);
+  for (const auto& face : faces.faces()) {
+    if (!face->file) continue;
+    if (face->fixedObject) writeFont(objects, face->fixedObject, face->fixed->parts);
+    if (face->object)
+      writeFont(objects, face->object,
+                fontParts(*face->file, face->unicode, subsetName(static_cast<std::uint32_t>(face->object), *face->file),
+                          kDocumentFontLevel));
+  }
 }
 
 std::string fontResources(const PdfFaces& faces) {
   std::string out;
-  for (const auto& face : faces.faces())
-    if (face->file) out += " /" + face->resource + ' ' + reference(face->object);
+  for (const auto& face : faces.faces()) {
+    if (!face->file) continue;
+    if (face->fixedObject) out += " /" + face->fixedResource + ' ' + reference(face->fixedObject);
+    if (face->object) out += " /" + face->resource + ' ' + reference(face->object);
+  }
   return out;
 }
 

@@ -216,6 +216,33 @@ class Font:
         self.width = 2 if font.get("/Subtype") == "/Type0" else 1
         unicode = font.get("/ToUnicode")
         self.to_unicode = ToUnicode(pdf.data(unicode)) if unicode else None
+        # The glyph widths of a CID font (thousandths of the text size), to
+        # follow the text position from one text-showing operator to the next.
+        descendants = pdf.get(font.get("/DescendantFonts")) or []
+        cid_font = (pdf.get(descendants[0]) or {}) if descendants else {}
+        self.default_width = cid_font.get("/DW", 1000)
+        self.widths = {}
+        w = pdf.get(cid_font.get("/W")) or []
+        k = 0
+        while k + 1 < len(w):
+            first, rest = w[k], pdf.get(w[k + 1])
+            if isinstance(rest, list):
+                for n, width in enumerate(rest):
+                    self.widths[first + n] = width
+                k += 2
+            elif k + 2 < len(w):
+                for cid in range(first, rest + 1):
+                    self.widths[cid] = w[k + 2]
+                k += 3
+            else:
+                break
+
+    def advance(self, raw):
+        """The widths of shown bytes, in thousandths of the text size."""
+        if self.width != 2:
+            return 0
+        return sum(self.widths.get(int.from_bytes(raw[k:k + 2], "big"), self.default_width)
+                   for k in range(0, len(raw) - 1, 2))
 
     def decode(self, raw):
         """The text of shown bytes; codes the map lacks as None."""
@@ -258,6 +285,7 @@ class Content:
         operands = []
         gstack = []
         tm = tlm = [1, 0, 0, 1, 0, 0]
+        size = 0
         leading = 0.0
         font = None
         depth_at_start = len(marks)
@@ -312,17 +340,23 @@ class Content:
                 tm = tlm = multiply([1, 0, 0, 1, 0, -leading], tlm)
             elif op == "Tf" and len(operands) >= 2:
                 font = self.font(resources, operands[-2][1])
+                size = operands[-1][1]
             elif op in TEXT_SHOWING:
                 if op in ("'", '"'):
                     tm = tlm = multiply([1, 0, 0, 1, 0, -leading], tlm)
                 shown = b""
+                moved = 0  # thousandths of the text size
                 for kind_, v in operands:
                     if kind_ == "string":
                         shown += v
                     elif kind_ == "array":
                         shown += b"".join(s for k, s in v if k == "string")
+                        moved -= sum(n for k, n in v if k == "number")
                 self.paint("text", marks)
                 self.show(font, shown, marks, multiply(tm, ctm))
+                if font is not None:
+                    moved += font.advance(shown)
+                tm = multiply([1, 0, 0, 1, moved / 1000 * size, 0], tm)
             elif op in PATH_PAINTING:
                 self.paint("path", marks)
             elif op == "BI":

@@ -143,6 +143,72 @@ TEST(Batch, EveryPdfIsTheSingleJobsPdf) {
   }
 }
 
+// Each embedded font of a PDF: its name, the digest of its font file as it
+// stands in the file, and the characters of its glyphs.
+struct EmbeddedFont {
+  std::string name, digest, text;
+};
+
+std::vector<EmbeddedFont> embeddedFonts(const std::string& pdf) {
+  const QString listed = runTool("python3", {BP_SOURCE_DIR "/tests/pdf/fonts-of.py", QString::fromStdString(pdf)});
+  std::vector<EmbeddedFont> fonts;
+  for (const QString& line : listed.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList parts = line.split(' ');
+    if (parts.size() < 3) continue;
+    fonts.push_back({parts[0].toStdString(), parts[1].toStdString(), parts.mid(2).join(' ').toStdString()});
+  }
+  return fonts;
+}
+
+// The template's glyphs are cut and compressed once per worker and kind: each
+// statement carries them as the same bytes, and the glyphs only its data
+// draws in a font of its own, which gives their text.
+TEST(Batch, AWorkersStatementsShareTheTemplatesFontAndDrawTheirDataInTheirOwn) {
+  TempDir dir;
+  const std::string sample = sampleBytes("statement");
+  const std::string name = text::toGb(std::string_view("王建国")), rare = text::toGb(std::string_view("鑫犇淼"));
+  std::string rareName = sample;
+  for (std::size_t at = rareName.find(name); at != std::string::npos; at = rareName.find(name, at))
+    rareName.replace(at, name.size(), rare);
+  writeFile(dir / "a.txt", sample);
+  writeFile(dir / "b.txt", rareName);
+  for (const std::string file : {"a", "b"})
+    ASSERT_EQ(runApp({"--keep", "--pdf", dir / file + "-single.pdf", dir / file + ".txt"}, headlessEnvironment(dir))
+                  .exitCode,
+              0);
+  const RunResult run = runBatch({"--keep", "--jobs", "1", "--out", dir / "out", dir / "a.txt", dir / "b.txt"},
+                                 headlessEnvironment(dir));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<EmbeddedFont> a = embeddedFonts(dir / "out/a.pdf"), b = embeddedFonts(dir / "out/b.pdf");
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  // One font of each is the template's: the same name, text and bytes.
+  const auto fixedOf = [](const std::vector<EmbeddedFont>& fonts, const std::vector<EmbeddedFont>& other) {
+    for (const EmbeddedFont& font : fonts)
+      for (const EmbeddedFont& same : other)
+        if (font.digest == same.digest && font.name == same.name && font.text == same.text) return &font;
+    return static_cast<const EmbeddedFont*>(nullptr);
+  };
+  const EmbeddedFont* fixed = fixedOf(a, b);
+  ASSERT_NE(fixed, nullptr);
+  for (const char* character : {"交", "易", "对", "账", "单"})
+    EXPECT_NE(fixed->text.find(character), std::string::npos) << character << " in " << fixed->text;
+  const EmbeddedFont& own = b[0].digest == fixed->digest ? b[1] : b[0];
+  for (const char* character : {"鑫", "犇", "淼"}) {
+    EXPECT_EQ(fixed->text.find(character), std::string::npos) << character;
+    EXPECT_NE(own.text.find(character), std::string::npos) << character << " in " << own.text;
+  }
+  // The pages read and look as the single job's.
+  for (const std::string file : {"a", "b"}) {
+    EXPECT_EQ(runTool("pdftotext", {"-layout", QString::fromStdString(dir / ("out/" + file + ".pdf")), "-"}),
+              runTool("pdftotext", {"-layout", QString::fromStdString(dir / file + "-single.pdf"), "-"}));
+    EXPECT_EQ(pagePixels(dir / ("out/" + file + ".pdf"), dir, file + "-batch"),
+              pagePixels(dir / file + "-single.pdf", dir, file + "-single"));
+  }
+  EXPECT_NE(runTool("pdftotext", {QString::fromStdString(dir / "out/b.pdf"), "-"}).indexOf(QString::fromUtf8("鑫犇淼")),
+            -1);
+}
+
 TEST(Batch, FilesFromAListAndTheRunsDelimiterAndQuote) {
   TempDir dir;
   BillFile piped = kind("2");
