@@ -29,7 +29,7 @@ struct FontParts {
 // A document's own fonts are cut for every document: speed over size. Fixed
 // fonts are made once for many: size over speed.
 inline constexpr int kDocumentFontLevel = 1;
-inline constexpr int kFixedFontLevel = 12;
+inline constexpr int kFixedFontLevel = 9;
 
 // The parts of the font of `unicode`'s glyphs (the face's own numbers, each
 // with its text) named `name`, compressed at `level`. Throws data::Failure
