@@ -20,7 +20,7 @@ namespace {
 // The batch options as given, checked once the whole line is read.
 struct BatchValues {
   std::string from, out, report, jobs, shard, delimiter, quote;
-  std::string mailToField, mailRate;
+  std::string mailToField, mailRate, mailTimeout;
 };
 
 // Options that take a value, and where the value goes.
@@ -54,6 +54,7 @@ std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& n
   if (name == "--mail-text") return &mail.textPath;
   if (name == "--mail-preview") return &mail.previewDir;
   if (name == "--mail-rate") return &batch.mailRate;
+  if (name == "--mail-timeout") return &batch.mailTimeout;
   return nullptr;
 }
 
@@ -140,7 +141,7 @@ std::string checkMailOptions(Invocation& inv, const BatchValues& values) {
         {"--mail-password-file", &mail.passwordPath}, {"--mail-from", &mail.from},
         {"--mail-from-name", &mail.fromName},  {"--mail-to-field", &values.mailToField},
         {"--mail-text", &mail.textPath},       {"--mail-preview", &mail.previewDir},
-        {"--mail-rate", &values.mailRate}};
+        {"--mail-rate", &values.mailRate},     {"--mail-timeout", &values.mailTimeout}};
     if (!mail.url.empty()) return "option --mail needs --batch with --out DIR and --encrypt";
     for (const auto& [name, value] : mailOnly)
       if (!value->empty()) return std::string("option ") + name + " needs --mail";
@@ -168,6 +169,11 @@ std::string checkMailOptions(Invocation& inv, const BatchValues& values) {
     if (error != std::errc() || stop != end || !(rate > 0) || rate > 100000)
       return "option --mail-rate needs a number of messages a second above 0";
     mail.rate = rate;
+  }
+  if (!values.mailTimeout.empty()) {
+    const std::optional<int> seconds = numberIn(values.mailTimeout, 1, mail::kLongestReplySeconds);
+    if (!seconds) return "option --mail-timeout needs a number of seconds from 1 to 600";
+    mail.replySeconds = *seconds;
   }
   return {};
 }
@@ -393,6 +399,9 @@ std::string usageText(const std::string& program) {
          "  --mail-preview DIR write each message to DIR/NAME.eml instead of sending\n"
          "                     it; no server is contacted, no data file is deleted\n"
          "  --mail-rate N      at most N messages a second in the whole run\n"
+         "  --mail-timeout SECONDS\n"
+         "                     how long to wait for each of the server's replies\n"
+         "                     (60 unless given; 1 to 600)\n"
          "\n"
          "The default printer is the CUPS default destination; as for lp, the PRINTER\n"
          "and LPDEST environment variables and ~/.cups/lpoptions override it.\n"

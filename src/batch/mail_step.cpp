@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "mail/maybe_delivered.h"
+
 namespace bp::batch {
 
 namespace {
@@ -47,6 +49,9 @@ void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& maile
       outcome.mailed = true;
       outcome.mailReply = sent.text;
     }
+  } catch (const mail::MaybeDelivered& e) {
+    keepUnmailed(outcome, failedWith(e));
+    outcome.mailUncertain = true;
   } catch (const std::exception& e) {
     keepUnmailed(outcome, failedWith(e));
   } catch (...) {

@@ -73,7 +73,7 @@ std::string encodeOutcome(const Outcome& outcome) {
         outcome.error, std::to_string(outcome.milliseconds), std::string(outcome.isSigned ? "1" : "0"),
         outcome.service, std::string(outcome.deleteWhenRecorded ? "1" : "0"), identityText(outcome.loaded),
         std::string(outcome.mailAsked ? "1" : "0"), std::string(outcome.mailed ? "1" : "0"), outcome.mailReply,
-        outcome.mailPreview}) {
+        outcome.mailPreview, std::string(outcome.mailUncertain ? "1" : "0")}) {
     bytes += field;
     bytes += kSeparator;
   }
@@ -81,7 +81,7 @@ std::string encodeOutcome(const Outcome& outcome) {
 }
 
 Outcome decodeOutcome(std::string_view bytes) {
-  std::array<std::string, 14> fields;
+  std::array<std::string, 15> fields;
   std::size_t at = 0;
   for (std::string& field : fields) {
     const std::size_t end = bytes.find(kSeparator, at);
@@ -109,6 +109,7 @@ Outcome decodeOutcome(std::string_view bytes) {
   outcome.mailed = fields[11] == "1";
   outcome.mailReply = fields[12];
   outcome.mailPreview = fields[13];
+  outcome.mailUncertain = fields[14] == "1";
   return outcome;
 }
 

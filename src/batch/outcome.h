@@ -31,9 +31,11 @@ struct Outcome {
   long milliseconds = 0;  // from taking the file up to its end
   std::string service;    // the outside service whose failure this is (data::ServiceFailure), or ""
   // A mailing run: the document was to be mailed; whether the server took it
-  // and its reply, or the preview file written instead.
+  // and its reply, or the preview file written instead; or whether the
+  // server may have it though it did not say so in time.
   bool mailAsked = false;
   bool mailed = false;
+  bool mailUncertain = false;
   std::string mailReply;
   std::string mailPreview;
   // The document is done and the run does not keep files: the run deletes the

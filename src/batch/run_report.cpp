@@ -51,6 +51,7 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
   if (outcome.isSigned) line["signed"] = true;
   if (outcome.mailAsked) {
     line["mailed"] = outcome.mailed;
+    if (outcome.mailUncertain) line["mail_uncertain"] = true;
     if (!outcome.mailReply.empty()) line["mail_reply"] = shown(outcome.mailReply);
     if (!outcome.mailPreview.empty()) line["mail_preview"] = shown(outcome.mailPreview);
   }

@@ -9,6 +9,11 @@ namespace bp::mail {
 // environment once read.
 inline constexpr const char* kPasswordVariable = "BILLPRINT_MAIL_PASSWORD";
 
+// How long the client waits for each of the server's replies, unless
+// --mail-timeout says otherwise, and the most it may say.
+inline constexpr int kReplySeconds = 60;
+inline constexpr int kLongestReplySeconds = 600;
+
 struct MailOptions {
   std::string url;           // --mail URL: smtp://HOST[:PORT] (STARTTLS) or smtps://HOST[:PORT]
   std::string caPath;        // --mail-ca FILE: the CA certificates of a private server
@@ -20,6 +25,7 @@ struct MailOptions {
   std::string textPath;      // --mail-text FILE: the registrar's own text (UTF-8)
   std::string previewDir;    // --mail-preview DIR: DIR/NAME.eml instead of sending
   double rate = 0;           // --mail-rate N: at most N messages a second in the run (0: no limit)
+  int replySeconds = kReplySeconds;  // --mail-timeout SECONDS: the wait for each reply
 
   bool mails() const { return !url.empty(); }
   bool previews() const { return !previewDir.empty(); }

@@ -27,8 +27,9 @@ class Mailer {
   virtual ~Mailer() = default;
   // Mails `message` (composeMessage's, for `letter`); `name` names the
   // preview file (NAME.eml). Throws data::ServiceFailure when the server
-  // cannot be used or keeps failing, data::Failure when it refuses the
-  // message.
+  // cannot be used or keeps failing, mail::MaybeDelivered (a ServiceFailure)
+  // when the server may have the message but did not say so in time,
+  // data::Failure when it refuses the message.
   virtual Sent mail(const mail::Letter& letter, const std::string& message, const std::string& name) = 0;
 };
 

@@ -22,6 +22,7 @@ smtp::ServerSettings settingsOf(const mail::MailOptions& options, const data::Se
   settings.user = options.user;
   settings.password = password;
   settings.heloDomain = std::string(mail::domainOf(options.from));
+  settings.replySeconds = options.replySeconds;
   return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "data/failure.h"
+#include "mail/maybe_delivered.h"
 
 namespace bp::smtp {
 
@@ -22,6 +23,10 @@ std::string deliver(SmtpClient& client, const std::string& shownServer, const st
     if (reply.verdict == Verdict::Accepted) return reply.text;
     if (reply.verdict == Verdict::Permanent) throw data::Failure(cannot + ": " + reply.text);
     if (reply.verdict == Verdict::Unusable) throw data::ServiceFailure(serviceName(shownServer), cannot + ": " + reply.text);
+    if (reply.verdict == Verdict::Unanswered)
+      throw mail::MaybeDelivered(serviceName(shownServer),
+                                 "Cannot tell whether the document to " + to + " was mailed through " + shownServer +
+                                     ": " + reply.text + "; the next run mails it again, with the same Message-ID");
     if (tries >= kTries || (rules.stopping && *rules.stopping)) break;
     std::this_thread::sleep_for(pauseBefore(tries + 1));
   }

@@ -1,6 +1,7 @@
 // A message handed to the mail server by the run's rules: paced by the run's
 // rate, a temporary failure tried again after growing pauses (at most
-// kTries tries), a permanent one given up at once.
+// kTries tries, each on a connection of its own), a permanent one given up
+// at once, one that may have arrived never sent again.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -24,9 +25,11 @@ std::chrono::milliseconds pauseBefore(int next);
 
 // Sends the message and returns the server's acceptance. Throws
 // data::ServiceFailure (the service "the mail server at URL") when the
-// server cannot be used or answered only with temporary failures, and
-// data::Failure when it refused the message for good; either names `to`, the
-// server and its last reply.
+// server cannot be used or answered only with temporary failures,
+// mail::MaybeDelivered (a ServiceFailure too, never tried again) when the
+// message went whole and its reply did not come, and data::Failure when it
+// refused the message for good; each names `to`, the server and its last
+// reply.
 std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from,
                     const std::string& to, std::string_view message, const DeliveryRules& rules);
 

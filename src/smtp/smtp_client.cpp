@@ -24,16 +24,20 @@ std::size_t readUpload(char* into, std::size_t size, std::size_t count, void* fr
 }
 
 // The server's replies as libcurl sees them, each one's last line. What the
-// client sends (the login among it) is never looked at.
+// client sends (the login among it) is never looked at. A login counts only
+// when it follows the last 220 (the greeting, or the go-ahead of STARTTLS
+// after which everything said before it is forgotten).
 int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* into) {
   if (type != CURLINFO_HEADER_IN) return 0;
   std::string line(data, size);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  auto& heard = *static_cast<SmtpClient::Heard*>(into);
-  if (line.rfind("250-AUTH", 0) == 0 || line.rfind("250 AUTH", 0) == 0) heard.loginOffered = true;
   // "250-..." continues a reply that its "250 ..." line ends.
-  if (line.size() >= 4 && line[3] == '-') return 0;
-  if (!line.empty()) heard.replies.push_back(std::move(line));
+  if (line.empty() || (line.size() >= 4 && line[3] == '-')) return 0;
+  auto& heard = *static_cast<SmtpClient::Heard*>(into);
+  const std::string_view code = std::string_view(line).substr(0, 3);
+  if (code == "220") heard.loggedIn = false;
+  if (code == "235") heard.loggedIn = true;
+  heard.replies.push_back(std::move(line));
   return 0;
 }
 
@@ -80,10 +84,30 @@ SmtpClient::~SmtpClient() {
   if (curl_) curl::library().easyCleanup(static_cast<CURL*>(curl_));
 }
 
+void SmtpClient::dropConnection() {
+  // The handle goes with every connection it holds; the next message makes one afresh.
+  const curl::CurlLibrary& c = curl::library();
+  if (curl_) c.easyCleanup(static_cast<CURL*>(curl_));
+  curl_ = c.easyInit();
+  connectionLoggedIn_ = false;
+}
+
+int SmtpClient::onPrereq(void* into, char*, char*, int, int) {
+  SmtpClient& client = *static_cast<SmtpClient*>(into);
+  long made = 0;  // connections made for this transaction: none when the kept one is taken again
+  curl::library().easyGetinfo(static_cast<CURL*>(client.performing_), CURLINFO_NUM_CONNECTS, &made);
+  if (made > 0) client.connectionLoggedIn_ = client.heard_.loggedIn;
+  if (client.settings_.user.empty() || client.connectionLoggedIn_) return CURL_PREREQFUNC_OK;
+  client.stoppedForLogin_ = true;
+  return CURL_PREREQFUNC_ABORT;
+}
+
 bool SmtpClient::prepare(void* handle, std::string& errorBuffer) {
   CURL* curl = static_cast<CURL*>(handle);
   const curl::CurlLibrary& c = curl::library();
   errorBuffer.assign(CURL_ERROR_SIZE, '\0');
+  performing_ = handle;
+  stoppedForLogin_ = false;
   const long tls = settings_.server.implicitTls ? CURLUSESSL_NONE
                    : settings_.server.loopback  ? CURLUSESSL_TRY
                                                 : CURLUSESSL_ALL;
@@ -94,11 +118,13 @@ bool SmtpClient::prepare(void* handle, std::string& errorBuffer) {
              c.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
-             c.easySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings_.replySeconds) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer.data()) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_VERBOSE, 1L) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_DEBUGFUNCTION, onDebug) == CURLE_OK &&
-             c.easySetopt(curl, CURLOPT_DEBUGDATA, &heard_) == CURLE_OK;
+             c.easySetopt(curl, CURLOPT_DEBUGDATA, &heard_) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_PREREQFUNCTION, onPrereq) == CURLE_OK &&
+             c.easySetopt(curl, CURLOPT_PREREQDATA, this) == CURLE_OK;
   if (set && !settings_.caPath.empty()) set = c.easySetopt(curl, CURLOPT_CAINFO, settings_.caPath.c_str()) == CURLE_OK;
   if (set && !settings_.user.empty())
     set = c.easySetopt(curl, CURLOPT_USERNAME, settings_.user.c_str()) == CURLE_OK &&
@@ -107,9 +133,14 @@ bool SmtpClient::prepare(void* handle, std::string& errorBuffer) {
   return set;
 }
 
-Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBuffer) const {
+Reply SmtpClient::noLogin() const {
+  return {Verdict::Unusable, "the server offers no login (AUTH) for the user " + settings_.user};
+}
+
+Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBuffer, bool messageWent) const {
   CURL* curl = static_cast<CURL*>(handle);
   const auto code = static_cast<CURLcode>(result);
+  if (stoppedForLogin_) return noLogin();
   long status = 0;
   curl::library().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   Reply reply;
@@ -118,6 +149,10 @@ Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBu
     reply.verdict = Verdict::Accepted;
     return reply;
   }
+  // The whole message and its end went out: only the server knows whether it kept it.
+  if (code == CURLE_OPERATION_TIMEDOUT && messageWent)
+    return {Verdict::Unanswered,
+            "no reply to the end of the message within " + std::to_string(settings_.replySeconds) + " s"};
   // The server's refusal where it gave one, else libcurl's reason.
   const bool refused = status >= 400 && status < 600 && reply.text.rfind(std::to_string(status) + " ", 0) == 0;
   if (!refused) {
@@ -134,6 +169,8 @@ Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBu
 }
 
 Reply SmtpClient::send(const std::string& from, const std::string& to, std::string_view message) {
+  if (!curl_) dropConnection();
+  if (!curl_) return {Verdict::Unusable, "the mail client cannot be started"};
   CURL* curl = static_cast<CURL*>(curl_);
   const curl::CurlLibrary& c = curl::library();
   std::string errorBuffer;
@@ -152,12 +189,15 @@ Reply SmtpClient::send(const std::string& from, const std::string& to, std::stri
   if (!set) {
     reply = {Verdict::Unusable, "the mail client cannot be set up"};
   } else {
-    reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer);
+    const int code = c.easyPerform(curl);
+    reply = outcomeOf(curl, code, errorBuffer, !message.empty() && upload.at == message.size());
   }
   // Nothing of this message stays with the handle.
   c.easySetopt(curl, CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));
   c.easySetopt(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
   c.slistFreeAll(recipients);
+  // A connection that failed may still owe a reply, or never logged in: it is not used again.
+  if (reply.verdict != Verdict::Accepted) dropConnection();
   return reply;
 }
 
@@ -167,12 +207,13 @@ Reply SmtpClient::check() {
   if (!curl) return {Verdict::Unusable, "the mail client cannot be started"};
   std::string errorBuffer;
   heard_ = {};
+  const bool keptLoggedIn = connectionLoggedIn_;  // the kept connection's, not this one's
   Reply reply{Verdict::Unusable, "the mail client cannot be set up"};
   if (prepare(curl, errorBuffer) && c.easySetopt(curl, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK)
-    reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer);
-  if (reply.verdict == Verdict::Accepted && !settings_.user.empty() && !heard_.loginOffered)
-    reply = {Verdict::Unusable, "the server offers no login (AUTH) for the user " + settings_.user};
+    reply = outcomeOf(curl, c.easyPerform(curl), errorBuffer, false);
+  if (reply.verdict == Verdict::Accepted && !settings_.user.empty() && !heard_.loggedIn) reply = noLogin();
   c.easyCleanup(curl);
+  connectionLoggedIn_ = keptLoggedIn;
   return reply;
 }
 

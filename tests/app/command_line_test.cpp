@@ -121,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
                                  "--mail-to-field", "17", "--mail-rate", "0"},
                                 "option --mail-rate needs a number of messages a second above 0"},
+                      UsageCase{"mail_timeout_zero",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                                 "--mail-to-field", "17", "--mail-timeout", "0"},
+                                "option --mail-timeout needs a number of seconds from 1 to 600"},
+                      UsageCase{"mail_timeout_too_long",
+                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                                 "--mail-to-field", "17", "--mail-timeout=601"},
+                                "option --mail-timeout needs a number of seconds from 1 to 600"},
+                      UsageCase{"mail_timeout_without_mail", {"--batch", "a", "--mail-timeout", "30"},
+                                "option --mail-timeout needs --mail"},
                       UsageCase{"mail_password_option", {"--batch", "a", "--mail-password", "secret"},
                                 "unknown option --mail-password"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -159,7 +169,7 @@ TEST(BatchOptions, TakeTheMailingOptions) {
       {"--batch", "a.txt", "--out", "o", "--encrypt", "--mail", "smtp://mail.zenlor.example:587", "--mail-ca", "ca.pem",
        "--mail-user", "registrar", "--mail-password-file", "pw", "--mail-from", "registrar@zenlor.example",
        "--mail-from-name", "澄岳基金", "--mail-to-field", "17", "--mail-text", "text.txt", "--mail-preview", "look",
-       "--mail-rate", "2.5"});
+       "--mail-rate", "2.5", "--mail-timeout", "300"});
   ASSERT_EQ(parsed.usageError, "");
   const mail::MailOptions& mail = parsed.invocation.batchOptions.mail;
   EXPECT_EQ(mail.url, "smtp://mail.zenlor.example:587");
@@ -172,6 +182,11 @@ TEST(BatchOptions, TakeTheMailingOptions) {
   EXPECT_EQ(mail.textPath, "text.txt");
   EXPECT_EQ(mail.previewDir, "look");
   EXPECT_EQ(mail.rate, 2.5);
+  EXPECT_EQ(mail.replySeconds, 300);
+  EXPECT_EQ(parseCommandLine({"--batch", "a.txt", "--out", "o", "--encrypt", "--mail", "smtps://m", "--mail-from",
+                              "r@z.example", "--mail-to-field", "17"})
+                .invocation.batchOptions.mail.replySeconds,
+            60);
 }
 
 TEST(HelpAndVersion, AreFlags) {

@@ -28,8 +28,13 @@ TEST(Outcome, CrossesThePipeWithItsServiceAndTheIdentityOfTheFileLoaded) {
                                                    "Cannot time-stamp the signature at http://127.0.0.1:1/: x"));
   Outcome changed = written;
   changed.loaded.reset();  // it changed while it was read
+  Outcome mailed = written;
+  mailed.mailAsked = mailed.mailed = true;
+  mailed.mailReply = "250 2.0.0 Ok: queued as 4XbQ1";
+  Outcome unsure = failed;  // the server may have it
+  unsure.mailAsked = unsure.mailUncertain = true;
 
-  for (const Outcome& sent : {written, failed, changed}) {
+  for (const Outcome& sent : {written, failed, changed, mailed, unsure}) {
     const Outcome got = decodeOutcome(encodeOutcome(sent));
     EXPECT_EQ(got.status, sent.status);
     EXPECT_EQ(got.kind, sent.kind);
@@ -40,6 +45,10 @@ TEST(Outcome, CrossesThePipeWithItsServiceAndTheIdentityOfTheFileLoaded) {
     EXPECT_EQ(got.milliseconds, sent.milliseconds);
     EXPECT_EQ(got.service, sent.service);
     EXPECT_EQ(got.deleteWhenRecorded, sent.deleteWhenRecorded);
+    EXPECT_EQ(got.mailAsked, sent.mailAsked);
+    EXPECT_EQ(got.mailed, sent.mailed);
+    EXPECT_EQ(got.mailReply, sent.mailReply);
+    EXPECT_EQ(got.mailUncertain, sent.mailUncertain);
     EXPECT_EQ(got.loaded.has_value(), sent.loaded.has_value());
     if (got.loaded && sent.loaded) {
       EXPECT_TRUE(*got.loaded == *sent.loaded);

@@ -157,9 +157,15 @@ std::vector<std::string> faultSmtpCommand(const FaultSmtpOptions& options, const
     case SmtpMode::Silent:
       add({"--mode", "silent", "--good-first", std::to_string(options.goodFirst)});
       break;
+    case SmtpMode::LateData:
+      add({"--mode", "late-data", std::to_string(options.lateSeconds)});
+      if (options.times > 0) add({"--times", std::to_string(options.times)});
+      break;
   }
   if (!options.authUser.empty())
     add({"--auth-user", options.authUser, "--auth-password-file", options.authPasswordFile});
+  if (options.authOffered == AuthOffered::BeforeStarttls) add({"--auth-offered", "before-starttls"});
+  if (options.authOffered == AuthOffered::FirstConnection) add({"--auth-offered", "first-connection"});
   if (options.tls) {
     const std::string name = certificateName(*options.tls);
     add({"--tls", pki.path(name + ".pem"), pki.path(name + ".key")});

@@ -80,7 +80,13 @@ enum class SmtpMode {
   RejectRcpt,     // RCPT TO `rejectedRecipient` answered 550 5.1.1, the rest Good
   DropData,       // connection closed in the middle of DATA (the first `times`, 0: always)
   Silent,         // connections never greeted, after the first `goodFirst`
+  LateData,       // each message kept, its 250 sent `lateSeconds` after its end (the first `times`, 0: all)
 };
+
+// Where fault-smtp offers AUTH (its --auth-offered): always (and a login
+// required), or only before STARTTLS, or only on the first connection (a
+// message then taken without a login).
+enum class AuthOffered { Always, BeforeStarttls, FirstConnection };
 
 struct FaultSmtpOptions {
   SmtpMode mode = SmtpMode::Good;
@@ -90,6 +96,8 @@ struct FaultSmtpOptions {
   // AUTH PLAIN or LOGIN required with this user and the password in the file.
   std::string authUser;
   std::string authPasswordFile;
+  AuthOffered authOffered = AuthOffered::Always;
+  double lateSeconds = 0;
   // STARTTLS offered with this certificate (and AUTH only after it).
   std::optional<MailCertificate> tls;
   bool requireStarttls = false;
@@ -119,8 +127,9 @@ class FaultSmtp {
   // order they were accepted.
   std::vector<std::string> received() const;
   // Its event log, one object a line ({"event": "connect"|"ehlo"|"starttls"|
-  // "starttls-failed"|"auth"|"mail"|"rcpt"|"data"|"drop"|"silent"|
-  // "disconnect", "connection": N, ...}); only those named `event` if given.
+  // "starttls-failed"|"auth"|"mail"|"rcpt"|"data"|"late-reply"|"drop"|
+  // "silent"|"disconnect", "connection": N, ...}); only those named `event`
+  // if given.
   std::vector<nlohmann::json> events(const std::string& event = "") const;
 
  private:

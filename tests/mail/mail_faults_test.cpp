@@ -1,11 +1,14 @@
-// Mailing runs against a server that logs in, fails, drops or never answers
-// (tests/tools/fault-smtp.py): a temporary failure is tried again, at most
-// three times; a permanent one fails the document at once; a server that
-// keeps failing stops the run; a wrong password stops it before anything is
-// made; the password is nowhere but where the server reads it.
+// Mailing runs against a server that logs in, fails, drops, answers late or
+// never (tests/tools/fault-smtp.py): a temporary failure is tried again, at
+// most three times, on a new connection; a permanent one fails the document
+// at once; a message left without its reply is neither tried again nor
+// counted as mailed; a server that keeps failing stops the run; a wrong
+// password, or a login the server does not take, stops it before anything is
+// sent; the password is nowhere but where the server reads it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "archive_files.h"
 #include "mail_fixture.h"
@@ -13,21 +16,29 @@
 namespace bp::test {
 namespace {
 
+constexpr const char* kPassword = "Ma1l-s3cret-7Q";
+
 class MailFaults : public MailRun {
  protected:
   void SetUp() override {
     if (const std::string why = FaultSmtp::unavailable(); !why.empty()) GTEST_SKIP() << why;
   }
+
+  // The server's options for a login as registrar with kPassword, written
+  // into passwordFile().
+  FaultSmtpOptions withLogin() {
+    writeFile(passwordFile(), std::string(kPassword) + "\n");
+    FaultSmtpOptions options;
+    options.authUser = "registrar";
+    options.authPasswordFile = passwordFile();
+    return options;
+  }
+  std::string passwordFile() const { return dir_ / "mail-password"; }
 };
 
-constexpr const char* kPassword = "Ma1l-s3cret-7Q";
-
 TEST_F(MailFaults, LogsInWithThePasswordFromAFileOrTheEnvironmentAndShowsItNowhere) {
-  const std::string passwordFile = dir_ / "mail-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
-  FaultSmtpOptions options;
-  options.authUser = "registrar";
-  options.authPasswordFile = passwordFile;
+  const std::string passwordFile = this->passwordFile();
+  FaultSmtpOptions options = withLogin();
   const FaultSmtp server(options);
   const std::string fromFile = dataFile("statement");
   const RunResult byFile = run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", passwordFile},
@@ -51,13 +62,9 @@ TEST_F(MailFaults, LogsInWithThePasswordFromAFileOrTheEnvironmentAndShowsItNowhe
 }
 
 TEST_F(MailFaults, AWrongPasswordStopsTheRunBeforeAnythingIsMade) {
-  const std::string passwordFile = dir_ / "mail-password", wrongFile = dir_ / "wrong-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
+  const std::string wrongFile = dir_ / "wrong-password";
   writeFile(wrongFile, "not-the-password\n");
-  FaultSmtpOptions options;
-  options.authUser = "registrar";
-  options.authPasswordFile = passwordFile;
-  const FaultSmtp server(options);
+  const FaultSmtp server(withLogin());
   const std::string data = dataFile("statement");
   const RunResult done =
       run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", wrongFile}, {data});
@@ -83,6 +90,67 @@ TEST_F(MailFaults, ALoginAskedOfAServerThatOffersNoneStopsTheRun) {
       << done.err;
   EXPECT_TRUE(fileExists(data));
   EXPECT_TRUE(server.received().empty());
+}
+
+// A login asked for is made on every connection that sends, after STARTTLS,
+// or nothing is sent: a server that offers it only before STARTTLS stops the
+// run at its check, one that offers it only on the run's first connection
+// (the check's) fails the worker's document.
+struct LoginCase {
+  const char* name;
+  AuthOffered offered;
+  const char* refusal;  // what comes before ": the server offers no login ..."
+};
+
+void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
+
+class MailLogin : public MailFaults, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(MailLogin, NoMessageGoesWithoutTheLogin) {
+  const LoginCase& c = GetParam();
+  const std::string passwordFile = this->passwordFile();
+  FaultSmtpOptions options = withLogin();
+  options.authOffered = c.offered;
+  if (c.offered == AuthOffered::BeforeStarttls) options.tls = MailCertificate::FromTestRoot;
+  const FaultSmtp server(options);
+  const std::string url = options.tls ? server.tlsUrl() : server.url();
+  const std::string data = dataFile("statement"), address = headerField(data, 17);
+  const RunResult done = run({"--mail", url, "--mail-ca", TestPki::shared().path("root.pem"), "--mail-user",
+                              "registrar", "--mail-password-file", passwordFile},
+                             {data});
+  EXPECT_EQ(done.exitCode, 1);
+  std::string refusal = c.refusal;
+  refusal.replace(refusal.find("URL"), 3, url);
+  if (const std::size_t at = refusal.find("ADDRESS"); at != std::string::npos) refusal.replace(at, 7, address);
+  EXPECT_NE(done.err.find(refusal + ": the server offers no login (AUTH) for the user registrar."), std::string::npos)
+      << done.err;
+  EXPECT_TRUE(fileExists(data));
+  EXPECT_EQ(server.events("starttls").empty(), !options.tls) << "the login is looked for after STARTTLS";
+  EXPECT_TRUE(server.events("mail").empty()) << "not even the envelope goes without the login";
+  EXPECT_TRUE(server.received().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailLogin,
+    ::testing::Values(LoginCase{"auth_only_before_starttls", AuthOffered::BeforeStarttls, "Cannot send mail through URL"},
+                      LoginCase{"auth_only_on_the_first_connection", AuthOffered::FirstConnection,
+                                "Cannot mail the document to ADDRESS through URL"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MailFaults, ALoggedInConnectionIsKeptFromMessageToMessage) {
+  const std::string passwordFile = this->passwordFile();
+  FaultSmtpOptions options = withLogin();
+  const FaultSmtp server(options);
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) files.push_back(dataFile("certificate", "bill" + std::to_string(i)));
+  const RunResult done = run(
+      {"--mail", server.url(), "--jobs", "1", "--mail-user", "registrar", "--mail-password-file", passwordFile}, files);
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_EQ(server.received().size(), 3u);
+  EXPECT_EQ(server.events("connect").size(), 2u) << "the run's check and the one worker's connection";
+  const std::vector<nlohmann::json> mails = server.events("mail");
+  ASSERT_EQ(mails.size(), 3u);
+  for (const nlohmann::json& mail : mails) EXPECT_EQ(mail.value("user", ""), "registrar") << mail;
 }
 
 struct DeliveryCase {
@@ -140,6 +208,54 @@ TEST_F(MailFaults, AConnectionDroppedDuringTheMessageIsTriedAgain) {
   EXPECT_EQ(lineOf(data)["mailed"], true);
   EXPECT_EQ(server.events("drop").size(), 1u);
   EXPECT_EQ(server.received().size(), 1u);
+}
+
+// The first message's 250 comes after the client stopped waiting for it: the
+// server has it, the run cannot know. That document is not mailed again in
+// the run nor counted as mailed; the next message goes on a new connection,
+// where no stale reply is read as its own; the next run mails the first again,
+// with the same Message-ID.
+TEST_F(MailFaults, AMessageWhoseReplyComesTooLateIsNeitherSentAgainNorCountedMailed) {
+  FaultSmtpOptions options;
+  options.mode = SmtpMode::LateData;
+  options.lateSeconds = 2.5;
+  options.times = 1;
+  const FaultSmtp server(options);
+  const std::vector<std::string> files = {dataFile("statement"), dataFile("certificate")};
+  const std::string lateAddress = headerField(files[0], 17);
+  const std::vector<std::string> command = {"--mail", server.url(), "--jobs", "1", "--mail-timeout", "2"};
+  const RunResult done = run(command, files);
+  EXPECT_EQ(done.exitCode, 1) << done.err;
+  ASSERT_EQ(server.received().size(), 2u) << "one message for each document";
+  EXPECT_EQ(server.events("data").size(), 2u) << "the late one is not tried again";
+  EXPECT_EQ(server.events("connect").size(), 3u) << "the check's, the first message's, a new one after the timeout";
+
+  const nlohmann::json late = lineOf(files[0]);
+  EXPECT_EQ(late["status"], "failed") << late;
+  EXPECT_EQ(late["mailed"], false) << late;
+  EXPECT_EQ(late["mail_uncertain"], true) << late;
+  const std::string lateError = late["error"];
+  EXPECT_NE(lateError.find("Cannot tell whether the document to " + lateAddress + " was mailed through " +
+                           server.url() + ": no reply to the end of the message within 2 s"),
+            std::string::npos)
+      << lateError;
+  EXPECT_NE(done.err.find(lateError), std::string::npos) << done.err;
+  EXPECT_TRUE(fileExists(files[0])) << "kept for the next run";
+
+  const nlohmann::json next = lineOf(files[1]);
+  EXPECT_EQ(next["mailed"], true) << next;
+  EXPECT_FALSE(next.contains("mail_uncertain")) << next;
+  const std::string queued = std::filesystem::path(server.received()[1]).stem().string().substr(5);
+  EXPECT_EQ(next["mail_reply"], "250 2.0.0 Ok: queued as " + queued) << "its own reply, not the late one";
+  EXPECT_FALSE(fileExists(files[1]));
+
+  const RunResult again = run(command, {files[0]});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(lineOf(files[0])["mailed"], true);
+  const std::vector<nlohmann::json> messages = read(server.received());
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2]["message_id"], messages[0]["message_id"]) << "the same message, sent by the next run";
+  EXPECT_EQ(messageIds(messages).size(), 2u);
 }
 
 TEST_F(MailFaults, EachWorkerKeepsItsConnectionFromMessageToMessage) {

@@ -4,7 +4,7 @@ and failure cases (aiosmtpd).
 
   fault-smtp.py --port-file FILE [--store DIR] [--events FILE]
                 [--mode MODE [ARG]] [--times N] [--good-first N]
-                [--auth-user NAME --auth-password-file FILE]
+                [--auth-user NAME --auth-password-file FILE [--auth-offered WHEN]]
                 [--tls CERT KEY [--require-starttls]]
 
 Listens at a port the kernel chooses and writes its number to FILE (whole:
@@ -12,8 +12,9 @@ written beside it, then renamed). Each accepted message is kept, as the client
 sent it, in DIR/NNNN-QUEUEID.eml (NNNN counting from 0001). Every step is
 appended to the events file as one JSON object a line: connect, silent, ehlo,
 starttls, starttls-failed, auth (the user and whether it succeeded, never the password), mail,
-rcpt and data (with the reply sent), drop, disconnect; each with the
-server's monotonic clock in seconds ("time").
+rcpt and data (with the reply sent, and "late" when it waits), late-reply (the
+late reply sent at last, also to a client gone), drop, disconnect; each with
+the server's monotonic clock in seconds ("time").
 
 Modes (the counts run over all connections):
   good               every message accepted: 250 2.0.0 Ok: queued as ID, each
@@ -29,8 +30,16 @@ Modes (the counts run over all connections):
   silent             connections are accepted and never greeted; with
                      --good-first N the first N connections are served as in
                      good
+  late-data SECONDS  each message is kept at the end of DATA as in good, and
+                     its 250 sent only SECONDS later (as a server that
+                     answers after the client's timeout); only the first
+                     --times N messages when given, later ones answered at once
 With --auth-user, AUTH PLAIN or LOGIN with that user and the password in the
 file (its first line) is required before MAIL; other credentials get 535 5.7.8.
+--auth-offered before-starttls offers AUTH only before STARTTLS, and
+first-connection only on the first connection; either takes MAIL without a
+login (the mail event then has no "user"), as a server that lets a client
+which skips its login send.
 With --tls, STARTTLS is offered with that certificate and AUTH only after it;
 --require-starttls refuses other commands before it.
 Ends on SIGTERM or SIGINT.
@@ -64,6 +73,7 @@ class Server:
         self.messages = 0  # DATA transactions that reached their end
         self.accepted = 0
         self.drops = 0
+        self.lates = 0
         self.events = open(options.events, "a", buffering=1) if options.events else None
         self.password = None
         if options.auth_user:
@@ -81,6 +91,13 @@ class Server:
             return False
         self.drops += 1
         return True
+
+    def late_now(self):
+        """The seconds this DATA's reply waits, or 0."""
+        if self.mode != "late-data" or (self.options.times is not None and self.lates >= self.options.times):
+            return 0
+        self.lates += 1
+        return float(self.mode_arg)
 
     def data_reply(self):
         """The reply at the end of DATA, and the queue ID when accepted."""
@@ -101,7 +118,11 @@ class Handler:
     async def handle_EHLO(self, smtp, session, envelope, hostname, responses):
         session.host_name = hostname
         smtp.log("ehlo", hostname=hostname)
-        if not self.server.options.auth_user:
+        offered = self.server.options.auth_offered
+        hidden = (not self.server.options.auth_user
+                  or (offered == "before-starttls" and smtp._tls_protocol is not None)
+                  or (offered == "first-connection" and smtp.number > 1))
+        if hidden:
             responses = [line for line in responses if not line.startswith("250-AUTH")]
         return responses
 
@@ -136,7 +157,13 @@ class Handler:
             with open(path, "wb") as f:
                 f.write(envelope.original_content)
             fields["file"] = path
+        late = server.late_now()
+        if late:
+            fields["late"] = late
         smtp.log("data", **fields)
+        if late:
+            await asyncio.sleep(late)
+            smtp.log("late-reply", reply=reply)
         return reply
 
 
@@ -212,10 +239,12 @@ def arguments():
     parser.add_argument("--good-first", type=int, default=0)
     parser.add_argument("--auth-user")
     parser.add_argument("--auth-password-file")
+    parser.add_argument("--auth-offered", choices=["always", "before-starttls", "first-connection"],
+                        default="always")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--require-starttls", action="store_true")
     options = parser.parse_args()
-    takes_arg = {"tempfail-first", "reject-rcpt"}
+    takes_arg = {"tempfail-first", "reject-rcpt", "late-data"}
     mode = options.mode[0]
     if mode not in takes_arg | {"good", "tempfail", "drop-data", "silent"}:
         parser.error(f"unknown mode {mode}")
@@ -223,8 +252,15 @@ def arguments():
         parser.error(f"mode {mode} takes {'one argument' if mode in takes_arg else 'no argument'}")
     if mode == "tempfail-first" and not options.mode[1].isdigit():
         parser.error("tempfail-first takes a count")
+    if mode == "late-data":
+        try:
+            float(options.mode[1])
+        except ValueError:
+            parser.error("late-data takes a number of seconds")
     if bool(options.auth_user) != bool(options.auth_password_file):
         parser.error("--auth-user and --auth-password-file go together")
+    if options.auth_offered == "before-starttls" and not options.tls:
+        parser.error("--auth-offered before-starttls needs --tls")
     if options.require_starttls and not options.tls:
         parser.error("--require-starttls needs --tls")
     return options
@@ -247,9 +283,10 @@ async def serve(options):
 
     smtp_options = {"hostname": "localhost", "ident": "fault-smtp", "tls_context": tls,
                     "require_starttls": options.require_starttls,
-                    "auth_require_tls": tls is not None, "loop": loop}
+                    "auth_require_tls": tls is not None and options.auth_offered != "before-starttls",
+                    "loop": loop}
     if options.auth_user:
-        smtp_options.update(auth_required=True, authenticator=authenticate)
+        smtp_options.update(auth_required=options.auth_offered == "always", authenticator=authenticate)
 
     def connection():
         silent = server.mode == "silent" and server.connections >= options.good_first
