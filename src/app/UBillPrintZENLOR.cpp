@@ -92,8 +92,11 @@ void TFrmBillPrintZENLOR::runJob() {
 void TFrmBillPrintZENLOR::checkOutputs() {
   if (!invocation_.pdfPath.empty()) checkOutputPath(invocation_.pdfPath, "Cannot write PDF file");
   if (!invocation_.dumpPath.empty()) checkOutputPath(invocation_.dumpPath, "Cannot create file");
-  if (invocation_.signing.signs())
-    signer_ = security::module().openSigner(invocation_.signing, security::module().readPin(invocation_.signing));
+  if (invocation_.signing.signs()) {
+    signing::SigningOptions signing = invocation_.signing;
+    signing.timestampPassword = security::module().readTimestampPassword(signing);
+    signer_ = security::module().openSigner(signing, security::module().readPin(signing));
+  }
   if (invocation_.encryption.encrypts()) passwords_ = security::module().readPasswords(invocation_.encryption);
 }
 

@@ -108,7 +108,8 @@ BatchOptions withSecretsRead(const BatchOptions& options) {
     checked.passwords = std::make_shared<encryption::Passwords>(security::module().readPasswords(options.encryption));
   if (!options.signing.signs()) return checked;
   auto pin = std::make_shared<signing::Pin>(security::module().readPin(options.signing));
-  { const auto check = security::module().openSigner(options.signing, *pin); }
+  checked.signing.timestampPassword = security::module().readTimestampPassword(options.signing);
+  { const auto check = security::module().openSigner(checked.signing, *pin); }
   checked.signingPin = std::move(pin);
   return checked;
 }
@@ -167,7 +168,7 @@ int runBatch(const BatchOptions& given) {
     mailTurn = std::make_unique<SharedTurn>(options.mail.rate);
     options.mailTurn = mailTurn->get();
     paths = std::make_unique<PathList>(options);
-    report = std::make_unique<RunReport>(options.reportPath);
+    report = std::make_unique<RunReport>(options.reportPath, options.arguments);
   } catch (const std::exception& e) {
     printFailure(e);
     return 1;

@@ -29,6 +29,7 @@ class DocumentSigner {
 // signing and encryption does.
 struct SecurityModule {
   signing::Pin (*readPin)(const signing::SigningOptions& options);
+  std::shared_ptr<const data::Secret> (*readTimestampPassword)(const signing::SigningOptions& options);
   std::unique_ptr<DocumentSigner> (*openSigner)(const signing::SigningOptions& options, const signing::Pin& pin);
   encryption::Passwords (*readPasswords)(const encryption::EncryptionOptions& options);
   pdf::Encryption (*documentEncryption)(const encryption::Passwords& passwords, const data::LineList& lines,

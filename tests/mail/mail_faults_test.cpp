@@ -24,7 +24,7 @@ constexpr const char* kPassword = "Ma1l-s3cret-7Q";
 
 TEST_F(MailFaults, LogsInWithThePasswordFromAFileOrTheEnvironmentAndShowsItNowhere) {
   const std::string passwordFile = dir_ / "mail-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
+  writeSecretFile(passwordFile, std::string(kPassword) + "\n");
   FaultSmtpOptions options;
   options.authUser = "registrar";
   options.authPasswordFile = passwordFile;
@@ -52,8 +52,8 @@ TEST_F(MailFaults, LogsInWithThePasswordFromAFileOrTheEnvironmentAndShowsItNowhe
 
 TEST_F(MailFaults, AWrongPasswordStopsTheRunBeforeAnythingIsMade) {
   const std::string passwordFile = dir_ / "mail-password", wrongFile = dir_ / "wrong-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
-  writeFile(wrongFile, "not-the-password\n");
+  writeSecretFile(passwordFile, std::string(kPassword) + "\n");
+  writeSecretFile(wrongFile, "not-the-password\n");
   FaultSmtpOptions options;
   options.authUser = "registrar";
   options.authPasswordFile = passwordFile;
@@ -72,7 +72,7 @@ TEST_F(MailFaults, AWrongPasswordStopsTheRunBeforeAnythingIsMade) {
 TEST_F(MailFaults, ALoginAskedOfAServerThatOffersNoneStopsTheRun) {
   const FaultSmtp server;  // no AUTH offered
   const std::string passwordFile = dir_ / "mail-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
+  writeSecretFile(passwordFile, std::string(kPassword) + "\n");
   const std::string data = dataFile("statement");
   const RunResult done =
       run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", passwordFile}, {data});
@@ -201,7 +201,7 @@ TEST_F(MailFaults, APreviewWritesEachMessageSendsNothingAndKeepsEveryDataFile) {
   const FaultSmtp server;
   const std::vector<std::string> files = {dataFile("statement"), dataFile("confirmation")};
   const std::string preview = dir_ / "preview", passwordFile = dir_ / "mail-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
+  writeSecretFile(passwordFile, std::string(kPassword) + "\n");
   const RunResult done = run({"--mail", server.url(), "--mail-preview", preview, "--mail-user", "registrar",
                               "--mail-password-file", passwordFile},
                              files);
