@@ -21,6 +21,7 @@
 #include "mail/run_inputs.h"
 #include "mailing/mailing_module.h"
 #include "security/security_module.h"
+#include "signing/pin.h"
 
 namespace bp::batch {
 
@@ -107,8 +108,8 @@ BatchOptions withSecretsRead(const BatchOptions& options) {
   if (options.encryption.encrypts())
     checked.passwords = std::make_shared<encryption::Passwords>(security::module().readPasswords(options.encryption));
   if (!options.signing.signs()) return checked;
-  auto pin = std::make_shared<signing::Pin>(security::module().readPin(options.signing));
-  checked.signing.timestampPassword = security::module().readTimestampPassword(options.signing);
+  auto pin = std::make_shared<signing::Pin>(signing::readPin(options.signing));
+  checked.signing.timestampPassword = signing::readTimestampPassword(options.signing);
   { const auto check = security::module().openSigner(checked.signing, *pin); }
   checked.signingPin = std::move(pin);
   return checked;
