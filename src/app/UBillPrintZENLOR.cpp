@@ -14,6 +14,7 @@
 #include "reports/document.h"
 #include "pdf/pdf_passes.h"
 #include "security/security_module.h"
+#include "signing/pin.h"
 
 namespace bp::app {
 
@@ -92,8 +93,11 @@ void TFrmBillPrintZENLOR::runJob() {
 void TFrmBillPrintZENLOR::checkOutputs() {
   if (!invocation_.pdfPath.empty()) checkOutputPath(invocation_.pdfPath, "Cannot write PDF file");
   if (!invocation_.dumpPath.empty()) checkOutputPath(invocation_.dumpPath, "Cannot create file");
-  if (invocation_.signing.signs())
-    signer_ = security::module().openSigner(invocation_.signing, security::module().readPin(invocation_.signing));
+  if (invocation_.signing.signs()) {
+    signing::SigningOptions signing = invocation_.signing;
+    signing.timestampPassword = signing::readTimestampPassword(signing);
+    signer_ = security::module().openSigner(signing, signing::readPin(signing));
+  }
   if (invocation_.encryption.encrypts()) passwords_ = security::module().readPasswords(invocation_.encryption);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "data/secret_file.h"
 #include "data/text_ops.h"
 #include "mail/address.h"
 #include "mail/server_url.h"
@@ -41,6 +42,8 @@ std::string* valueSlot(Invocation& inv, BatchValues& batch, const std::string& n
   if (name == "--pkcs11-module") return &inv.signing.modulePath;
   if (name == "--timestamp-url") return &inv.signing.timestampUrl;
   if (name == "--timestamp-ca") return &inv.signing.timestampCaPath;
+  if (name == "--timestamp-user") return &inv.signing.timestampUser;
+  if (name == "--timestamp-password-file") return &inv.signing.timestampPasswordPath;
   if (name == "--user-password-file") return &inv.encryption.userPasswordPath;
   if (name == "--owner-password-file") return &inv.encryption.ownerPasswordPath;
   mail::MailOptions& mail = inv.batchOptions.mail;
@@ -82,6 +85,15 @@ int defaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// A user name or password before the URL's host ("https://user:secret@host/").
+bool hasCredentials(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  const std::size_t authorityEnd = url.find_first_of("/?#", scheme + 3);
+  return url.substr(scheme + 3, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - scheme - 3)
+             .find('@') != std::string::npos;
+}
+
 // The signing options; returns the usage error, "" when they are usable. A
 // signature needs a PDF to go in; the PIN never comes from the command line.
 std::string checkSigningOptions(const Invocation& inv) {
@@ -91,7 +103,9 @@ std::string checkSigningOptions(const Invocation& inv) {
                                                                    {"--sign-pin-file", &sign.pinPath},
                                                                    {"--pkcs11-module", &sign.modulePath},
                                                                    {"--timestamp-url", &sign.timestampUrl},
-                                                                   {"--timestamp-ca", &sign.timestampCaPath}};
+                                                                   {"--timestamp-ca", &sign.timestampCaPath},
+                                                                   {"--timestamp-user", &sign.timestampUser},
+                                                                   {"--timestamp-password-file", &sign.timestampPasswordPath}};
     for (const auto& [name, value] : signOnly)
       if (!value->empty()) return std::string("option ") + name + " needs --sign";
     return {};
@@ -108,7 +122,32 @@ std::string checkSigningOptions(const Invocation& inv) {
   const std::string& url = sign.timestampUrl;
   if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
     return "option --timestamp-url needs an http:// or https:// URL";
+  if (hasCredentials(url))
+    return std::string("option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
+                       "--timestamp-password-file or ") +
+           signing::kTimestampPasswordVariable;
   if (url.empty() && !sign.timestampCaPath.empty()) return "option --timestamp-ca needs --timestamp-url";
+  if (url.empty() && !sign.timestampUser.empty()) return "option --timestamp-user needs --timestamp-url";
+  if (sign.timestampUser.empty() && !sign.timestampPasswordPath.empty())
+    return "option --timestamp-password-file needs --timestamp-user";
+  return {};
+}
+
+// The files given for PINs and passwords keep the rule of secret files;
+// returns the usage error, "" when they do (or cannot be opened at all: their
+// reading says why).
+std::string checkSecretFiles(const Invocation& inv) {
+  const std::pair<const char*, const std::string*> secretFiles[] = {
+      {"--sign-pin-file", &inv.signing.pinPath},
+      {"--timestamp-password-file", &inv.signing.timestampPasswordPath},
+      {"--user-password-file", &inv.encryption.userPasswordPath},
+      {"--owner-password-file", &inv.encryption.ownerPasswordPath},
+      {"--mail-password-file", &inv.batchOptions.mail.passwordPath}};
+  for (const auto& [name, path] : secretFiles) {
+    if (path->empty()) continue;
+    if (const std::string problem = data::secretFileProblem(*path); !problem.empty())
+      return std::string("option ") + name + " cannot use " + *path + ": " + problem + "; " + data::kSecretFileRule;
+  }
   return {};
 }
 
@@ -275,6 +314,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (result.usageError.empty()) result.usageError = checkSigningOptions(inv);
   if (result.usageError.empty()) result.usageError = checkFormOptions(inv);
   if (result.usageError.empty()) result.usageError = checkMailOptions(inv, batch);
+  if (result.usageError.empty()) result.usageError = checkSecretFiles(inv);
+  inv.batchOptions.arguments = args;
   if (!result.usageError.empty() || inv.batch) return result;
   positional.resize(std::max<std::size_t>(positional.size(), 3));
   inv.argument1 = positional[0];
@@ -333,10 +374,11 @@ std::string usageText(const std::string& program) {
          "  --out DIR          write each document to DIR/NAME.pdf, NAME being the data\n"
          "                     file's name without its extension (DIR is made if missing);\n"
          "                     without --out each document is printed as its own job\n"
-         "  --report PATH      one JSON line per data file: path, path_base64 (a path\n"
+         "  --report PATH      add to PATH a line naming the run (run, arguments), then\n"
+         "                     one JSON line per data file: path, path_base64 (a path\n"
          "                     not in UTF-8), status, kind, pages, output, signed (when\n"
          "                     signed), mailed, mail_reply, mail_preview (when mailing),\n"
-         "                     error, ms\n"
+         "                     error, ms; the lines of earlier runs are kept\n"
          "  --jobs N           documents in progress at once (default: the number of\n"
          "                     cores)\n"
          "  --shard K/N        only every N-th path of the list, starting at the K-th\n"
@@ -363,6 +405,14 @@ std::string usageText(const std::string& program) {
          "                     the certificate authorities (PEM) the time-stamping\n"
          "                     authority's certificate must chain to; without it the\n"
          "                     authority is not authenticated (use an https URL)\n"
+         "  --timestamp-user NAME\n"
+         "                     log in to the time-stamping authority as NAME (the URL\n"
+         "                     carries no user name or password)\n"
+         "  --timestamp-password-file FILE\n"
+         "                     the login's password: the first line of FILE; without\n"
+         "                     it, the environment variable BILLPRINT_TIMESTAMP_PASSWORD\n"
+         "A file that holds a PIN or password must be a regular file, not a symbolic\n"
+         "link, that only its owner can read or write (chmod 600).\n"
          "\n"
          "Archive and delivery (with --pdf, or --batch with --out):\n"
          "  --pdfa             write each PDF as an archival file (PDF/A-2a)\n"

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/failure_report.h"
 #include "app/runtime_folder.h"
+#include "app/secrets_guard.h"
 #include "app/warm_up.h"
 #include "batch/batch_run.h"
 #include "data/process_end.h"
@@ -25,6 +26,10 @@ bool displayGiven() {
 
 int main(int argc, char** argv) {
   const bp::app::ParsedCommandLine parsed = bp::app::parseCommandLine(argc, argv);
+  if (const std::string failure = bp::app::guardSecrets(parsed.invocation); !failure.empty()) {
+    std::fprintf(stderr, "BillPrintZENLOR: %s\n", failure.c_str());
+    return 1;
+  }
   if (!parsed.usageError.empty()) {
     std::fprintf(stderr, "BillPrintZENLOR: %s\nTry 'BillPrintZENLOR --help' for more information.\n",
                  parsed.usageError.c_str());

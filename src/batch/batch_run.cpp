@@ -21,6 +21,7 @@
 #include "mail/run_inputs.h"
 #include "mailing/mailing_module.h"
 #include "security/security_module.h"
+#include "signing/pin.h"
 
 namespace bp::batch {
 
@@ -107,8 +108,9 @@ BatchOptions withSecretsRead(const BatchOptions& options) {
   if (options.encryption.encrypts())
     checked.passwords = std::make_shared<encryption::Passwords>(security::module().readPasswords(options.encryption));
   if (!options.signing.signs()) return checked;
-  auto pin = std::make_shared<signing::Pin>(security::module().readPin(options.signing));
-  { const auto check = security::module().openSigner(options.signing, *pin); }
+  auto pin = std::make_shared<signing::Pin>(signing::readPin(options.signing));
+  checked.signing.timestampPassword = signing::readTimestampPassword(options.signing);
+  { const auto check = security::module().openSigner(checked.signing, *pin); }
   checked.signingPin = std::move(pin);
   return checked;
 }
@@ -167,7 +169,7 @@ int runBatch(const BatchOptions& given) {
     mailTurn = std::make_unique<SharedTurn>(options.mail.rate);
     options.mailTurn = mailTurn->get();
     paths = std::make_unique<PathList>(options);
-    report = std::make_unique<RunReport>(options.reportPath);
+    report = std::make_unique<RunReport>(options.reportPath, options.arguments);
   } catch (const std::exception& e) {
     printFailure(e);
     return 1;

@@ -14,6 +14,7 @@
 namespace bp::batch {
 
 struct BatchOptions {
+  std::vector<std::string> arguments;  // the command line as given, after the program's name (no secret on it)
   std::vector<std::string> files;  // data files named on the command line, in order
   std::string listPath;            // --from LIST: one path a line, "-" for standard input
   std::string outDir;              // --out DIR: DIR/NAME.pdf; empty: print each document

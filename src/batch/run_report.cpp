@@ -1,6 +1,7 @@
 #include "batch/run_report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -60,10 +61,48 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
   return json::oneLine(line);
 }
 
-RunReport::RunReport(const std::string& reportPath) : path_(reportPath), terminal_(::isatty(STDERR_FILENO) == 1) {
+std::string runLine(const std::vector<std::string>& arguments, std::time_t start) {
+  std::tm local{};
+  ::localtime_r(&start, &local);
+  char time[40];
+  std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::string started = time;
+  if (started.size() > 2) started.insert(started.size() - 2, ":");  // +0800 as +08:00
+  json::Value line;
+  line["run"] = started;
+  line["pid"] = static_cast<long>(::getpid());
+  json::Value shown = json::Value::array();
+  for (const std::string& argument : arguments) shown.push_back(text::displayText(argument).toStdString());
+  line["arguments"] = shown;
+  return json::oneLine(line);
+}
+
+RunReport::RunReport(const std::string& reportPath, const std::vector<std::string>& arguments)
+    : path_(reportPath), terminal_(::isatty(STDERR_FILENO) == 1) {
   if (reportPath.empty()) return;
-  fd_ = ::open(reportPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Added to, never emptied: a rerun after a crash keeps what the runs before
+  // it recorded, the mail server's replies among it.
+  fd_ = ::open(reportPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    throw data::Failure(data::withSystemReason("Cannot write file " + reportPath, error));
+  }
+  written_ = static_cast<std::size_t>(status.st_size);
+  // A run that was killed while writing a line left it unfinished: it is
+  // ended, kept as it is, so that this run's lines begin on lines of their own.
+  char last = '\n';
+  if (failure_.empty() && written_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(written_ - 1)) != 1) fail(errno);
+  if (last != '\n') append("\n");
+  append(runLine(arguments, std::time(nullptr)) + "\n");
+  if (!failure_.empty()) {
+    ::close(fd_);
+    fd_ = -1;
+    throw data::Failure(failure_);
+  }
 }
 
 RunReport::~RunReport() {
@@ -88,9 +127,13 @@ bool RunReport::addNote(const std::string& path, const Outcome& outcome, long mi
 bool RunReport::writeLine(const std::string& path, const Outcome& outcome, long milliseconds) {
   if (!failure_.empty()) return false;
   if (fd_ < 0) return true;
-  const std::string line = reportLine(path, outcome, milliseconds) + "\n";
-  if (!data::writeAllAt(fd_, line, written_)) return fail(errno);
-  written_ += line.size();
+  return append(reportLine(path, outcome, milliseconds) + "\n");
+}
+
+bool RunReport::append(const std::string& bytes) {
+  if (!failure_.empty()) return false;
+  if (!data::writeAllAt(fd_, bytes, written_)) return fail(errno);
+  written_ += bytes.size();
   unsynced_ = true;
   return true;
 }

@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "batch/outcome.h"
 
@@ -17,11 +19,20 @@ namespace bp::batch {
 // is followed by "path_base64", its exact bytes).
 std::string reportLine(const std::string& path, const Outcome& outcome, long milliseconds);
 
+// {"run": "2008-07-01T09:30:00+08:00", "pid": ..., "arguments": [...]}: the
+// line that begins a run's lines in the report, with its start (local time)
+// and its command line after the program's name (which holds no secret: PINs
+// and passwords come from files and the environment only).
+std::string runLine(const std::vector<std::string>& arguments, std::time_t start);
+
 class RunReport {
  public:
-  // `reportPath` "" writes no report file. Throws data::Failure "Cannot create
-  // file PATH: <the system's reason>" when the file cannot be made.
-  explicit RunReport(const std::string& reportPath);
+  // `reportPath` "" writes no report file. The report is added to: the lines
+  // of earlier runs stay (one they left unfinished is ended), and this run's
+  // begin with its runLine. Throws data::Failure "Cannot create file PATH:
+  // <the system's reason>" when the file cannot be opened, "Cannot write
+  // file PATH: ..." when the run's line cannot be written.
+  RunReport(const std::string& reportPath, const std::vector<std::string>& arguments);
   ~RunReport();
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
@@ -55,6 +66,7 @@ class RunReport {
 
  private:
   bool writeLine(const std::string& path, const Outcome& outcome, long milliseconds);
+  bool append(const std::string& bytes);
   void tell(const std::string& path, const Outcome& outcome);  // its line on standard error, where one is due
   bool fail(int error);
   void clearProgress();

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "data/failure.h"
+#include "data/secret_file.h"
 
 namespace bp::data {
 
@@ -15,6 +17,26 @@ namespace {
 
 // The longest first line a secret file may have.
 constexpr std::size_t kMaxSecretLine = 4096;
+
+// The secret variables taken out of the environment at the start, by name,
+// until they are asked for.
+std::map<std::string, Secret>& takenAtStart() {
+  static std::map<std::string, Secret> taken;
+  return taken;
+}
+
+// The variable's value, then the variable gone and its bytes wiped where they were.
+std::optional<Secret> wipeFromEnvironment(const char* name) {
+  char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  Secret secret{std::string(value)};
+  const std::size_t nameLength = std::strlen(name), valueLength = std::strlen(value);
+  char* entry = value - nameLength - 1;
+  const bool inPlace = std::strncmp(entry, name, nameLength) == 0 && entry[nameLength] == '=';
+  ::unsetenv(name);
+  if (inPlace) ::explicit_bzero(entry, nameLength + 1 + valueLength);
+  return secret;
+}
 
 }  // namespace
 
@@ -38,8 +60,11 @@ Secret& Secret::operator=(Secret&& other) noexcept {
 }
 
 Secret readSecretLine(const std::string& path, const std::string& what) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure("Cannot read the " + what + " " + path + ": " + std::strerror(errno));
+  std::string problem;
+  const int fd = openSecretFile(path, problem);
+  if (fd < 0)
+    throw Failure("Cannot read the " + what + " " + path + ": " +
+                  (problem.empty() ? std::string(std::strerror(errno)) : problem + "; " + kSecretFileRule));
   // Read with read() into memory of ours: the line's room is kept at once, so
   // that it never grows and leaves a copy behind, and each piece read is
   // wiped.
@@ -74,16 +99,19 @@ Secret readSecretLine(const std::string& path, const std::string& what) {
   return Secret(std::move(line));
 }
 
+void takeSecretsFromEnvironment(std::span<const char* const> names) {
+  for (const char* name : names)
+    if (std::optional<Secret> secret = wipeFromEnvironment(name)) takenAtStart()[name] = std::move(*secret);
+}
+
 std::optional<Secret> takeSecretFromEnvironment(const char* name) {
-  char* value = std::getenv(name);
-  if (!value) return std::nullopt;
-  Secret secret{std::string(value)};
-  const std::size_t nameLength = std::strlen(name), valueLength = std::strlen(value);
-  char* entry = value - nameLength - 1;
-  const bool inPlace = std::strncmp(entry, name, nameLength) == 0 && entry[nameLength] == '=';
-  ::unsetenv(name);
-  if (inPlace) ::explicit_bzero(entry, nameLength + 1 + valueLength);
-  return secret;
+  std::map<std::string, Secret>& taken = takenAtStart();
+  if (const auto found = taken.find(name); found != taken.end()) {
+    Secret secret = std::move(found->second);
+    taken.erase(found);
+    return secret;
+  }
+  return wipeFromEnvironment(name);
 }
 
 }  // namespace bp::data

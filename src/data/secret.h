@@ -1,6 +1,7 @@
 // A PIN or password: held in memory that is wiped when it is let go, and
 // never part of a message.
 #pragma once
+#include <span>
 #include <optional>
 #include <string>
 
@@ -28,13 +29,21 @@ class Secret {
 };
 
 // The first line of the file at `path`, without its line end (at most 4096
-// bytes). Throws data::Failure "Cannot read the <what> <path>: <reason>".
+// bytes). Throws data::Failure "Cannot read the <what> <path>: <reason>",
+// also when the file is not one a secret may be kept in (secret_file.h).
 Secret readSecretLine(const std::string& path, const std::string& what);
 
 // The value of the environment variable `name`, then the variable gone: out
 // of the environment that programs started later inherit, and its bytes
 // ("NAME=value") wiped where they were, so that no process forked later holds
-// them either. nullopt when it is not set.
+// them either. nullopt when it is not set. A variable takeSecretsFromEnvironment
+// took earlier comes from where it keeps them, once.
 std::optional<Secret> takeSecretFromEnvironment(const char* name);
+
+// Every one of the variables out of the environment at once, as
+// takeSecretFromEnvironment takes one, whether it is used later or not: no
+// process of the program, nor any it starts, finds one there afterwards.
+// Their values are kept for takeSecretFromEnvironment.
+void takeSecretsFromEnvironment(std::span<const char* const> names);
 
 }  // namespace bp::data

@@ -21,7 +21,7 @@ std::unique_ptr<DocumentSigner> openSigner(const signing::SigningOptions& option
   return std::make_unique<LoadedSigner>(options, pin);
 }
 
-const SecurityModule kModule{signing::readPin, openSigner, encryption::readPasswords,
+const SecurityModule kModule{openSigner, encryption::readPasswords,
                              encryption::documentEncryption};
 
 }  // namespace

@@ -26,9 +26,11 @@ class DocumentSigner {
 };
 
 // The module's entry points. Each throws data::Failure as its counterpart in
-// signing and encryption does.
+// signing and encryption does. The PIN and the time-stamping password are
+// read by the program itself (signing/pin.h needs nothing of OpenSSL): the
+// secret variables it took out of the environment at its start are kept in
+// its own memory, which the module's copy of the data library does not see.
 struct SecurityModule {
-  signing::Pin (*readPin)(const signing::SigningOptions& options);
   std::unique_ptr<DocumentSigner> (*openSigner)(const signing::SigningOptions& options, const signing::Pin& pin);
   encryption::Passwords (*readPasswords)(const encryption::EncryptionOptions& options);
   pdf::Encryption (*documentEncryption)(const encryption::Passwords& passwords, const data::LineList& lines,

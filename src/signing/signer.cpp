@@ -28,7 +28,8 @@ Signer::Signer(const SigningOptions& options, const Pin& pin) : key_(openSigning
   cades_ = std::make_unique<CadesSigner>(*key_);
   signatureBytes_ = cades_->sign(Sha256{}).size() + kSignatureSlack;
   if (!options.timestampUrl.empty()) {
-    timestamps_ = std::make_unique<TimestampClient>(options.timestampUrl, options.timestampCaPath);
+    timestamps_ = std::make_unique<TimestampClient>(options.timestampUrl, options.timestampCaPath,
+                                                    options.timestampUser, options.timestampPassword);
     signatureBytes_ = sign(Sha256{}).size() + kSignatureSlack + kTimestampSlack;
   }
 }

@@ -1,6 +1,9 @@
 // What the command line asks of the signature on each PDF the program writes.
 #pragma once
+#include <memory>
 #include <string>
+
+#include "data/secret.h"
 
 namespace bp::signing {
 
@@ -11,6 +14,11 @@ struct SigningOptions {
   std::string modulePath;    // --pkcs11-module PATH: the token's PKCS#11 module; empty: p11-kit's proxy
   std::string timestampUrl;  // --timestamp-url URL: a time-stamping authority (RFC 3161); empty: none
   std::string timestampCaPath;  // --timestamp-ca FILE: the CAs the authority's certificate chains to; empty: none
+  std::string timestampUser;    // --timestamp-user NAME: log in to the authority as NAME; empty: no login
+  std::string timestampPasswordPath;  // --timestamp-password-file FILE, else BILLPRINT_TIMESTAMP_PASSWORD
+  // The login's password, read once (readTimestampPassword) before the key is
+  // opened; the run's workers, made by fork, use it.
+  std::shared_ptr<const data::Secret> timestampPassword;
 
   bool signs() const { return !key.empty(); }
   bool inToken() const { return key.rfind("pkcs11:", 0) == 0; }
@@ -18,6 +26,8 @@ struct SigningOptions {
 
 // The environment variable that may hold the PIN or password.
 inline constexpr const char* kPinVariable = "BILLPRINT_SIGN_PIN";
+// The environment variable that may hold the time-stamping authority's password.
+inline constexpr const char* kTimestampPasswordVariable = "BILLPRINT_TIMESTAMP_PASSWORD";
 
 // The PKCS#11 module used when none is named: p11-kit's proxy, which reaches
 // every module registered with p11-kit.

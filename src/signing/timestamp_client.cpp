@@ -108,8 +108,9 @@ std::string withoutCredentials(const std::string& url) {
   return url.substr(0, host) + url.substr(at + 1);
 }
 
-TimestampClient::TimestampClient(std::string url, const std::string& caPath)
-    : url_(std::move(url)), shownUrl_(withoutCredentials(url_)) {
+TimestampClient::TimestampClient(std::string url, const std::string& caPath, std::string user,
+                                 std::shared_ptr<const data::Secret> password)
+    : url_(std::move(url)), shownUrl_(withoutCredentials(url_)), user_(std::move(user)), password_(std::move(password)) {
   if (!caPath.empty()) {
     trusted_ = X509_STORE_new();
     if (!trusted_) fail("out of memory");
@@ -151,7 +152,10 @@ std::string TimestampClient::post(const std::string& query) {
                    c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
                    c.easySetopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds) == CURLE_OK &&
                    c.easySetopt(curl, CURLOPT_WRITEFUNCTION, collect) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK;
+                   c.easySetopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK &&
+                   (user_.empty() || (c.easySetopt(curl, CURLOPT_USERNAME, user_.c_str()) == CURLE_OK &&
+                                      c.easySetopt(curl, CURLOPT_PASSWORD,
+                                                   password_ ? password_->text().c_str() : "") == CURLE_OK));
   const CURLcode result = set ? c.easyPerform(curl) : CURLE_OK;
   // The list goes once the handle no longer points at it (else it is kept).
   if (c.easySetopt(curl, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK) c.slistFreeAll(headers);

@@ -6,7 +6,10 @@
 #pragma once
 #include <openssl/x509.h>
 
+#include <memory>
 #include <string>
+
+#include "data/secret.h"
 
 namespace bp::signing {
 
@@ -14,8 +17,10 @@ class TimestampClient {
  public:
   // `caPath`: a PEM file of the certificate authorities the authority's
   // certificate must chain to; empty: the authority is not authenticated.
-  // Throws data::Failure when that file cannot be read.
-  TimestampClient(std::string url, const std::string& caPath);
+  // `user` and `password`: the login (HTTP basic authentication); an empty
+  // user: none. Throws data::Failure when that file cannot be read.
+  TimestampClient(std::string url, const std::string& caPath, std::string user = "",
+                  std::shared_ptr<const data::Secret> password = nullptr);
   ~TimestampClient();
   TimestampClient(const TimestampClient&) = delete;
   TimestampClient& operator=(const TimestampClient&) = delete;
@@ -40,6 +45,8 @@ class TimestampClient {
 
   std::string url_;
   std::string shownUrl_;           // the URL without its credentials
+  std::string user_;
+  std::shared_ptr<const data::Secret> password_;
   X509_STORE* trusted_ = nullptr;  // the --timestamp-ca certificates; none: not authenticated
   void* curl_ = nullptr;           // one connection for the worker's whole life, reused
 };

@@ -1,8 +1,12 @@
 // The command line: options anywhere, the three positional arguments, and the
 // byte rules that take the delimiter and the quote from arguments 2 and 3.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/command_line.h"
+#include "common/app_runner.h"
+#include "common/temp_dir.h"
 
 namespace bp::app {
 namespace {
@@ -132,7 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"mail_timeout_without_mail", {"--batch", "a", "--mail-timeout", "30"},
                                 "option --mail-timeout needs --mail"},
                       UsageCase{"mail_password_option", {"--batch", "a", "--mail-password", "secret"},
-                                "unknown option --mail-password"}),
+                                "unknown option --mail-password"},
+                      UsageCase{"timestamp_credentials_in_url",
+                                {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url",
+                                 "https://registrar:secret@tsa.example/stamp"},
+                                "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
+                                "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
+                      UsageCase{"timestamp_user_in_url",
+                                {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://registrar@tsa.example"},
+                                "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
+                                "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
+                      UsageCase{"timestamp_user_without_url", {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-user", "r"},
+                                "option --timestamp-user needs --timestamp-url"},
+                      UsageCase{"timestamp_password_without_user",
+                                {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://tsa.example",
+                                 "--timestamp-password-file", "p"},
+                                "option --timestamp-password-file needs --timestamp-user"},
+                      UsageCase{"timestamp_user_without_sign", {"a", "--timestamp-user", "r"},
+                                "option --timestamp-user needs --sign"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchOptions, TakeEveryFileTheListTheShardAndTheRunsSettings) {
@@ -187,6 +208,72 @@ TEST(BatchOptions, TakeTheMailingOptions) {
                               "r@z.example", "--mail-to-field", "17"})
                 .invocation.batchOptions.mail.replySeconds,
             60);
+}
+
+TEST(TimestampLogin, TakesTheUserAndThePasswordFile) {
+  const ParsedCommandLine parsed =
+      parseCommandLine({"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "https://tsa.example/stamp?x=a@b",
+                        "--timestamp-user", "registrar", "--timestamp-password-file", "no-such-file"});
+  ASSERT_EQ(parsed.usageError, "");  // an @ after the host is no credential
+  EXPECT_EQ(parsed.invocation.signing.timestampUser, "registrar");
+  EXPECT_EQ(parsed.invocation.signing.timestampPasswordPath, "no-such-file");
+}
+
+// Each option that names a file with a PIN or password, and each way a file
+// can break the rule: a usage error that names the file and the rule.
+TEST(SecretFiles, OnlyRegularFilesOfTheirOwnerAloneNamedWithoutALink) {
+  const bp::test::TempDir dir;
+  const std::string safe = dir / "safe.txt", open = dir / "open.txt", fifo = dir / "fifo", link = dir / "link.txt";
+  bp::test::writeFile(safe, "secret\n");
+  ASSERT_EQ(::chmod(safe.c_str(), 0600), 0);
+  bp::test::writeFile(open, "secret\n");
+  ASSERT_EQ(::chmod(open.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(safe.c_str(), link.c_str()), 0);
+  const std::vector<std::string> signing{"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://tsa.example",
+                                         "--timestamp-user", "r"};
+  const std::vector<std::string> mailing{"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from",
+                                         "r@z.example", "--mail-to-field", "17", "--mail-user", "r"};
+  const struct {
+    std::string option;
+    std::vector<std::string> others;
+  } options[] = {{"--sign-pin-file", signing},
+                 {"--timestamp-password-file", signing},
+                 {"--user-password-file", {"a", "--pdf", "a.pdf", "--encrypt"}},
+                 {"--owner-password-file", {"a", "--pdf", "a.pdf", "--encrypt"}},
+                 {"--mail-password-file", mailing}};
+  const std::pair<std::string, std::string> files[] = {
+      {open, "its mode 0644 lets others than its owner read or write it"}, {fifo, "it is a FIFO"},
+      {link, "it is a symbolic link"}, {dir.path(), "it is a folder"}};
+  for (const auto& [option, others] : options) {
+    std::vector<std::string> args = others;
+    args.insert(args.end(), {option, safe});
+    EXPECT_EQ(parseCommandLine(args).usageError, "") << option;
+    for (const auto& [file, problem] : files) {
+      args.back() = file;
+      EXPECT_EQ(parseCommandLine(args).usageError,
+                "option " + option + " cannot use " + file + ": " + problem +
+                    "; a file holding a PIN or password must be a regular file, not a symbolic link, that only its "
+                    "owner can read or write (chmod 600)");
+    }
+  }
+}
+
+// A FIFO given as the mail password file once held the run up for ever.
+TEST(SecretFiles, AFifoStopsTheProgramAtOnce) {
+  const bp::test::TempDir dir;
+  const std::string fifo = dir / "password";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bp::test::writeFile(dir / "bill.txt", bp::test::BillFile().bytes());
+  const bp::test::RunResult run = bp::test::runProgram(
+      {bp::test::programPath(), "--batch", "--out", dir / "out", "--encrypt", "--mail", "smtp://127.0.0.1:9",
+       "--mail-from", "r@zenlor.example", "--mail-to-field", "17", "--mail-preview", dir / "eml", "--mail-user",
+       "registrar", "--mail-password-file", fifo, dir / "bill.txt"},
+      bp::test::headlessEnvironment(dir), 20);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("option --mail-password-file cannot use " + fifo + ": it is a FIFO"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(bp::test::fileExists(dir / "bill.txt"));
 }
 
 TEST(HelpAndVersion, AreFlags) {

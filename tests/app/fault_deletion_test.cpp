@@ -118,7 +118,9 @@ TEST(Deletion, FileTheUserMayNotDeleteIsReportedWithTheSystemsReason) {
       continue;
     }
     EXPECT_NE(run.err.find(errLine(data + ": " + note)), std::string::npos) << run.err;
-    const std::string report = readFile(out + "/report.jsonl");
+    std::string report = readFile(out + "/report.jsonl");
+    ASSERT_EQ(report.rfind("{\"run\": \"", 0), 0u) << report;
+    report.erase(0, report.find('\n') + 1);  // after the line that begins the run
     const std::size_t firstEnd = report.find('\n');
     ASSERT_NE(firstEnd, std::string::npos) << report;
     const std::string first = report.substr(0, firstEnd), second = report.substr(firstEnd + 1);

@@ -32,9 +32,9 @@ TEST(ArchiveAndDeliveryFailures, ADocumentThatCannotBeEncryptedIsNotWrittenAndIt
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempDir dir, job;  // the program's environment in one, the job's files in the other
-    writeFile(job / "empty.txt", "\n");
-    writeFile(job / "gb2312.txt", "\xC3\xDC\xC2\xEB 2026\n");  // "密码 2026" in GB2312
-    writeFile(job / "bell.txt", "ring\athe bell\n");
+    writeSecretFile(job / "empty.txt", "\n");
+    writeSecretFile(job / "gb2312.txt", "\xC3\xDC\xC2\xEB 2026\n");  // "密码 2026" in GB2312
+    writeSecretFile(job / "bell.txt", "ring\athe bell\n");
     const std::string data = copySample(job, "confirmation"), pdf = job / "out.pdf";
     if (c.withoutIdentityNumber) emptyHeaderField(data, 14);
     const std::string before = readFile(data);

@@ -77,8 +77,8 @@ TEST(EncryptedDocuments, EverySampleOpensWithItsInvestorsPasswordOnlyAndReadsAsT
 TEST(EncryptedDocuments, PasswordFilesGiveTheUserAndTheOwnerPassword) {
   const TempDir dir;
   const std::string data = copySample(dir, "certificate"), pdf = dir / "encrypted.pdf";
-  writeFile(dir / "user.txt", "Run password 2026\n");
-  writeFile(dir / "owner.txt", "registrar owner\r\nsecond line\n");
+  writeSecretFile(dir / "user.txt", "Run password 2026\n");
+  writeSecretFile(dir / "owner.txt", "registrar owner\r\nsecond line\n");
   const RunResult run = runToPdf(dir, data, pdf,
                                  {"--encrypt", "--user-password-file", dir / "user.txt", "--owner-password-file",
                                   dir / "owner.txt"});
@@ -99,7 +99,7 @@ TEST(EncryptedDocuments, PasswordFilesAreUtf8PreparedWithSaslprep) {
   const TempDir dir;
   const std::string data = copySample(dir, "certificate"), pdf = dir / "encrypted.pdf";
   const std::string raw = "Cafe\xCC\x81\xC2\xA0pass\xC2\xADword";
-  writeFile(dir / "user.txt", "\xEF\xBB\xBF" + raw + "\n");
+  writeSecretFile(dir / "user.txt", "\xEF\xBB\xBF" + raw + "\n");
   const RunResult run = runToPdf(dir, data, pdf, {"--encrypt", "--user-password-file", dir / "user.txt"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const RunResult prepared = runProgram({"qpdf", "--password=Caf\xC3\xA9 password", "--check", pdf});

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace bp::test {
@@ -18,6 +19,7 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
   while (std::getline(in, text)) {
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
     EXPECT_FALSE(o.isEmpty()) << "not a JSON object: " << text;
+    if (o.contains("run")) continue;  // the line that begins a run
     ReportLine line;
     line.path = o["path"].toString().toStdString();
     line.status = o["status"].toString().toStdString();
@@ -31,6 +33,13 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
     lines[line.path].push_back(line);
   }
   return lines;
+}
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
 }
 
 RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds) {

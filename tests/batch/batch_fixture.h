@@ -1,5 +1,7 @@
 // Running the program's batch mode from tests, and reading what it reports.
 #pragma once
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
 
 // Runs `BillPrintZENLOR --batch ARGS...` to its end.
 RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds = 600);
+
+// Process ids of the children of `pid` (a run's workers).
+std::vector<pid_t> childrenOf(pid_t pid);
 
 // A sample bill data file of examples/ ("statement", "confirmation", ...).
 std::string sampleBytes(const std::string& name);

@@ -42,14 +42,6 @@ std::map<std::string, int> writtenCounts(const std::vector<std::string>& reports
   return written;
 }
 
-// Process ids of the children of `pid`.
-std::vector<pid_t> childrenOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  std::vector<pid_t> children;
-  for (pid_t child; in >> child;) children.push_back(child);
-  return children;
-}
-
 // Every PDF in the folder is whole (poppler reads it); no temporary file is left.
 void expectOnlyWholePdfs(const std::string& folder) {
   for (const std::string& name : filesIn(folder)) {

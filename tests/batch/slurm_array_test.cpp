@@ -167,7 +167,8 @@ TEST_F(SlurmArrayRun, EveryDocumentOnceThenNothingLeftThenBesideAPlainRun) {
   }
   EXPECT_GE(pdfInfo(dir_ / "out/bill0.pdf").pages, 1);
 
-  // The same array again: everything was done.
+  // The same array again: everything was done (its reports, added to, begin afresh).
+  for (const std::string& report : taskReports()) std::filesystem::remove(report);
   runArray();
   if (HasFatalFailure()) return;
   const auto again = statusesIn(taskReports());

@@ -36,6 +36,11 @@ void writeFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+void writeSecretFile(const std::string& path, const std::string& bytes) {
+  writeFile(path, bytes);
+  if (::chmod(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + path + " its owner's alone");
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -23,6 +23,9 @@ class TempDir {
 };
 
 void writeFile(const std::string& path, const std::string& bytes);
+// A file with a PIN or password in it: readable by its owner alone (0600), as
+// the program asks of such files.
+void writeSecretFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // Names of the entries of a folder, sorted.

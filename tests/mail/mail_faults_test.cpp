@@ -27,7 +27,7 @@ class MailFaults : public MailRun {
   // The server's options for a login as registrar with kPassword, written
   // into passwordFile().
   FaultSmtpOptions withLogin() {
-    writeFile(passwordFile(), std::string(kPassword) + "\n");
+    writeSecretFile(passwordFile(), std::string(kPassword) + "\n");
     FaultSmtpOptions options;
     options.authUser = "registrar";
     options.authPasswordFile = passwordFile();
@@ -63,7 +63,7 @@ TEST_F(MailFaults, LogsInWithThePasswordFromAFileOrTheEnvironmentAndShowsItNowhe
 
 TEST_F(MailFaults, AWrongPasswordStopsTheRunBeforeAnythingIsMade) {
   const std::string wrongFile = dir_ / "wrong-password";
-  writeFile(wrongFile, "not-the-password\n");
+  writeSecretFile(wrongFile, "not-the-password\n");
   const FaultSmtp server(withLogin());
   const std::string data = dataFile("statement");
   const RunResult done =
@@ -79,7 +79,7 @@ TEST_F(MailFaults, AWrongPasswordStopsTheRunBeforeAnythingIsMade) {
 TEST_F(MailFaults, ALoginAskedOfAServerThatOffersNoneStopsTheRun) {
   const FaultSmtp server;  // no AUTH offered
   const std::string passwordFile = dir_ / "mail-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
+  writeSecretFile(passwordFile, std::string(kPassword) + "\n");
   const std::string data = dataFile("statement");
   const RunResult done =
       run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", passwordFile}, {data});
@@ -317,7 +317,7 @@ TEST_F(MailFaults, APreviewWritesEachMessageSendsNothingAndKeepsEveryDataFile) {
   const FaultSmtp server;
   const std::vector<std::string> files = {dataFile("statement"), dataFile("confirmation")};
   const std::string preview = dir_ / "preview", passwordFile = dir_ / "mail-password";
-  writeFile(passwordFile, std::string(kPassword) + "\n");
+  writeSecretFile(passwordFile, std::string(kPassword) + "\n");
   const RunResult done = run({"--mail", server.url(), "--mail-preview", preview, "--mail-user", "registrar",
                               "--mail-password-file", passwordFile},
                              files);

@@ -26,7 +26,10 @@ std::vector<nlohmann::json> MailRun::report() const {
   std::vector<nlohmann::json> lines;
   if (!fileExists(dir_ / "report.jsonl")) return lines;
   std::istringstream in(readFile(dir_ / "report.jsonl"));
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json parsed = nlohmann::json::parse(line);
+    if (!parsed.contains("run")) lines.push_back(std::move(parsed));  // not the line that begins a run
+  }
   return lines;
 }
 

@@ -65,7 +65,7 @@ class SignedBatch : public ::testing::Test {
     std::vector<std::string> lines;
     std::string text = fileExists(dir_ / "report.jsonl") ? readFile(dir_ / "report.jsonl") : "";
     for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-      lines.push_back(text.substr(at, end - at));
+      if (text.compare(at, 9, "{\"run\": \"") != 0) lines.push_back(text.substr(at, end - at));  // the data files' lines
     return lines;
   }
 

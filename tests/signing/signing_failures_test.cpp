@@ -101,8 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot time-stamp the signature at http://127.0.0.1:9/: "},
         FailureCase{"CredentialsInTheTimeStampUrl",
                     with({"--pdf", "{pdf}", "--timestamp-url", "http://registrar:s3cret@127.0.0.1:9/", "{data}"}, kRsa),
+                    2,
+                    "BillPrintZENLOR: option --timestamp-url cannot carry a user name or password; use "
+                    "--timestamp-user and --timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
+        FailureCase{"TimeStampUserWithoutPassword",
+                    with({"--pdf", "{pdf}", "--timestamp-url", "http://127.0.0.1:9/", "--timestamp-user", "registrar",
+                          "{data}"},
+                         kRsa),
                     1,
-                    "BillPrintZENLOR: Cannot time-stamp the signature at http://127.0.0.1:9/: "},
+                    "BillPrintZENLOR: The time-stamping authority's password for registrar is not given: use "
+                    "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
         FailureCase{"TimeStampCaWithoutUrl", with({"--pdf", "{pdf}", "--timestamp-ca", "{pki}root.pem", "{data}"}, kRsa),
                     2,
                     "option --timestamp-ca needs --timestamp-url"},
