@@ -1,6 +1,7 @@
 #include "mime/mime_message.h"
 
 #include <gmime/gmime.h>
+#include <openssl/evp.h>
 
 #include <memory>
 
@@ -46,11 +47,38 @@ Ref<GMimeTextPart> textPart(const std::string& text) {
   return part;
 }
 
-Ref<GMimePart> pdfPart(const std::string& fileName, std::string_view pdf) {
+// The PDF goes into the message after GMime has put the message together:
+// GMime writes the part with one line of base64 standing in for it, which
+// the PDF's own base64 (OpenSSL's, in GMime's lines of 76 characters) then
+// replaces. The line stands for 57 bytes of 0xFF, which no UTF-8 text of the
+// message and none of its headers can hold: it is found only where it stands.
+constexpr std::size_t kLineBytes = 57;  // of data, in a line of 76 characters
+const std::string kStandIn(kLineBytes, '\xFF');
+const std::string kStandInLine(76, '/');
+
+Ref<GMimePart> pdfPart(const std::string& fileName) {
   Ref<GMimePart> part(g_mime_part_new_with_type("application", "pdf"));
   g_mime_part_set_filename(part.get(), fileName.c_str());
-  setContent(part.get(), pdf);
+  setContent(part.get(), kStandIn);
   return part;
+}
+
+// `bytes` in base64, lines of 76 characters ended by CR LF but the last.
+void appendBase64(std::string& out, std::string_view bytes) {
+  const std::size_t at = out.size();
+  out.resize(at + (bytes.size() + kLineBytes - 1) / kLineBytes * 78);
+  char* to = out.data() + at;
+  for (std::size_t i = 0; i < bytes.size(); i += kLineBytes) {
+    if (i > 0) {
+      *to++ = '\r';
+      *to++ = '\n';
+    }
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(to),
+                                  reinterpret_cast<const unsigned char*>(bytes.data() + i),
+                                  static_cast<int>(std::min(kLineBytes, bytes.size() - i)));
+    to += n;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace
@@ -69,7 +97,7 @@ std::string messageBytes(const mail::Letter& letter, const Sender& from, std::st
 
   Ref<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
   const Ref<GMimeTextPart> text = textPart(letter.body);
-  const Ref<GMimePart> attachment = pdfPart(letter.fileName, pdf);
+  const Ref<GMimePart> attachment = pdfPart(letter.fileName);
   g_mime_multipart_add(mixed.get(), GMIME_OBJECT(text.get()));
   g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachment.get()));
   g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
@@ -82,7 +110,16 @@ std::string messageBytes(const mail::Letter& letter, const Sender& from, std::st
   g_mime_format_options_free(format);
   if (written < 0) throw data::Failure("The message cannot be put together");
   const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
-  return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+  const std::string_view made(reinterpret_cast<const char*>(bytes->data), bytes->len);
+  const std::size_t standIn = made.find(kStandInLine);
+  if (standIn == std::string_view::npos || made.find(kStandInLine, standIn + 1) != std::string_view::npos)
+    throw data::Failure("The message cannot be put together");
+  std::string whole;
+  whole.reserve(made.size() + pdf.size() / kLineBytes * 78 + 78);
+  whole.append(made.substr(0, standIn));
+  appendBase64(whole, pdf);
+  whole.append(made.substr(standIn + kStandInLine.size()));
+  return whole;
 }
 
 }  // namespace bp::mime

@@ -1,6 +1,7 @@
 // The message to an investor as MIME bytes, built by GMime: every header with
 // text from a data file encoded (RFC 2047), the text part UTF-8 in base64,
-// the PDF application/pdf in base64 with its Chinese file name (RFC 2231).
+// the PDF application/pdf in base64 (OpenSSL's, put in after GMime has made
+// the rest) with its Chinese file name (RFC 2231).
 // Line ends are CR LF, as the message goes over SMTP.
 #pragma once
 #include <ctime>

@@ -50,6 +50,7 @@ TEST(MimeMessage, ReadsBackAsItWasMeant) {
   std::string pdf = "%PDF-1.7\n";
   for (int i = 0; i < 5000; ++i) pdf += static_cast<char>(i * 7);
   pdf += "\n.\r\n.line that begins with a dot\r\n";
+  pdf += std::string(200, '\xFF');  // the bytes of the line that stands in for the PDF while GMime writes
   const std::string bytes = messageBytes(letter(), {"registrar@zenlor.example", "澄岳基金注册登记中心"}, pdf, 1215000000);
 
   const std::size_t headerEnd = bytes.find("\r\n\r\n");
@@ -87,6 +88,12 @@ TEST(MimeMessage, ReadsBackAsItWasMeant) {
   EXPECT_EQ(g_mime_part_get_content_encoding(attachment), GMIME_CONTENT_ENCODING_BASE64);
   EXPECT_STREQ(g_mime_part_get_filename(attachment), "交易对账单_20080630.pdf");
   EXPECT_EQ(contentOf(attachment), pdf);
+  // Every line of the message ends with CR LF, none longer than base64's 76 characters.
+  for (std::size_t at = 0, end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
+    ASSERT_GT(end, at);
+    EXPECT_EQ(bytes[end - 1], '\r') << at;
+    EXPECT_LE(end - 1 - at, 76u) << bytes.substr(at, end - at);
+  }
   g_object_unref(message);
   g_object_unref(parser);
   g_object_unref(stream);
