@@ -2,12 +2,14 @@
 // makes them: the letter from the header record (field 17 the address), with
 // the kind's own text and with a registrar's text, then the MIME message
 // GMime builds, parsed back by GMime's parser. A data file without a usable
-// address is a failure the run reports; any other must give a message with
+// address is a failure the run reports (as is an address that GMime would
+// not write as it is); any other must give a message with
 // exactly the headers we set (none a data value made), every header ASCII on
 // CR LF lines, one To that is the letter's address, the Subject decoding to
 // the letter's subject, and the text, the file name and the PDF as they went in.
 #include <gmime/gmime.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -66,18 +68,24 @@ void checkHeaderNames(GMimeObject* object, std::initializer_list<std::string_vie
   }
 }
 
-// A header's value as a mail reader decodes it: the line folds undone, each
-// encoded word decoded on its own (GMime's own decoder carries its base64
-// state from one word into the next), the blanks between two encoded words
-// dropped and any other text kept as it is.
-std::string decodedHeader(GMimeObject* object, const char* name) {
+// A header's value as it was written: the line folds undone, the blanks
+// before it dropped (a long value begins on a folded line).
+std::string rawHeader(GMimeObject* object, const char* name) {
   GMimeHeader* header = g_mime_header_list_get_header(g_mime_object_get_header_list(object), name);
   require(header != nullptr);
   std::string raw;
   for (const char* c = g_mime_header_get_raw_value(header); *c; ++c)
     if (*c != '\r' && *c != '\n') raw += *c;
-  const std::size_t start = raw.find_first_not_of(' ');
-  raw.erase(0, start == std::string::npos ? raw.size() : start);
+  const std::size_t start = raw.find_first_not_of(" \t");
+  return raw.erase(0, start == std::string::npos ? raw.size() : start);
+}
+
+// A text header's value as a mail reader decodes it: each encoded word
+// decoded on its own (GMime's own decoder carries its base64 state from one
+// word into the next), the blanks between two encoded words dropped and any
+// other text kept as it is.
+std::string decodedHeader(GMimeObject* object, const char* name) {
+  const std::string raw = rawHeader(object, name);
   std::string decoded, pendingBlanks;
   bool afterWord = false;
   for (std::size_t at = 0; at < raw.size();) {
@@ -109,11 +117,13 @@ std::string decodedHeader(GMimeObject* object, const char* name) {
   return decoded + pendingBlanks;
 }
 
+// One mailbox: `address` as it goes on the wire (GMime's parser gives an
+// "xn--" domain back decoded as well), shown as `name`, or with no name.
 void checkMailbox(InternetAddressList* list, const std::string& address, const char* name) {
   require(list != nullptr && internet_address_list_length(list) == 1);
   InternetAddress* only = internet_address_list_get_address(list, 0);
   require(INTERNET_ADDRESS_IS_MAILBOX(only));
-  require(address == internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(only)));
+  require(address == internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(only)));
   const char* shown = internet_address_get_name(only);
   require(name ? (shown && std::string_view(shown) == name) : (!shown || !*shown));
 }
@@ -140,6 +150,7 @@ void checkMessage(const bp::mail::Letter& letter, const std::string& bytes) {
   checkHeaderNames(top, {"From", "To", "Subject", "Date", "Message-Id", "MIME-Version"});
   checkMailbox(g_mime_message_get_from(message.object), kSenderAddress, kSenderName);
   checkMailbox(g_mime_message_get_to(message.object), letter.to, nullptr);
+  require(rawHeader(top, "To") == letter.to);  // the address alone, as it went in
   require(decodedHeader(top, "Subject") == letter.subject);
   const char* id = g_mime_message_get_message_id(message.object);
   require(id && letter.messageId == id);
@@ -172,7 +183,18 @@ void mailLetter(const bp::data::LineList& lines, const std::string& kind, bool o
     return;  // no usable address: the run reports it and keeps the file
   }
   require(bp::mail::addressProblem(letter.to).empty());
-  checkMessage(letter, bp::mime::messageBytes(letter, {kSenderAddress, kSenderName}, kPdf, 1215000000));
+  std::string message;
+  try {
+    message = bp::mime::messageBytes(letter, {kSenderAddress, kSenderName}, kPdf, 1215000000);
+  } catch (const bp::data::Failure&) {
+    // Refused only for an "xn--" part of the domain that GMime would write
+    // back as another name.
+    std::string domain(bp::mail::domainOf(letter.to));
+    for (char& c : domain) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    require(domain.rfind("xn--", 0) == 0 || domain.find(".xn--") != std::string::npos);
+    return;
+  }
+  checkMessage(letter, message);
 }
 
 }  // namespace
