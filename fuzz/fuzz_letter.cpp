@@ -55,7 +55,7 @@ std::string contentOf(GMimeObject* object) {
   return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
 }
 
-// Each header's name and how often it occurs; every one must be among `allowed`.
+// The object's headers are exactly `allowed`, each once.
 void checkHeaderNames(GMimeObject* object, std::initializer_list<std::string_view> allowed) {
   GMimeHeaderList* headers = g_mime_object_get_header_list(object);
   std::map<std::string, int> seen;
