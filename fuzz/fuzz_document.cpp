@@ -5,21 +5,16 @@
 // line 0 selects nothing are laid out as each of the three kinds. Both passes
 // must give the same number of pages; the pages are then painted small and
 // written as JSON, so the drawing of arbitrary texts is covered too.
-#include <QGuiApplication>
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
-
 #include "data/failure.h"
 #include "data/line_list.h"
 #include "data/text_ops.h"
 #include "engine/page_store.h"
 #include "paint/painter.h"
 #include "engine/passes.h"
-#include "text/fonts.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
+
+#include "data_file_input.h"
 
 namespace {
 
@@ -48,24 +43,11 @@ void runJob(const bp::data::LineList& lines, const char* kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "fuzz_document";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // kept to the end: Qt's font caches outlive static objects
-  bp::text::installFonts();
+  fuzzing::startQt("fuzz_document");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 64 * 1024) return 0;  // big inputs only slow the search down
-  bp::data::LineList lines;
-  lines.loadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::string kind = bp::data::trim(lines.line(0));
-  if (kind == "0" || kind == "1" || kind == "2") {
-    runJob(lines, kind.c_str());
-  } else {
-    for (const char* k : {"0", "1", "2"}) runJob(lines, k);
-  }
+  fuzzing::forEachKind(data, size, runJob);
   return 0;
 }

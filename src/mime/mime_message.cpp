@@ -81,14 +81,30 @@ void appendBase64(std::string& out, std::string_view bytes) {
   out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
+// Adds the mailbox `address` (and `name`, or none) to the header of `type`.
+// GMime reads an "xn--" label of the domain as an international name and
+// writes it back in its own form: from a label that is no well-formed one
+// that is another address, or not ASCII at all. The header must carry the
+// address the message is sent to, so such an address is refused.
+void addMailbox(GMimeMessage* message, GMimeAddressType type, const std::string& name, const std::string& address,
+                const char* whose) {
+  g_mime_message_add_mailbox(message, type, name.empty() ? nullptr : name.c_str(), address.c_str());
+  InternetAddressList* list = g_mime_message_get_addresses(message, type);
+  InternetAddress* added = internet_address_list_get_address(list, internet_address_list_length(list) - 1);
+  const char* written = internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(added));
+  if (!written || address != written)
+    throw data::Failure(std::string("The ") + whose +
+                        " e-mail address is not usable: its domain has an \"xn--\" part that is no well-formed "
+                        "international domain name");
+}
+
 }  // namespace
 
 std::string messageBytes(const mail::Letter& letter, const Sender& from, std::string_view pdf, std::time_t date) {
   initialiseOnce();
   Ref<GMimeMessage> message(g_mime_message_new(TRUE));
-  g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, from.name.empty() ? nullptr : from.name.c_str(),
-                             from.address.c_str());
-  g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, letter.to.c_str());
+  addMailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, from.name, from.address, "sender's");
+  addMailbox(message.get(), GMIME_ADDRESS_TYPE_TO, "", letter.to, "investor's");
   g_mime_message_set_subject(message.get(), letter.subject.c_str(), "utf-8");
   GDateTime* when = g_date_time_new_from_unix_local(static_cast<gint64>(date));
   g_mime_message_set_date(message.get(), when);

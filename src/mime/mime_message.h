@@ -17,7 +17,9 @@ struct Sender {
   std::string name;  // display name (UTF-8), or ""
 };
 
-// The whole message, dated `date`.
+// The whole message, dated `date`. Throws data::Failure when an address
+// would not go into its header as it is (an "xn--" part of its domain that is
+// no well-formed international domain name).
 std::string messageBytes(const mail::Letter& letter, const Sender& from, std::string_view pdf, std::time_t date);
 
 }  // namespace bp::mime

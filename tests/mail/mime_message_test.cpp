@@ -4,6 +4,7 @@
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
+#include "data/failure.h"
 #include "mime/mime_message.h"
 
 namespace bp::mime {
@@ -97,6 +98,37 @@ TEST(MimeMessage, ReadsBackAsItWasMeant) {
   g_object_unref(message);
   g_object_unref(parser);
   g_object_unref(stream);
+}
+
+// The To and From headers carry the addresses the message goes to and comes
+// from, as they are: GMime reads an "xn--" domain label as an international
+// name and writes its own form of it back, which from a label that is no
+// well-formed one is another address or not ASCII.
+TEST(MimeMessage, WritesEachAddressAsItIsOrRefusesIt) {
+  struct Case {
+    const char* to;
+    const char* from;
+    bool written;
+  } cases[] = {
+      {"a@xn--fiqs8s.cn", "registrar@zenlor.example", true},
+      {"A@XN--FIQS8S.CN", "registrar@zenlor.example", true},
+      {"xn--a@example.com", "registrar@xn--fiqs8s.cn", true},
+      {"lixiuying@xn--example.com", "registrar@zenlor.example", false},  // written as xn--kxakid7f
+      {"a@xn--a.com", "registrar@zenlor.example", false},                 // written as a@.com
+      {"a@xn--ls8h.la", "registrar@zenlor.example", false},               // written in UTF-8
+      {"ouyang.xm@example.com", "registrar@xn--a.example", false},
+  };
+  for (const Case& c : cases) {
+    mail::Letter l = letter();
+    l.to = c.to;
+    if (!c.written) {
+      EXPECT_THROW(messageBytes(l, {c.from, ""}, "%PDF-1.7\n", 1215000000), data::Failure) << c.to << " " << c.from;
+      continue;
+    }
+    const std::string bytes = messageBytes(l, {c.from, ""}, "%PDF-1.7\n", 1215000000);
+    EXPECT_NE(bytes.find(std::string("\r\nTo: ") + c.to + "\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(std::string("From: ") + c.from + "\r\n"), std::string::npos) << bytes;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // reaches the Maildir exactly once, its message as the investor reads it
 // (headers, the Chinese subject and file name, the attachment that opens with
 // the investor's password and carries a valid signature); a document without
-// a usable address fails alone and keeps everything; a server whose
-// certificate no known authority issued gets nothing.
+// a usable address (or with one that would go into To: as another) fails
+// alone and keeps everything; a server whose certificate no known authority
+// issued gets nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,8 +59,12 @@ TEST_F(PostfixDelivery, MailsEachGoodDocumentOnceOverStartTlsAndFailsTheBadOnesA
   emptyHeaderField(noAddress, 17);
   const std::string injection = dataFile("confirmation", "injection");
   setHeaderField(injection, 17, "lixiuying@example.com>\tBcc:<attacker@example.org");
+  // GMime would write its domain back as xn--kxakid7f.com: another address.
+  const std::string idn = dataFile("certificate", "ill-formed-idn");
+  setHeaderField(idn, 17, "lixiuying@xn--example.com");
   files.push_back(noAddress);
   files.push_back(injection);
+  files.push_back(idn);
 
   const RunResult done = run({"--mail", postfix.tlsUrl(), "--mail-ca", postfix.caFile(), "--mail-from-name",
                               "澄岳基金注册登记中心", "--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(),
@@ -71,13 +76,17 @@ TEST_F(PostfixDelivery, MailsEachGoodDocumentOnceOverStartTlsAndFailsTheBadOnesA
   EXPECT_EQ(lineOf(noAddress)["error"], "The data file gives no e-mail address in field 17 of its header record.");
   EXPECT_EQ(lineOf(injection)["error"],
             "The e-mail address in field 17 of the header record is not usable: it holds the character >.");
-  for (const std::string& bad : {noAddress, injection}) {
+  EXPECT_EQ(lineOf(idn)["error"],
+            "The investor's e-mail address is not usable: its domain has an \"xn--\" part that is no well-formed "
+            "international domain name.");
+  for (const std::string& bad : {noAddress, injection, idn}) {
     EXPECT_EQ(lineOf(bad)["status"], "failed");
     EXPECT_EQ(lineOf(bad)["mailed"], false);
     EXPECT_TRUE(fileExists(bad)) << bad;
   }
   EXPECT_TRUE(fileExists(out("no-address.pdf")));
   EXPECT_TRUE(fileExists(out("injection.pdf")));
+  EXPECT_TRUE(fileExists(out("ill-formed-idn.pdf")));
 
   ASSERT_EQ(postfix.waitForMessages(good.size()).size(), good.size()) << postfix.log();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
