@@ -31,9 +31,9 @@ const CompiledPlan* TFrmBillPrintKHZENLOR::structure() const {
           paragraph({"QRLabel4", "LabOpenDate"}),
           paragraph({"QRLabel20", "LabAgency"})},
          {}},
-        {"QRBand2", {paragraph({"QRLabel2"}), paragraph({"LabDate"})}, {}},
+        {"QRBand2", {sectionHeading({"QRLabel2"}), paragraph({"LabDate"})}, {}},
         {"QRBand8",
-         {paragraph({"QRLabel23"}), list({{"QRLabel32", "QRLabel34", "QRLabel33"}, {"QRLabel35", "QRLabel39"}})},
+         {sectionHeading({"QRLabel23"}), list({{"QRLabel32", "QRLabel34", "QRLabel33"}, {"QRLabel35", "QRLabel39"}})},
          {}},
         {"QRBand9", {address}, {"QRLabel44", "QRSysData1", "QRLabel45", "labPageCount", "QRLabel41"}},
     };

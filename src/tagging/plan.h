@@ -11,7 +11,7 @@
 namespace bp::tagging {
 
 // The standard structure types a document is made of.
-enum class Type { Document, Div, H1, P, Span, L, LI, LBody, Table, TR, TH, TD, Figure, Form };
+enum class Type { Document, Div, H1, H2, P, Span, L, LI, LBody, Table, TR, TH, TD, Figure, Form };
 
 // The name PDF gives a type: "P", "TH".
 const char* typeName(Type type);
@@ -62,6 +62,8 @@ struct BandParts {
 // Parts as plans write them.
 Part paragraph(std::vector<Text> texts, std::string lang = {});
 Part heading(std::vector<Text> texts);
+// A section's title under the heading.
+Part sectionHeading(std::vector<Text> texts);
 Part figure(const char* element, std::string alt, bool lastPageOnly = false);
 Part division(std::vector<Part> parts);
 // A list of items, each the texts of one item's body.

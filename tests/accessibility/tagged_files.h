@@ -57,12 +57,13 @@ nlohmann::json pdfjsView(const std::string& pdf, const std::string& passwordFile
 std::string pdfjsText(const nlohmann::json& view);
 
 // What pdf.js finds in the structure trees of the pages: the text of each
-// H1, each Figure's alt text, the text of each element in en-US (outermost),
+// H1, the headings' outline, each Figure's alt text, the text of each element in en-US (outermost),
 // how many rows of TD and of TH the tables have, and on how many pages rows
 // of TD reach their content.
 struct PdfJsReading {
   std::map<std::string, std::string> contentText;  // "p3R_mc0" -> its text
   std::vector<std::string> headings;
+  std::vector<std::string> outline;  // each H1 and H2 in reading order: "H2:温馨提示" (no white space)
   std::vector<std::string> alts;
   std::vector<std::string> english;
   int dataRows = 0, headerRows = 0, pagesWithRows = 0;

@@ -176,6 +176,13 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
 
   ASSERT_EQ(reading.headings.size(), 1u);
   EXPECT_EQ(withoutSpaces(reading.headings[0]), withoutSpaces(sampleTitle(sample)));
+  // The section titles are headings under the H1, which comes first.
+  static const std::map<std::string, std::vector<std::string>> outlines = {
+      {"statement", {"H1:交易对账单", "H2:温馨提示", "H2:基金交易明细", "H2:温馨提示："}},
+      {"statement-long", {"H1:交易对账单", "H2:温馨提示", "H2:基金交易明细", "H2:温馨提示："}},
+      {"confirmation", {"H1:基金账户确认书", "H2:基金交易明细", "H2:重要提示："}},
+      {"certificate", {"H1:基金账户余额证明", "H2:声明："}}};
+  EXPECT_EQ(reading.outline, outlines.at(sample));
   const int kinds = (recordCount(written.data, '2') > 0) + (recordCount(written.data, '3') > 0);
   EXPECT_EQ(reading.headerRows, kinds) << "one header row a table";
   EXPECT_EQ(reading.dataRows, recordCount(written.data, '2') + recordCount(written.data, '3'));
