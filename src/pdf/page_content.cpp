@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pdf/colour.h"
 #include "pdf/pdf_bytes.h"
 
 namespace bp::pdf {
@@ -12,18 +13,6 @@ namespace {
 
 // px at 96 dpi, y downwards from the top, to A4 points from the bottom.
 constexpr const char* kPageMatrix = "0.75 0 0 -0.75 0 841.8898 cm\n";
-
-// Neutral colours as grey levels, the others as RGB.
-std::string colour(Rgb rgb) {
-  const unsigned r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-  std::string out;
-  if (r == g && g == b) {
-    syntax::appendNumber(out, r / 255.0);
-    return out + " g\n";
-  }
-  syntax::appendNumbers(out, {r / 255.0, g / 255.0, b / 255.0});
-  return out + "rg\n";
-}
 
 }  // namespace
 
@@ -81,7 +70,7 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
       setFill(item.color);
       coloured = true;
     }
-    text_.line(content_, item.lines[i], marks_);
+    text_.line(content_, item.lines[i], item.color, marks_);
   }
   marks_.close();
   endClip();
@@ -136,7 +125,7 @@ void PageContent::picture(const Item& item, const tagging::ItemMarking& marking)
 
 void PageContent::setFill(Rgb rgb) {
   if (fill_ == rgb) return;
-  content_ += colour(rgb);
+  content_ += colourOperator(rgb);
   fill_ = rgb;
 }
 

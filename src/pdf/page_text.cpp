@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf/colour.h"
 #include "pdf/pdf_bytes.h"
 #include "text/chars.h"
 
 namespace bp::pdf {
 
-// A face without a bold cut is made bold by drawing the run again half a line
-// thickness to the left: an artifact, and marked as no text besides, so that
-// neither the structure nor a text extraction reads it twice.
-void PageText::line(std::string& c, const engine::TextLine& line, MarkedContent& marks) {
+// A face without a bold cut is made bold as Qt's painters make it: as wide as
+// the run drawn twice, half a line thickness apart. Here it is drawn once,
+// where the plain run is, filled and stroked (text render mode 2) with a round
+// pen as wide as that shift, so that every reader gets its text once.
+void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks) {
   runs_.clear();
   double x = line.x;
   for (std::size_t i = 0; i < line.text.size();) {
@@ -27,19 +29,23 @@ void PageText::line(std::string& c, const engine::TextLine& line, MarkedContent&
   const double px = line.font.px > 0 ? line.font.px : 1;
   for (const Run& run : runs_) {
     marks.draw();
-    if (!run.face->file) {
+    if (!run.face->file)
       outline(c, run, px, line.baseline);
-      continue;
-    }
-    show(c, run, px, run.x, line.baseline);
-    if (line.font.bold && !run.face->file->boldFace()) {
-      const double shift = 0.5 * std::max(1.0, std::round(run.face->file->lineThickness(px)));
-      marks.decoration();
-      c += "/Span << /ActualText <> >> BDC\n";
-      show(c, run, px, run.x - shift, line.baseline);
-      c += "EMC\n";
-    }
+    else if (line.font.bold && !run.face->file->boldFace())
+      showBold(c, run, px, line.baseline, colour);
+    else
+      show(c, run, px, run.x, line.baseline);
   }
+}
+
+void PageText::showBold(std::string& c, const Run& run, double px, double baseline, engine::Rgb colour) {
+  const double shift = 0.5 * std::max(1.0, std::round(run.face->file->lineThickness(px)));
+  c += "q ";
+  c += colourOperator(colour, true);
+  syntax::appendNumbers(c, {shift});
+  c += "w 1 j 2 Tr\n";
+  show(c, run, px, run.x, baseline);
+  c += "Q\n";
 }
 
 void PageText::show(std::string& c, const Run& run, double px, double x, double baseline) {

@@ -17,8 +17,9 @@ class PageText {
   explicit PageText(PdfFaces& faces) : faces_(faces) {}
 
   // Appends to `content` the operators drawing `line` from its left end on
-  // its baseline, in the current fill colour, marked as `marks` has in use.
-  void line(std::string& content, const engine::TextLine& line, MarkedContent& marks);
+  // its baseline, in the current fill colour (which is `colour`), marked as
+  // `marks` has in use.
+  void line(std::string& content, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks);
 
  private:
   struct Run {
@@ -27,6 +28,7 @@ class PageText {
     std::vector<const PdfGlyph*> glyphs;
   };
   static void show(std::string& c, const Run& run, double px, double x, double baseline);
+  static void showBold(std::string& c, const Run& run, double px, double baseline, engine::Rgb colour);
   static void outline(std::string& c, const Run& run, double px, double baseline);
 
   PdfFaces& faces_;

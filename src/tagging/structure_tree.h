@@ -1,7 +1,7 @@
 // The logical structure of one document as its pages come: every page's items
 // are told apart into content, which belongs to a node of the tree (a
 // heading, a paragraph, a table cell, a figure), and decoration (boxes,
-// rules, backgrounds, the second drawing of a bold text, page furniture).
+// rules, backgrounds, page furniture).
 // The drawing of a page asks for a marked-content identifier (MCID) each
 // time it begins a piece of content; the tree keeps, page by page, which node
 // each identifier belongs to (the parent tree). Nodes are made in reading

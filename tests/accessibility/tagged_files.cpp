@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -171,12 +172,13 @@ nlohmann::json pdfjsView(const std::string& pdf, const std::string& passwordFile
   return view.is_discarded() ? nlohmann::json::object({{"pages", nlohmann::json::array()}}) : view;
 }
 
-std::string pdfjsText(const nlohmann::json& view) {
+std::string pdfjsText(const nlohmann::json& view, bool withArtifacts) {
   std::string text;
   for (const auto& page : view["pages"])
     for (const auto& item : page["text"]) {
       bool artifact = false;
-      for (const auto& mark : item["marks"]) artifact |= mark.get<std::string>().rfind("Artifact:", 0) == 0;
+      for (const auto& mark : item["marks"])
+        artifact |= !withArtifacts && mark.get<std::string>().rfind("Artifact:", 0) == 0;
       if (!artifact) text += item["str"].get<std::string>();
     }
   return text;
@@ -217,6 +219,40 @@ std::string pageDigests(const std::string& pdf, const TempDir& dir) {
     }
   return digests;
 }
+
+std::vector<QImage> pageDrawings(const std::string& pdf, const TempDir& dir, const std::string& prefix, int dpi) {
+  const RunResult drawn = runProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", pdf, dir / prefix}, {}, 120);
+  EXPECT_EQ(drawn.exitCode, 0) << "pdftoppm " << pdf << ": " << drawn.err;
+  std::vector<QImage> pages;
+  for (const std::string& file : filesIn(dir.path()))
+    if (file.rfind(prefix + "-", 0) == 0) pages.emplace_back(QString::fromStdString(dir / file));
+  return pages;
+}
+
+long pixelsBeyondEdges(const QImage& drawn, const QImage& reference, int radius, int levels) {
+  if (drawn.size() != reference.size()) return static_cast<long>(drawn.width()) * drawn.height();
+  const QImage a = drawn.convertToFormat(QImage::Format_Grayscale8), b = reference.convertToFormat(QImage::Format_Grayscale8);
+  long beyond = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar* row = a.constScanLine(y);
+    const uchar* same = b.constScanLine(y);
+    for (int x = 0; x < a.width(); ++x) {
+      if (std::abs(row[x] - same[x]) <= levels) continue;
+      int low = 255, high = 0;
+      for (int v = std::max(0, y - radius); v <= std::min(a.height() - 1, y + radius); ++v) {
+        const uchar* near = b.constScanLine(v);
+        for (int u = std::max(0, x - radius); u <= std::min(a.width() - 1, x + radius); ++u) {
+          low = std::min<int>(low, near[u]);
+          high = std::max<int>(high, near[u]);
+        }
+      }
+      if (row[x] + levels < low || row[x] > high + levels) ++beyond;
+    }
+  }
+  return beyond;
+}
+
+std::string referencePdf(const std::string& sample) { return kAccessibilityDir + "/reference/" + sample + ".pdf"; }
 
 std::string referenceDigests(const std::string& sample) {
   return readFile(kAccessibilityDir + "/reference/" + sample + ".pages");

@@ -210,7 +210,41 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   EXPECT_TRUE(extracted == onPages) << "extracted more often: " << surplus(extracted, onPages)
                                     << "\nshown more often: " << surplus(onPages, extracted);
   EXPECT_EQ(occurrences(withoutSpaces(text), "温馨提示温馨提示"), 0);
+  // With the artifacts, as copy and paste gets it, it is the text on the
+  // pages: each bold caption once.
+  const std::string all = pdfjsText(view, true);
+  const std::u32string copied = characters(all), shown = characters(referenceText(sample));
+  EXPECT_TRUE(copied == shown) << "copied more often: " << surplus(copied, shown)
+                               << "\nshown more often: " << surplus(shown, copied);
+  EXPECT_EQ(occurrences(withoutSpaces(all), "温馨提示"), occurrences(withoutSpaces(referenceText(sample)), "温馨提示"));
 }
+
+// A bold text of a face without a bold cut, drawn once filled and stroked,
+// looks at print resolution as it did drawn twice: at 300 dpi no more than one
+// pixel in 100,000 lies more than 96 grey levels outside the range of the
+// pixels up to two rows and columns away in the drawing of before (an edge
+// falls at most a sixth of a millimetre apart and is smoothed a little
+// differently), either way round.
+class DrawnSample : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DrawnSample, LooksAtPrintResolutionAsItDidWithEachBoldTextDrawnTwice) {
+  const TempDir dir;
+  const Written written = writeSample(dir, GetParam());
+  const std::vector<QImage> drawn = pageDrawings(written.pdf, dir, "now", 300);
+  const std::vector<QImage> before = pageDrawings(referencePdf(GetParam()), dir, "before", 300);
+  ASSERT_EQ(drawn.size(), before.size());
+  for (std::size_t page = 0; page < drawn.size(); ++page) {
+    ASSERT_EQ(drawn[page].size(), before[page].size());
+    const long allowed = static_cast<long>(drawn[page].width()) * drawn[page].height() / 100000;
+    EXPECT_LE(pixelsBeyondEdges(drawn[page], before[page], 2, 96), allowed) << "page " << page + 1;
+    EXPECT_LE(pixelsBeyondEdges(before[page], drawn[page], 2, 96), allowed) << "page " << page + 1;
+    // The tolerance still tells a page drawn a third of a millimetre to the side.
+    const QImage moved = before[page].copy(4, 0, before[page].width(), before[page].height());
+    EXPECT_GT(pixelsBeyondEdges(moved, before[page], 2, 96), allowed) << "page " << page + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DrawnSample, ::testing::Values("statement", "confirmation", "certificate"));
 
 INSTANTIATE_TEST_SUITE_P(Examples, TaggedSample, ::testing::Values("statement", "statement-long", "confirmation", "certificate"),
                          [](const auto& info) {
