@@ -10,6 +10,13 @@ void MarkedContent::draw() {
   open(marking_, node_);
 }
 
+void MarkedContent::decoration() {
+  if (marking_ != Marking::Content) return draw();
+  if (open_ && openMarking_ == Marking::Artifact) return;
+  close();
+  open(Marking::Artifact, -1);
+}
+
 void MarkedContent::close() {
   if (!open_) return;
   content_ += "EMC\n";

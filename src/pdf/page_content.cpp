@@ -62,15 +62,15 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   bool coloured = false;
   for (std::size_t i = 0; i < item.lines.size(); ++i) {
     if (item.lines[i].text.empty()) continue;
-    if (read)
-      marks_.use(tagging::Marking::Content,
-                 marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node);
+    const int node = marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node;
+    if (read) marks_.use(tagging::Marking::Content, node);
     if (!coloured) {
       marks_.draw();
       setFill(item.color);
       coloured = true;
     }
     text_.line(content_, item.lines[i], item.color, marks_);
+    if (read) tree_.addText(node, item.lines[i].text);
   }
   marks_.close();
   endClip();

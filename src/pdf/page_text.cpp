@@ -6,6 +6,7 @@
 
 #include "pdf/colour.h"
 #include "pdf/pdf_bytes.h"
+#include "tagging/blanks.h"
 #include "text/chars.h"
 
 namespace bp::pdf {
@@ -16,11 +17,16 @@ namespace bp::pdf {
 // pen as wide as that shift, so that every reader gets its text once.
 void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks) {
   runs_.clear();
+  const std::vector<std::pair<std::size_t, std::size_t>> blanks = tagging::blanksIn(line.text);
+  auto blank = blanks.begin();
   double x = line.x;
   for (std::size_t i = 0; i < line.text.size();) {
+    while (blank != blanks.end() && blank->first + blank->second <= i) ++blank;
+    const bool inBlank = blank != blanks.end() && blank->first <= i;
     const std::size_t n = text::gbCharLength(line.text, i);
     for (const PdfGlyph& g : faces_.glyphs(line.font, std::string_view(line.text).substr(i, n))) {
-      if (runs_.empty() || runs_.back().face != g.face) runs_.push_back({g.face, x, {}});
+      if (runs_.empty() || runs_.back().face != g.face || runs_.back().blank != inBlank)
+        runs_.push_back({g.face, x, {}, inBlank});
       runs_.back().glyphs.push_back(&g);
       x += g.advance;
     }
@@ -28,7 +34,10 @@ void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb co
   }
   const double px = line.font.px > 0 ? line.font.px : 1;
   for (const Run& run : runs_) {
-    marks.draw();
+    if (run.blank)
+      marks.decoration();
+    else
+      marks.draw();
     if (!run.face->file)
       outline(c, run, px, line.baseline);
     else if (line.font.bold && !run.face->file->boldFace())

@@ -18,7 +18,7 @@ class PageText {
 
   // Appends to `content` the operators drawing `line` from its left end on
   // its baseline, in the current fill colour (which is `colour`), marked as
-  // `marks` has in use.
+  // `marks` has in use; the blanks of a form (tagging/blanks.h) as decoration.
   void line(std::string& content, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks);
 
  private:
@@ -26,6 +26,7 @@ class PageText {
     PdfFace* face;
     double x;
     std::vector<const PdfGlyph*> glyphs;
+    bool blank = false;  // a blank of a form: decoration
   };
   static void show(std::string& c, const Run& run, double px, double x, double baseline);
   static void showBold(std::string& c, const Run& run, double px, double baseline, engine::Rgb colour);

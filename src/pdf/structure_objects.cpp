@@ -104,6 +104,8 @@ class StructureWriter {
     if (node.type == tagging::Type::TH) body += " /A << /O /Table /Scope /Column >>";
     if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
     if (node.alt) body += " /Alt " + objects_.text(QString::fromStdString(*node.alt).toStdU16String());
+    if (const std::string read = tree_.readInstead(static_cast<int>(i)); !read.empty())
+      body += " /ActualText " + objects_.text(QString::fromStdString(read).toStdU16String());
     body += " >>";
     objects_.object(numbers_[i], body);
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tagging/blanks.h"
 #include "text/codec.h"
 
 namespace bp::tagging {
@@ -158,6 +159,25 @@ int StructureTree::mark(int node) {
   Node& n = nodes_[static_cast<std::size_t>(node)];
   appendTo(marks_, n.firstMark, n.lastMark, at);
   return mcid;
+}
+
+void StructureTree::addText(int node, std::string_view gb) {
+  Node& n = nodes_[static_cast<std::size_t>(node)];
+  n.text += gb;
+  n.blanks = n.blanks || !blanksIn(gb).empty();
+}
+
+std::string StructureTree::readInstead(int element) const {
+  const Node& node = nodes_[static_cast<std::size_t>(element)];
+  bool blanks = node.blanks;
+  QString read = readAloud(node.text);
+  for (int c = node.firstChild; c >= 0; c = nodes_[static_cast<std::size_t>(c)].next) {
+    const Node& child = nodes_[static_cast<std::size_t>(c)];
+    if (!child.slot) continue;
+    blanks |= child.blanks;
+    read += readAloud(child.text);
+  }
+  return blanks ? read.toStdString() : std::string();
 }
 
 std::vector<bool> StructureTree::kept() const {

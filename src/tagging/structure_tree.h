@@ -9,6 +9,7 @@
 // the next page stays one table. The PDF writer writes the tree at the end.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/page_store.h"
@@ -38,6 +39,10 @@ struct Node {
   int firstMark = -1, lastMark = -1;
   const std::string* lang = nullptr;
   const std::string* alt = nullptr;
+  // The text its content draws (GB bytes), and whether it holds a blank of
+  // a form (blanks.h): its element then reads it with the blanks said.
+  std::string text;
+  bool blanks = false;
 };
 
 // A marked-content sequence of a node: on which page, its MCID.
@@ -59,6 +64,11 @@ class StructureTree {
 
   // A new marked-content sequence on the latest page for `node`: its MCID.
   int mark(int node);
+  // A line of text `node`'s content draws (GB bytes), in reading order.
+  void addText(int node, std::string_view gb);
+  // The text an element reads instead of its content's, where a blank of a
+  // form makes it differ: its own and its slots' (UTF-8), or "".
+  std::string readInstead(int element) const;
   // The element a node's content is part of: the node, or a slot's parent.
   int elementOf(int node) const { return nodes_[static_cast<std::size_t>(node)].slot ? nodes_[static_cast<std::size_t>(node)].parent : node; }
 

@@ -61,6 +61,12 @@ std::string withoutFooters(const std::string& text) {
   return kept;
 }
 
+// The text without the blanks of a form (runs of underscores), which are artifacts.
+std::string withoutBlanks(const std::string& text) {
+  static const std::regex blank("__+");
+  return std::regex_replace(text, blank, "");
+}
+
 // Each table's rows: how many header rows (all TH, each with /Scope /Column) and data rows (all TD).
 struct TableShape {
   int headerRows = 0, dataRows = 0, otherRows = 0;
@@ -159,7 +165,7 @@ TEST_P(TaggedSample, PopplerReadsTheDocumentFromItsStructureTreeOnceInOrder) {
   // The text read from the tree is the document's text once: every character
   // pdftotext finds (but the page numbers) as often, the bold captions once.
   const std::string read = tree.allText();
-  const std::string shown = withoutFooters(referenceText(sample));
+  const std::string shown = withoutBlanks(withoutFooters(referenceText(sample)));
   const std::u32string fromTree = characters(read), onPages = characters(shown);
   EXPECT_TRUE(fromTree == onPages) << "read more often: " << surplus(fromTree, onPages)
                                    << "\nshown more often: " << surplus(onPages, fromTree);
@@ -206,10 +212,23 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
 
   // pdf.js's text outside artifacts is the document's text once.
   const std::string text = pdfjsText(view);
-  const std::u32string extracted = characters(text), onPages = characters(withoutFooters(referenceText(sample)));
+  const std::u32string extracted = characters(text),
+                       onPages = characters(withoutBlanks(withoutFooters(referenceText(sample))));
   EXPECT_TRUE(extracted == onPages) << "extracted more often: " << surplus(extracted, onPages)
                                     << "\nshown more often: " << surplus(onPages, extracted);
   EXPECT_EQ(occurrences(withoutSpaces(text), "温馨提示温馨提示"), 0);
+  // The blanks of the confirmation's coupon are read as what they are.
+  static const std::regex underscores("____");
+  for (const auto& [id, content] : reading.contentText)
+    if (!id.empty()) EXPECT_FALSE(std::regex_search(content, underscores)) << id << " reads " << content;  // "": artifacts
+  std::vector<std::string> readInstead;
+  for (const std::string& read : reading.readInstead) readInstead.push_back(withoutSpaces(read));
+  if (sample == "confirmation") {
+    for (const char* blank : {"基金账号：待填写", "联系电话：待填写", "投资人签名：待填写待填写年待填写月待填写日"})
+      EXPECT_NE(std::find(readInstead.begin(), readInstead.end(), blank), readInstead.end()) << blank;
+  } else {
+    EXPECT_TRUE(readInstead.empty()) << readInstead.front();
+  }
   // With the artifacts, as copy and paste gets it, it is the text on the
   // pages: each bold caption once.
   const std::string all = pdfjsText(view, true);
