@@ -14,8 +14,8 @@ const CompiledPlan* TFrmBillPrintDZDZENLOR::structure() const {
     plan.bands = {
         {"QRBand2",
          {figure("QRImage1", pictures::kLogoText),
-          division({paragraph({"LabZipCode"}), paragraph({"LabAddress1"}), paragraph({"LabAddress2"}),
-                    paragraph({"LabAddress3"}), paragraph({"LabSJRName1"}), paragraph({"LabSJRName2"})}),
+          division({paragraph({"LabZipCode"}), paragraph({"LabAddress1", "LabAddress2", "LabAddress3"}),
+                    paragraph({"LabSJRName1", "LabSJRName2"})}),
           heading({"QRLabel27"}),
           paragraph({"TestCustName", "LabCustName"}),
           paragraph({"TestFundAcco", "LabFundAcco"}),

@@ -15,8 +15,8 @@ const CompiledPlan* TFrmBillPrintKHZENLOR::structure() const {
     address.lastPageOnly = true;
     plan.bands = {
         {"QRBand3",
-         {division({paragraph({"LabZipCode"}), paragraph({"LabAddress1"}), paragraph({"LabAddress2"}),
-                    paragraph({"LabAddress3"}), paragraph({"LabSJRName1"}), paragraph({"LabSJRName2"})}),
+         {division({paragraph({"LabZipCode"}), paragraph({"LabAddress1", "LabAddress2", "LabAddress3"}),
+                    paragraph({"LabSJRName1", "LabSJRName2"})}),
           division({paragraph({"QRLabel13"}), paragraph({"QRLabel14"}), paragraph({"QRLabel11"}),
                     paragraph({"QRLabel12"}), paragraph({"QRLabel1"}), paragraph({"QRLabel15"}),
                     paragraph({"QRLabel16"})}),

@@ -67,6 +67,7 @@ void readNode(const nlohmann::json& node, PdfJsReading& reading, int& rowsOnPage
   if (role == "H1") reading.headings.push_back(contentOf(node, reading));
   if (role == "H1" || role == "H2") reading.outline.push_back(role + ":" + withoutSpaces(contentOf(node, reading)));
   if (role == "Figure") reading.alts.push_back(node.value("alt", ""));
+  if (role == "P") reading.paragraphs.push_back(contentOf(node, reading));
   if (role != "Figure" && node.contains("alt")) reading.readInstead.push_back(node.value("alt", ""));
   const bool english = node.value("lang", "") == "en-US";
   if (english && !inEnglish) reading.english.push_back(contentOf(node, reading));

@@ -217,6 +217,20 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   EXPECT_TRUE(extracted == onPages) << "extracted more often: " << surplus(extracted, onPages)
                                     << "\nshown more often: " << surplus(onPages, extracted);
   EXPECT_EQ(occurrences(withoutSpaces(text), "温馨提示温馨提示"), 0);
+  // The mailing block's postcode, address and recipient one paragraph each,
+  // the address's display lines joined as the data file has it.
+  if (sample != "certificate") {
+    const auto has = [&](const std::string& text) {
+      return std::find(reading.paragraphs.begin(), reading.paragraphs.end(), text) != reading.paragraphs.end();
+    };
+    EXPECT_TRUE(has(withoutSpaces(headerField(written.data, 5)))) << "no paragraph reads the address";
+    EXPECT_TRUE(has(headerField(written.data, 6))) << "no paragraph reads the postcode";
+    std::vector<std::string> recipient;
+    for (const std::string& text : reading.paragraphs)
+      if (text.find(headerField(written.data, 7)) != std::string::npos && text.rfind("收") == text.size() - 3)
+        recipient.push_back(text);
+    EXPECT_EQ(recipient.size(), 1u) << "one paragraph reads the recipient";
+  }
   // The blanks of the confirmation's coupon are read as what they are.
   static const std::regex underscores("____");
   for (const auto& [id, content] : reading.contentText)
