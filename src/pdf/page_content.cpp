@@ -1,6 +1,7 @@
 #include "pdf/page_content.h"
 
 #include <cmath>
+#include <vector>
 
 #include "pdf/colour.h"
 #include "pdf/pdf_bytes.h"
@@ -13,6 +14,21 @@ namespace {
 
 // px at 96 dpi, y downwards from the top, to A4 points from the bottom.
 constexpr const char* kPageMatrix = "0.75 0 0 -0.75 0 841.8898 cm\n";
+
+// Which of a text's lines the line breaker broke at a blank, which it left
+// out: the text between the line and the next begins with one.
+std::vector<bool> brokenAtBlank(const Item& item) {
+  std::vector<bool> blank(item.lines.size(), false);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < item.lines.size(); ++i) {
+    const std::string& line = item.lines[i].text;
+    const std::size_t found = line.empty() ? std::string::npos : item.text.find(line, at);
+    if (found == std::string::npos) continue;
+    at = found + line.size();
+    blank[i] = i + 1 < item.lines.size() && at < item.text.size() && item.text[at] == ' ';
+  }
+  return blank;
+}
 
 }  // namespace
 
@@ -39,7 +55,8 @@ const std::string& PageContent::draw(const Page& page) {
 
 // An opaque text fills its box, and its lines are clipped to the box. The
 // background and the clip are decoration; the lines are content, each of the
-// node its marking gives it.
+// node its marking gives it. A line broken at a blank ends with it, drawn
+// (it has no ink), so that the words either side are read apart.
 void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   const bool read = marking.marking == tagging::Marking::Content;
   marks_.use(read ? tagging::Marking::Artifact : marking.marking);
@@ -60,6 +77,7 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   content_ += item.fill ? "W f\n" : "W n\n";
   // The text's colour is set in its own marked content, just before its first line.
   bool coloured = false;
+  const std::vector<bool> blanks = brokenAtBlank(item);
   for (std::size_t i = 0; i < item.lines.size(); ++i) {
     if (item.lines[i].text.empty()) continue;
     const int node = marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node;
@@ -69,8 +87,8 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
       setFill(item.color);
       coloured = true;
     }
-    text_.line(content_, item.lines[i], item.color, marks_);
-    if (read) tree_.addText(node, item.lines[i].text);
+    text_.line(content_, item.lines[i], item.color, marks_, blanks[i]);
+    if (read) tree_.addText(node, item.lines[i].text, blanks[i]);
   }
   marks_.close();
   endClip();

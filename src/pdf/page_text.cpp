@@ -15,16 +15,20 @@ namespace bp::pdf {
 // the run drawn twice, half a line thickness apart. Here it is drawn once,
 // where the plain run is, filled and stroked (text render mode 2) with a round
 // pen as wide as that shift, so that every reader gets its text once.
-void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks) {
+void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks,
+                    bool blank) {
   runs_.clear();
-  const std::vector<std::pair<std::size_t, std::size_t>> blanks = tagging::blanksIn(line.text);
-  auto blank = blanks.begin();
+  text_.assign(line.text);
+  if (blank) text_ += ' ';
+  const std::string_view text = text_;
+  const std::vector<std::pair<std::size_t, std::size_t>> blanks = tagging::blanksIn(text);
+  auto inForm = blanks.begin();
   double x = line.x;
-  for (std::size_t i = 0; i < line.text.size();) {
-    while (blank != blanks.end() && blank->first + blank->second <= i) ++blank;
-    const bool inBlank = blank != blanks.end() && blank->first <= i;
-    const std::size_t n = text::gbCharLength(line.text, i);
-    for (const PdfGlyph& g : faces_.glyphs(line.font, std::string_view(line.text).substr(i, n))) {
+  for (std::size_t i = 0; i < text.size();) {
+    while (inForm != blanks.end() && inForm->first + inForm->second <= i) ++inForm;
+    const bool inBlank = inForm != blanks.end() && inForm->first <= i;
+    const std::size_t n = text::gbCharLength(text, i);
+    for (const PdfGlyph& g : faces_.glyphs(line.font, text.substr(i, n))) {
       if (runs_.empty() || runs_.back().face != g.face || runs_.back().blank != inBlank)
         runs_.push_back({g.face, x, {}, inBlank});
       runs_.back().glyphs.push_back(&g);

@@ -19,7 +19,9 @@ class PageText {
   // Appends to `content` the operators drawing `line` from its left end on
   // its baseline, in the current fill colour (which is `colour`), marked as
   // `marks` has in use; the blanks of a form (tagging/blanks.h) as decoration.
-  void line(std::string& content, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks);
+  // `blank`: it ends with a blank the line breaker left out, drawn after it.
+  void line(std::string& content, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks,
+            bool blank = false);
 
  private:
   struct Run {
@@ -34,6 +36,7 @@ class PageText {
 
   PdfFaces& faces_;
   std::vector<Run> runs_;  // of the line being drawn
+  std::string text_;       // its text
 };
 
 }  // namespace bp::pdf

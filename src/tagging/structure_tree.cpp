@@ -161,23 +161,24 @@ int StructureTree::mark(int node) {
   return mcid;
 }
 
-void StructureTree::addText(int node, std::string_view gb) {
+void StructureTree::addText(int node, std::string_view gb, bool blank) {
   Node& n = nodes_[static_cast<std::size_t>(node)];
   n.text += gb;
   n.blanks = n.blanks || !blanksIn(gb).empty();
+  if (blank) n.text += ' ', n.brokenAtBlank = true;
 }
 
 std::string StructureTree::readInstead(int element) const {
   const Node& node = nodes_[static_cast<std::size_t>(element)];
-  bool blanks = node.blanks;
+  bool differs = node.blanks || node.brokenAtBlank;
   QString read = readAloud(node.text);
   for (int c = node.firstChild; c >= 0; c = nodes_[static_cast<std::size_t>(c)].next) {
     const Node& child = nodes_[static_cast<std::size_t>(c)];
-    if (!child.slot) continue;
-    blanks |= child.blanks;
+    if (!child.slot) return {};
+    differs |= child.blanks || child.brokenAtBlank;
     read += readAloud(child.text);
   }
-  return blanks ? read.toStdString() : std::string();
+  return differs ? read.toStdString() : std::string();
 }
 
 std::vector<bool> StructureTree::kept() const {

@@ -40,9 +40,11 @@ struct Node {
   const std::string* lang = nullptr;
   const std::string* alt = nullptr;
   // The text its content draws (GB bytes), and whether it holds a blank of
-  // a form (blanks.h): its element then reads it with the blanks said.
+  // a form (blanks.h) or lines broken at a blank: its element then reads it
+  // with the blanks said, and a blank where its lines were broken at one.
   std::string text;
   bool blanks = false;
+  bool brokenAtBlank = false;
 };
 
 // A marked-content sequence of a node: on which page, its MCID.
@@ -64,10 +66,12 @@ class StructureTree {
 
   // A new marked-content sequence on the latest page for `node`: its MCID.
   int mark(int node);
-  // A line of text `node`'s content draws (GB bytes), in reading order.
-  void addText(int node, std::string_view gb);
+  // A line of text `node`'s content draws (GB bytes), in reading order;
+  // `blank`: the line breaker broke it from the next at a blank.
+  void addText(int node, std::string_view gb, bool blank = false);
   // The text an element reads instead of its content's, where a blank of a
-  // form makes it differ: its own and its slots' (UTF-8), or "".
+  // form or a line broken at a blank makes it differ: its own and its slots'
+  // (UTF-8), or "" (also for an element with parts of its own).
   std::string readInstead(int element) const;
   // The element a node's content is part of: the node, or a slot's parent.
   int elementOf(int node) const { return nodes_[static_cast<std::size_t>(node)].slot ? nodes_[static_cast<std::size_t>(node)].parent : node; }

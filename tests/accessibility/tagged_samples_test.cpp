@@ -171,6 +171,9 @@ TEST_P(TaggedSample, PopplerReadsTheDocumentFromItsStructureTreeOnceInOrder) {
                                    << "\nshown more often: " << surplus(onPages, fromTree);
   EXPECT_EQ(occurrences(withoutSpaces(read), "温馨提示"), occurrences(withoutSpaces(shown), "温馨提示"));
   EXPECT_EQ(occurrences(withoutSpaces(read), withoutSpaces(sampleTitle(sample))), 1);
+  if (sample == "certificate") {
+    EXPECT_NE(read.find("(Account No. 660100315907) held by"), std::string::npos) << "words run together: " << read;
+  }
 }
 
 TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) {
@@ -240,6 +243,15 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   if (sample == "confirmation") {
     for (const char* blank : {"基金账号：待填写", "联系电话：待填写", "投资人签名：待填写待填写年待填写月待填写日"})
       EXPECT_NE(std::find(readInstead.begin(), readInstead.end(), blank), readInstead.end()) << blank;
+  } else if (sample == "certificate") {
+    // The English paragraph, broken across lines at blanks, reads its words apart.
+    ASSERT_EQ(reading.readInstead.size(), 1u);
+    EXPECT_NE(reading.readInstead[0].find("(Account No. 660100315907) held by"), std::string::npos)
+        << reading.readInstead[0];
+    EXPECT_EQ(std::count_if(reading.english.begin(), reading.english.end(),
+                            [&](const std::string& e) { return withoutSpaces(e) == withoutSpaces(reading.readInstead[0]); }),
+              1)
+        << "the text it reads instead is its own";
   } else {
     EXPECT_TRUE(readInstead.empty()) << readInstead.front();
   }
