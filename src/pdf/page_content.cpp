@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pdf/colour.h"
+#include "pdf/paint_order.h"
 #include "pdf/pdf_bytes.h"
 
 namespace bp::pdf {
@@ -37,7 +38,7 @@ const std::string& PageContent::draw(const Page& page) {
   content_.clear();
   content_ += kPageMatrix;
   fill_ = kBlack;  // the initial fill colour of every page
-  for (std::size_t i = 0; i < page.items.size(); ++i) {
+  for (const std::size_t i : paintOrder(page, markings, tree_.lineNodes())) {
     const Item& item = page.items[i];
     switch (item.kind) {
       case ElementKind::Label:

@@ -195,6 +195,11 @@ PdfJsReading readWithPdfJs(const nlohmann::json& view) {
         reading.contentText[mark.substr(mark.find(':') + 1)] += item["str"].get<std::string>();
       }
   for (const auto& page : view["pages"]) {
+    reading.treeText.push_back(page["structTree"].is_object() ? withoutSpaces(contentOf(page["structTree"], reading)) : "");
+    nlohmann::json one = {{"pages", nlohmann::json::array({page})}};
+    reading.paintedText.push_back(withoutSpaces(pdfjsText(one)));
+  }
+  for (const auto& page : view["pages"]) {
     int rowsOnPage = 0;
     if (page["structTree"].is_object()) readNode(page["structTree"], reading, rowsOnPage, false);
     if (rowsOnPage > 0) ++reading.pagesWithRows;

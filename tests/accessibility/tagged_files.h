@@ -67,7 +67,10 @@ struct PdfJsReading {
   std::vector<std::string> outline;  // each H1 and H2 in reading order: "H2:温馨提示" (no white space)
   std::vector<std::string> alts;
   std::vector<std::string> paragraphs;   // the text of each P
-  std::vector<std::string> readInstead;  // the text (ActualText) of each element but a Figure that has one
+  std::vector<std::string> readInstead;
+  // Page by page, without white space: the text of the structure tree in
+  // reading order, and the text outside artifacts in the order it is painted.
+  std::vector<std::string> treeText, paintedText;  // the text (ActualText) of each element but a Figure that has one
   std::vector<std::string> english;
   int dataRows = 0, headerRows = 0, pagesWithRows = 0;
 };

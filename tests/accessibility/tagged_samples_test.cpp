@@ -255,6 +255,10 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   } else {
     EXPECT_TRUE(readInstead.empty()) << readInstead.front();
   }
+  // A reader that ignores the tags gets the content in the tree's reading order.
+  ASSERT_EQ(reading.treeText.size(), reading.paintedText.size());
+  for (std::size_t page = 0; page < reading.treeText.size(); ++page)
+    EXPECT_EQ(reading.paintedText[page], reading.treeText[page]) << "page " << page + 1;
   // With the artifacts, as copy and paste gets it, it is the text on the
   // pages: each bold caption once.
   const std::string all = pdfjsText(view, true);
