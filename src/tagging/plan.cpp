@@ -16,6 +16,8 @@ const char* typeName(Type type) {
     case Type::LI: return "LI";
     case Type::LBody: return "LBody";
     case Type::Table: return "Table";
+    case Type::THead: return "THead";
+    case Type::TBody: return "TBody";
     case Type::TR: return "TR";
     case Type::TH: return "TH";
     case Type::TD: return "TD";

@@ -45,6 +45,9 @@ struct Node {
   std::string text;
   bool blanks = false;
   bool brokenAtBlank = false;
+  // A TD: the TH of its column (-1 for none); a TH: its column.
+  int header = -1;
+  int column = -1;
 };
 
 // A marked-content sequence of a node: on which page, its MCID.
@@ -92,6 +95,7 @@ class StructureTree {
  private:
   int add(Type type, bool slot, int parent, const std::string* lang = nullptr, const std::string* alt = nullptr);
   int tableOf(int table);
+  int bodyOf(int table);
   int addOccurrence(const BandTemplate& band);
   ItemMarking markingOf(const engine::Item& item, const BandTemplate* band, int base, bool lastPage);
   void splitLines(const engine::Item& item, int first, int count);
@@ -101,6 +105,8 @@ class StructureTree {
   std::vector<Mark> marks_;
   std::vector<std::vector<int>> parentTree_;
   std::vector<int> tables_;  // the node of each table of the plan, once begun
+  std::vector<int> bodies_;  // and of its TBody, once it has rows
+  std::vector<std::vector<int>> headers_;  // the TH of each column of each table
   std::string title_;
   // The latest page.
   std::vector<ItemMarking> items_;

@@ -30,6 +30,8 @@ StructNode parseElement(const std::vector<std::string>& lines, std::size_t& at) 
   const std::size_t depth = indentOf(lines[at]);
   const std::string head = trimmed(lines[at++]);
   node.role = head.substr(0, head.find_first_of(" :"));
+  if (const std::size_t open = head.find(" <"); open != std::string::npos && head.find('>', open) != std::string::npos)
+    node.id = head.substr(open + 2, head.find('>', open) - open - 2);
   while (at < lines.size() && (trimmed(lines[at]).empty() || indentOf(lines[at]) > depth)) {
     const std::string t = trimmed(lines[at]);
     if (t.empty()) {

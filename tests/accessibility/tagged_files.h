@@ -31,10 +31,11 @@ std::string passwordFile(const TempDir& dir, const std::string& password);
 RunResult checkTagged(const std::string& pdf, const std::string& passwordFile = "");
 
 // An element of the structure tree as `pdfinfo -struct-text` prints it: its
-// role, the text it holds itself, its attributes ("/Scope /Column") and its
+// role, its /ID, the text it holds itself, its attributes ("/Scope /Column") and its
 // children in reading order.
 struct StructNode {
   std::string role;
+  std::string id;  // its /ID, where it has one
   std::string text;
   std::vector<std::string> attributes;
   std::vector<StructNode> kids;

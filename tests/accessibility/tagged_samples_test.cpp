@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "archive_files.h"
@@ -158,6 +159,25 @@ TEST_P(TaggedSample, PopplerReadsTheDocumentFromItsStructureTreeOnceInOrder) {
         << "one table of " << wanted << " for the records of kind " << kind;
   }
   EXPECT_EQ(dataRows, recordCount(written.data, '2') + recordCount(written.data, '3')) << "data rows in all tables";
+  // Each table as the best peers write it: its heading row in a THead, its
+  // data rows in one TBody; every TH an /ID, every TD /Headers naming the TH
+  // of its column.
+  for (const StructNode* table : tables) {
+    std::string parts;
+    for (const StructNode& kid : table->kids) parts += kid.role + " ";
+    EXPECT_EQ(parts, "THead TBody ");
+    if (table->kids.size() != 2) continue;
+    std::vector<std::string> ids;
+    for (const StructNode* header : table->kids[0].all("TH")) ids.push_back(header->id);
+    std::set<std::string> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), ids.size()) << "a TH without an /ID of its own";
+    EXPECT_EQ(distinct.count(""), 0u) << "a TH without an /ID";
+    for (const StructNode& row : table->kids[1].kids) {
+      ASSERT_EQ(row.kids.size(), ids.size()) << "a row of as many cells as there are headings";
+      for (std::size_t column = 0; column < ids.size(); ++column)
+        EXPECT_TRUE(row.kids[column].has("/Headers [(" + ids[column] + ")]")) << "column " << column;
+    }
+  }
 
   // Reading order, top to bottom: the mailing block, the heading, then the tables.
   for (const StructNode* table : tables) EXPECT_LT(orderOf(tree, headings[0]), orderOf(tree, table));
