@@ -1,7 +1,7 @@
 // The marked-content sequences of a page's content stream: what is read is
 // drawn inside a sequence tagged with an MCID of its structure element, and
-// everything else (boxes, rules, backgrounds, the second drawing of a bold
-// text, page furniture) inside an artifact. A sequence is begun when the
+// everything else (boxes, rules, backgrounds, the blanks of a form, page
+// furniture) inside an artifact. A sequence is begun when the
 // first drawing of its kind comes and ended when a drawing of another kind
 // does, so that consecutive decoration shares one artifact; content begun
 // again after a piece of decoration gets a new MCID.
@@ -23,8 +23,8 @@ class MarkedContent {
   }
   // Before a drawing of what is in use: its sequence is open.
   void draw();
-  // Before decoration within content in use: an artifact is open (the
-  // artifact in use, if that is one).
+  // Before decoration within content in use (a blank of a form): an
+  // artifact is open (the artifact in use, if that is one).
   void decoration();
   // Ends the open sequence: before a Q that ends what was begun outside it,
   // and at the end of the page.

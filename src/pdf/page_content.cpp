@@ -1,7 +1,10 @@
 #include "pdf/page_content.h"
 
 #include <cmath>
+#include <vector>
 
+#include "pdf/colour.h"
+#include "pdf/paint_order.h"
 #include "pdf/pdf_bytes.h"
 
 namespace bp::pdf {
@@ -13,16 +16,19 @@ namespace {
 // px at 96 dpi, y downwards from the top, to A4 points from the bottom.
 constexpr const char* kPageMatrix = "0.75 0 0 -0.75 0 841.8898 cm\n";
 
-// Neutral colours as grey levels, the others as RGB.
-std::string colour(Rgb rgb) {
-  const unsigned r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-  std::string out;
-  if (r == g && g == b) {
-    syntax::appendNumber(out, r / 255.0);
-    return out + " g\n";
+// Which of a text's lines the line breaker broke at a blank, which it left
+// out: the text between the line and the next begins with one.
+std::vector<bool> brokenAtBlank(const Item& item) {
+  std::vector<bool> blank(item.lines.size(), false);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < item.lines.size(); ++i) {
+    const std::string& line = item.lines[i].text;
+    const std::size_t found = line.empty() ? std::string::npos : item.text.find(line, at);
+    if (found == std::string::npos) continue;
+    at = found + line.size();
+    blank[i] = i + 1 < item.lines.size() && at < item.text.size() && item.text[at] == ' ';
   }
-  syntax::appendNumbers(out, {r / 255.0, g / 255.0, b / 255.0});
-  return out + "rg\n";
+  return blank;
 }
 
 }  // namespace
@@ -32,7 +38,7 @@ const std::string& PageContent::draw(const Page& page) {
   content_.clear();
   content_ += kPageMatrix;
   fill_ = kBlack;  // the initial fill colour of every page
-  for (std::size_t i = 0; i < page.items.size(); ++i) {
+  for (const std::size_t i : paintOrder(page, markings, tree_.lineNodes())) {
     const Item& item = page.items[i];
     switch (item.kind) {
       case ElementKind::Label:
@@ -50,7 +56,8 @@ const std::string& PageContent::draw(const Page& page) {
 
 // An opaque text fills its box, and its lines are clipped to the box. The
 // background and the clip are decoration; the lines are content, each of the
-// node its marking gives it.
+// node its marking gives it. A line broken at a blank ends with it, drawn
+// (it has no ink), so that the words either side are read apart.
 void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   const bool read = marking.marking == tagging::Marking::Content;
   marks_.use(read ? tagging::Marking::Artifact : marking.marking);
@@ -71,17 +78,18 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   content_ += item.fill ? "W f\n" : "W n\n";
   // The text's colour is set in its own marked content, just before its first line.
   bool coloured = false;
+  const std::vector<bool> blanks = brokenAtBlank(item);
   for (std::size_t i = 0; i < item.lines.size(); ++i) {
     if (item.lines[i].text.empty()) continue;
-    if (read)
-      marks_.use(tagging::Marking::Content,
-                 marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node);
+    const int node = marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node;
+    if (read) marks_.use(tagging::Marking::Content, node);
     if (!coloured) {
       marks_.draw();
       setFill(item.color);
       coloured = true;
     }
-    text_.line(content_, item.lines[i], marks_);
+    text_.line(content_, item.lines[i], item.color, marks_, blanks[i]);
+    if (read) tree_.addText(node, item.lines[i].text, blanks[i]);
   }
   marks_.close();
   endClip();
@@ -136,7 +144,7 @@ void PageContent::picture(const Item& item, const tagging::ItemMarking& marking)
 
 void PageContent::setFill(Rgb rgb) {
   if (fill_ == rgb) return;
-  content_ += colour(rgb);
+  content_ += colourOperator(rgb);
   fill_ = rgb;
 }
 

@@ -4,65 +4,74 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf/colour.h"
 #include "pdf/pdf_bytes.h"
+#include "tagging/blanks.h"
 #include "text/chars.h"
 
 namespace bp::pdf {
 
-// A face without a bold cut is made bold by drawing the run again half a line
-// thickness to the left: an artifact, and marked as no text besides, so that
-// neither the structure nor a text extraction reads it twice.
-void PageText::line(std::string& c, const engine::TextLine& line, MarkedContent& marks) {
+// A face without a bold cut is made bold as Qt's painters make it: as wide as
+// the run drawn twice, half a line thickness apart. Here it is drawn once,
+// where the plain run is, filled and stroked (text render mode 2) with a round
+// pen as wide as that shift, so that every reader gets its text once. Runs of
+// embedded faces drawn alike follow one another in one text object: each
+// one's advances end where the layout puts the next.
+void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks,
+                    bool blank) {
   runs_.clear();
+  text_.assign(line.text);
+  if (blank) text_ += ' ';
+  const std::string_view text = text_;
+  const std::vector<std::pair<std::size_t, std::size_t>> blanks = tagging::blanksIn(text);
+  auto inForm = blanks.begin();
   double x = line.x;
-  for (std::size_t i = 0; i < line.text.size();) {
-    const std::size_t n = text::gbCharLength(line.text, i);
-    for (const PdfGlyph& g : faces_.glyphs(line.font, std::string_view(line.text).substr(i, n))) {
-      if (runs_.empty() || runs_.back().face != g.face || runs_.back().fixed != g.fixed)
-        runs_.push_back({g.face, g.fixed, x, {}});
+  for (std::size_t i = 0; i < text.size();) {
+    while (inForm != blanks.end() && inForm->first + inForm->second <= i) ++inForm;
+    const bool inBlank = inForm != blanks.end() && inForm->first <= i;
+    const std::size_t n = text::gbCharLength(text, i);
+    for (const PdfGlyph& g : faces_.glyphs(line.font, text.substr(i, n))) {
+      if (runs_.empty() || runs_.back().face != g.face || runs_.back().fixed != g.fixed ||
+          runs_.back().blank != inBlank)
+        runs_.push_back({g.face, g.fixed, x, {}, inBlank});
       runs_.back().glyphs.push_back(&g);
       x += g.advance;
     }
     i += n;
   }
   const double px = line.font.px > 0 ? line.font.px : 1;
-  // Runs of embedded faces follow one another in one text object: each one's
-  // advances end where the layout puts the next.
-  const bool synthesisedBold = line.font.bold && std::any_of(runs_.begin(), runs_.end(), [](const Run& run) {
-    return run.face->file && !run.face->file->boldFace();
-  });
-  const bool embedded = std::all_of(runs_.begin(), runs_.end(), [](const Run& run) { return run.face->file; });
-  if (embedded && !synthesisedBold && !runs_.empty()) {
-    marks.draw();
-    begin(c, runs_.front(), px, runs_.front().x, line.baseline);
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-      if (i > 0) font(c, runs_[i], px);
-      glyphs(c, runs_[i], px);
-    }
-    c += "ET\n";
-    return;
-  }
-  for (const Run& run : runs_) {
-    marks.draw();
-    if (!run.face->file) {
-      outline(c, run, px, line.baseline);
+  const auto made = [&line](const Run& run) { return line.font.bold && !run.face->file->boldFace(); };
+  for (std::size_t i = 0; i < runs_.size();) {
+    const Run& first = runs_[i];
+    if (first.blank)
+      marks.decoration();
+    else
+      marks.draw();
+    if (!first.face->file) {
+      outline(c, first, px, line.baseline);
+      ++i;
       continue;
     }
-    show(c, run, px, run.x, line.baseline);
-    if (line.font.bold && !run.face->file->boldFace()) {
-      const double shift = 0.5 * std::max(1.0, std::round(run.face->file->lineThickness(px)));
-      marks.decoration();
-      c += "/Span << /ActualText <> >> BDC\n";
-      show(c, run, px, run.x - shift, line.baseline);
-      c += "EMC\n";
+    const bool bold = made(first);
+    std::size_t end = i + 1;
+    while (end < runs_.size() && runs_[end].face->file && runs_[end].blank == first.blank &&
+           made(runs_[end]) == bold && (!bold || runs_[end].face == first.face))
+      ++end;
+    if (bold) {
+      c += "q ";
+      c += colourOperator(colour, true);
+      syntax::appendNumbers(c, {0.5 * std::max(1.0, std::round(first.face->file->lineThickness(px)))});
+      c += "w 1 j 2 Tr\n";
     }
+    begin(c, first, px, first.x, line.baseline);
+    for (std::size_t k = i; k < end; ++k) {
+      if (k > i) font(c, runs_[k], px);
+      glyphs(c, runs_[k], px);
+    }
+    c += "ET\n";
+    if (bold) c += "Q\n";
+    i = end;
   }
-}
-
-void PageText::show(std::string& c, const Run& run, double px, double x, double baseline) {
-  begin(c, run, px, x, baseline);
-  glyphs(c, run, px);
-  c += "ET\n";
 }
 
 void PageText::begin(std::string& c, const Run& run, double px, double x, double baseline) {

@@ -1,7 +1,8 @@
 // Lines of text in a page's content stream. Each character is drawn with the
 // glyph of the face Qt draws it with (PdfFaces); runs of glyphs of one face
-// (and of its fixed font or its own) share a text-showing operator, their advances set to the layout's. A face
-// that is not embedded is drawn as the outlines of its glyphs.
+// (and of its fixed font or its own) share a text-showing operator, their
+// advances set to the layout's. A face that is not embedded is drawn as the
+// outlines of its glyphs.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@ class PageText {
   explicit PageText(PdfFaces& faces) : faces_(faces) {}
 
   // Appends to `content` the operators drawing `line` from its left end on
-  // its baseline, in the current fill colour, marked as `marks` has in use.
-  void line(std::string& content, const engine::TextLine& line, MarkedContent& marks);
+  // its baseline, in the current fill colour (which is `colour`), marked as
+  // `marks` has in use; the blanks of a form (tagging/blanks.h) as decoration.
+  // `blank`: it ends with a blank the line breaker left out, drawn after it.
+  void line(std::string& content, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks,
+            bool blank = false);
 
  private:
   struct Run {
@@ -26,8 +30,8 @@ class PageText {
     bool fixed;  // drawn with the face's fixed font
     double x;
     std::vector<const PdfGlyph*> glyphs;
+    bool blank = false;  // a blank of a form: decoration
   };
-  static void show(std::string& c, const Run& run, double px, double x, double baseline);
   static void begin(std::string& c, const Run& run, double px, double x, double baseline);
   static void font(std::string& c, const Run& run, double px);
   static void glyphs(std::string& c, const Run& run, double px);
@@ -35,6 +39,7 @@ class PageText {
 
   PdfFaces& faces_;
   std::vector<Run> runs_;  // of the line being drawn
+  std::string text_;       // its text
 };
 
 }  // namespace bp::pdf

@@ -1,7 +1,10 @@
 #include "pdf/structure_objects.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "pdf/pdf_bytes.h"
 
@@ -32,7 +35,7 @@ class StructureWriter {
     objects_.object(parentTree, parentTreeObject(widget, form));
     const std::size_t keys = tree_.parentTree().size() + (widget ? 1 : 0);
     objects_.object(root, "<< /Type /StructTreeRoot /K " + reference(numbers_[0]) + " /ParentTree " +
-                              reference(parentTree) + " /ParentTreeNextKey " + std::to_string(keys) + " >>");
+                              reference(parentTree) + " /ParentTreeNextKey " + std::to_string(keys) + idTree() + " >>");
     return " /MarkInfo << /Marked true >> /StructTreeRoot " + reference(root) + " /Lang " +
            objects_.literal(tree_.lang());
   }
@@ -101,11 +104,35 @@ class StructureWriter {
       body += k;
       if (!one) body += ']';
     }
-    if (node.type == tagging::Type::TH) body += " /A << /O /Table /Scope /Column >>";
+    if (node.type == tagging::Type::TH) body += " /ID " + objects_.literal(headerId(i)) + " /A << /O /Table /Scope /Column >>";
+    if (node.type == tagging::Type::TD && node.header >= 0 && numbers_[static_cast<std::size_t>(node.header)])
+      body += " /A << /O /Table /Headers [" + objects_.literal(headerId(static_cast<std::size_t>(node.header))) + "] >>";
     if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
     if (node.alt) body += " /Alt " + objects_.text(QString::fromStdString(*node.alt).toStdU16String());
+    if (const std::string read = tree_.readInstead(static_cast<int>(i)); !read.empty())
+      body += " /ActualText " + objects_.text(QString::fromStdString(read).toStdU16String());
     body += " >>";
     objects_.object(numbers_[i], body);
+  }
+
+  // A header cell's identifier, unique in the document: "TH" and its node.
+  static std::string headerId(std::size_t node) { return "TH" + std::to_string(node); }
+
+  // The identifiers' name tree: every TH by its /ID, in the keys' byte order.
+  std::string idTree() const {
+    std::vector<std::pair<std::string, int>> ids;
+    for (std::size_t i = 0; i < tree_.nodes().size(); ++i)
+      if (tree_.nodes()[i].type == tagging::Type::TH && numbers_[i]) ids.emplace_back(headerId(i), numbers_[i]);
+    if (ids.empty()) return {};
+    std::sort(ids.begin(), ids.end());
+    std::string out = " /IDTree << /Names [";
+    for (const auto& [id, number] : ids) {
+      out += objects_.literal(id) + ' ';
+      appendReference(out, number);
+      out += ' ';
+    }
+    out.pop_back();
+    return out + "] >>";
   }
 
   static void appendInt(std::string& out, int value) {

@@ -1,5 +1,5 @@
-// How the statement reads: logo, notice, mailing block, heading, investor and
-// account, the holdings and transactions tables, the notes, the seal.
+// How the statement reads: logo, mailing block, heading, investor and
+// account, the notice, the holdings and transactions tables, the notes, the seal.
 #include "reports/UBillPrintDZDZENLOR.h"
 #include "reports/pictures.h"
 
@@ -14,19 +14,19 @@ const CompiledPlan* TFrmBillPrintDZDZENLOR::structure() const {
     plan.bands = {
         {"QRBand2",
          {figure("QRImage1", pictures::kLogoText),
-          paragraph({"qrlbl1"}),
-          paragraph({"qrlbl2", "qrlbl3", "qrlbl4", "qrlbl5"}),
-          paragraph({"qrlbl6"}),
-          division({paragraph({"LabZipCode"}), paragraph({"LabAddress1"}), paragraph({"LabAddress2"}),
-                    paragraph({"LabAddress3"}), paragraph({"LabSJRName1"}), paragraph({"LabSJRName2"})}),
+          division({paragraph({"LabZipCode"}), paragraph({"LabAddress1", "LabAddress2", "LabAddress3"}),
+                    paragraph({"LabSJRName1", "LabSJRName2"})}),
           heading({"QRLabel27"}),
           paragraph({"TestCustName", "LabCustName"}),
           paragraph({"TestFundAcco", "LabFundAcco"}),
-          paragraph({"LabDate1"})},
+          paragraph({"LabDate1"}),
+          sectionHeading({"qrlbl1"}),
+          paragraph({"qrlbl2", "qrlbl3", "qrlbl4", "qrlbl5"}),
+          paragraph({"qrlbl6"})},
          {}},
-        {"QRBand10", {paragraph({"QRLabel29"}), paragraph({"LabDate"})}, {}},
+        {"QRBand10", {sectionHeading({"QRLabel29"}), paragraph({"LabDate"})}, {}},
         {"GroupFooterBand1",
-         {paragraph({"QRLabel62"}),
+         {sectionHeading({"QRLabel62"}),
           list({{"QRLabel63"}, {"QRLabel66", "QRLabel14"}, {"QRLabel65"}, {"QRLabel11", "QRLabel15"}})},
          {}},
         {"QRBand9",

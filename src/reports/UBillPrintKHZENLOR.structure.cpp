@@ -15,8 +15,8 @@ const CompiledPlan* TFrmBillPrintKHZENLOR::structure() const {
     address.lastPageOnly = true;
     plan.bands = {
         {"QRBand3",
-         {division({paragraph({"LabZipCode"}), paragraph({"LabAddress1"}), paragraph({"LabAddress2"}),
-                    paragraph({"LabAddress3"}), paragraph({"LabSJRName1"}), paragraph({"LabSJRName2"})}),
+         {division({paragraph({"LabZipCode"}), paragraph({"LabAddress1", "LabAddress2", "LabAddress3"}),
+                    paragraph({"LabSJRName1", "LabSJRName2"})}),
           division({paragraph({"QRLabel13"}), paragraph({"QRLabel14"}), paragraph({"QRLabel11"}),
                     paragraph({"QRLabel12"}), paragraph({"QRLabel1"}), paragraph({"QRLabel15"}),
                     paragraph({"QRLabel16"})}),
@@ -31,9 +31,9 @@ const CompiledPlan* TFrmBillPrintKHZENLOR::structure() const {
           paragraph({"QRLabel4", "LabOpenDate"}),
           paragraph({"QRLabel20", "LabAgency"})},
          {}},
-        {"QRBand2", {paragraph({"QRLabel2"}), paragraph({"LabDate"})}, {}},
+        {"QRBand2", {sectionHeading({"QRLabel2"}), paragraph({"LabDate"})}, {}},
         {"QRBand8",
-         {paragraph({"QRLabel23"}), list({{"QRLabel32", "QRLabel34", "QRLabel33"}, {"QRLabel35", "QRLabel39"}})},
+         {sectionHeading({"QRLabel23"}), list({{"QRLabel32", "QRLabel34", "QRLabel33"}, {"QRLabel35", "QRLabel39"}})},
          {}},
         {"QRBand9", {address}, {"QRLabel44", "QRSysData1", "QRLabel45", "labPageCount", "QRLabel41"}},
     };

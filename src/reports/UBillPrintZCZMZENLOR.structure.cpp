@@ -25,7 +25,7 @@ const CompiledPlan* TFrmBillPrintZCZMZENLOR::structure() const {
           paragraphs},
          {}},
         {"QRBand5",
-         {paragraph({"QRLabel1", "QRLabel11"}),
+         {sectionHeading({"QRLabel1", "QRLabel11"}),
           list({{"QRLabel8"}, {"QRLabel9"}, {"QRLabel10"}, {"QRLabel12"}, {"QRLabel13"}})},
          {}},
         {"QRBand9",

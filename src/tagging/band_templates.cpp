@@ -11,7 +11,7 @@ class Builder {
   explicit Builder(BandTemplate& band) : band_(band) {}
 
   int node(Type type, int parent, const std::string* lang = nullptr, const std::string* alt = nullptr) {
-    band_.nodes.push_back({type, false, parent, lang, alt});
+    band_.nodes.push_back({type, false, parent, lang, alt, -1});
     return static_cast<int>(band_.nodes.size()) - 1;
   }
 
@@ -20,7 +20,7 @@ class Builder {
   void text(const Text& text, int parent, bool lastPageOnly) {
     int at;
     if (text.lang.empty()) {
-      band_.nodes.push_back({Type::Span, true, parent, nullptr, nullptr});
+      band_.nodes.push_back({Type::Span, true, parent, nullptr, nullptr, -1});
       at = static_cast<int>(band_.nodes.size()) - 1;
     } else {
       at = node(Type::Span, parent, &text.lang);
@@ -48,6 +48,7 @@ class Builder {
     const int tr = node(Type::TR, parent);
     for (const std::vector<Text>& texts : cells) {
       const int at = node(cell, tr);
+      band_.nodes[static_cast<std::size_t>(at)].column = static_cast<int>(&texts - cells.data());
       for (const Text& t : texts) text(t, at, false);
     }
   }
@@ -73,7 +74,8 @@ CompiledPlan::CompiledPlan(Plan plan) : plan_(std::move(plan)) {
     heading.table = static_cast<int>(i);
     heading.heading = true;
     Builder headingBuilder(heading);
-    headingBuilder.row(table.headerCells, Type::TH, headingBuilder.node(Type::Table, kInDocument));
+    headingBuilder.row(table.headerCells, Type::TH,
+                       headingBuilder.node(Type::THead, headingBuilder.node(Type::Table, kInDocument)));
     BandTemplate& rows = bands[table.rowBand];
     rows.table = static_cast<int>(i);
     Builder(rows).row(table.rowCells, Type::TD, kInTable);

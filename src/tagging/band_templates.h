@@ -11,7 +11,7 @@
 namespace bp::tagging {
 
 // Where a template node hangs: another node of the same occurrence (its
-// index), the document, or the table the band's rows belong to.
+// index), the document, or the body of the table the band's rows belong to.
 inline constexpr int kInDocument = -1;
 inline constexpr int kInTable = -2;
 
@@ -21,6 +21,7 @@ struct TemplateNode {
   int parent = kInDocument;
   const std::string* lang = nullptr;
   const std::string* alt = nullptr;
+  int column = -1;  // a table cell's column
 };
 
 // An element of the band: the node its drawing belongs to (an index among the

@@ -9,12 +9,15 @@ const char* typeName(Type type) {
     case Type::Document: return "Document";
     case Type::Div: return "Div";
     case Type::H1: return "H1";
+    case Type::H2: return "H2";
     case Type::P: return "P";
     case Type::Span: return "Span";
     case Type::L: return "L";
     case Type::LI: return "LI";
     case Type::LBody: return "LBody";
     case Type::Table: return "Table";
+    case Type::THead: return "THead";
+    case Type::TBody: return "TBody";
     case Type::TR: return "TR";
     case Type::TH: return "TH";
     case Type::TD: return "TD";
@@ -34,6 +37,12 @@ Part paragraph(std::vector<Text> texts, std::string lang) {
 Part heading(std::vector<Text> texts) {
   Part part = paragraph(std::move(texts));
   part.type = Type::H1;
+  return part;
+}
+
+Part sectionHeading(std::vector<Text> texts) {
+  Part part = paragraph(std::move(texts));
+  part.type = Type::H2;
   return part;
 }
 

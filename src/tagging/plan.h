@@ -11,7 +11,7 @@
 namespace bp::tagging {
 
 // The standard structure types a document is made of.
-enum class Type { Document, Div, H1, P, Span, L, LI, LBody, Table, TR, TH, TD, Figure, Form };
+enum class Type { Document, Div, H1, H2, P, Span, L, LI, LBody, Table, THead, TBody, TR, TH, TD, Figure, Form };
 
 // The name PDF gives a type: "P", "TH".
 const char* typeName(Type type);
@@ -40,8 +40,9 @@ struct Part {
   std::vector<std::string> paragraphLangs;
 };
 
-// A table: its heading band prints one row of heading cells, its row band one
-// row per record; rows that continue on later pages stay in the same table.
+// A table: its heading band prints one row of heading cells (the table's
+// THead), its row band one row per record (its TBody); rows that continue on
+// later pages stay in the same table and body.
 // A cell lists the texts that print in it (a two-row cell's one-line, upper
 // and lower texts).
 struct Table {
@@ -62,6 +63,8 @@ struct BandParts {
 // Parts as plans write them.
 Part paragraph(std::vector<Text> texts, std::string lang = {});
 Part heading(std::vector<Text> texts);
+// A section's title under the heading.
+Part sectionHeading(std::vector<Text> texts);
 Part figure(const char* element, std::string alt, bool lastPageOnly = false);
 Part division(std::vector<Part> parts);
 // A list of items, each the texts of one item's body.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tagging/blanks.h"
 #include "text/codec.h"
 
 namespace bp::tagging {
@@ -36,7 +37,11 @@ void appendTo(std::vector<Entry>& list, int& first, int& last, int at) {
 
 StructureTree::StructureTree(const CompiledPlan* plan) : plan_(plan) {
   add(Type::Document, false, -1);
-  if (plan_) tables_.assign(plan_->plan().tables.size(), -1);
+  if (plan_) {
+    tables_.assign(plan_->plan().tables.size(), -1);
+    bodies_.assign(plan_->plan().tables.size(), -1);
+    headers_.resize(plan_->plan().tables.size());
+  }
 }
 
 const std::string& StructureTree::lang() const {
@@ -46,7 +51,7 @@ const std::string& StructureTree::lang() const {
 
 int StructureTree::add(Type type, bool slot, int parent, const std::string* lang, const std::string* alt) {
   const int at = static_cast<int>(nodes_.size());
-  nodes_.push_back({type, slot, parent, -1, -1, -1, -1, -1, lang, alt});
+  nodes_.push_back({type, slot, parent, -1, -1, -1, -1, -1, lang, alt, {}, false, false, -1, -1});
   if (parent >= 0) {
     Node& p = nodes_[static_cast<std::size_t>(parent)];
     appendTo(nodes_, p.firstChild, p.lastChild, at);
@@ -60,19 +65,41 @@ int StructureTree::tableOf(int table) {
   return node;
 }
 
-// The table a row band's rows go into is begun first where no heading began
-// it, so that the occurrence's nodes follow each other from the one returned.
+int StructureTree::bodyOf(int table) {
+  int& node = bodies_[static_cast<std::size_t>(table)];
+  if (node < 0) node = add(Type::TBody, false, tableOf(table));
+  return node;
+}
+
+// The table (and body) a row band's rows go into is begun first where no
+// heading began it, so that the occurrence's nodes follow each other from
+// the one returned.
 int StructureTree::addOccurrence(const BandTemplate& band) {
-  if (band.table >= 0 && !band.heading) tableOf(band.table);
+  if (band.table >= 0 && !band.heading) bodyOf(band.table);
   const int base = static_cast<int>(nodes_.size());
   for (const TemplateNode& t : band.nodes) {
     int parent = 0;
     if (t.parent >= 0)
       parent = base + t.parent;
     else if (t.parent == kInTable)
-      parent = tableOf(band.table);
+      parent = bodyOf(band.table);
     const int at = add(t.type, t.slot, parent, t.lang, t.alt);
-    if (t.type == Type::Table) tables_[static_cast<std::size_t>(band.table)] = at;
+    if (t.type == Type::Table) {
+      tables_[static_cast<std::size_t>(band.table)] = at;
+      bodies_[static_cast<std::size_t>(band.table)] = -1;
+      headers_[static_cast<std::size_t>(band.table)].clear();
+    }
+    if (t.column < 0) continue;
+    Node& cell = nodes_[static_cast<std::size_t>(at)];
+    std::vector<int>& headers = headers_[static_cast<std::size_t>(band.table)];
+    const auto column = static_cast<std::size_t>(t.column);
+    if (t.type == Type::TH) {
+      if (headers.size() <= column) headers.resize(column + 1, -1);
+      headers[column] = at;
+      cell.column = t.column;
+    } else if (column < headers.size()) {
+      cell.header = headers[column];
+    }
   }
   return base;
 }
@@ -160,11 +187,32 @@ int StructureTree::mark(int node) {
   return mcid;
 }
 
+void StructureTree::addText(int node, std::string_view gb, bool blank) {
+  Node& n = nodes_[static_cast<std::size_t>(node)];
+  n.text += gb;
+  n.blanks = n.blanks || !blanksIn(gb).empty();
+  if (blank) n.text += ' ', n.brokenAtBlank = true;
+}
+
+std::string StructureTree::readInstead(int element) const {
+  const Node& node = nodes_[static_cast<std::size_t>(element)];
+  bool differs = node.blanks || node.brokenAtBlank;
+  QString read = readAloud(node.text);
+  for (int c = node.firstChild; c >= 0; c = nodes_[static_cast<std::size_t>(c)].next) {
+    const Node& child = nodes_[static_cast<std::size_t>(c)];
+    if (!child.slot) return {};
+    differs |= child.blanks || child.brokenAtBlank;
+    read += readAloud(child.text);
+  }
+  return differs ? read.toStdString() : std::string();
+}
+
 std::vector<bool> StructureTree::kept() const {
   std::vector<bool> has(nodes_.size(), false);
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
-    if (n.firstMark >= 0 || n.type == Type::Table || n.type == Type::TR || n.type == Type::TH || n.type == Type::TD)
+    if (n.firstMark >= 0 || n.type == Type::Table || n.type == Type::THead || n.type == Type::TBody ||
+        n.type == Type::TR || n.type == Type::TH || n.type == Type::TD)
       has[i] = true;
     if (has[i] && n.parent >= 0) has[static_cast<std::size_t>(n.parent)] = true;
   }

@@ -1,7 +1,7 @@
 // The logical structure of one document as its pages come: every page's items
 // are told apart into content, which belongs to a node of the tree (a
 // heading, a paragraph, a table cell, a figure), and decoration (boxes,
-// rules, backgrounds, the second drawing of a bold text, page furniture).
+// rules, backgrounds, page furniture).
 // The drawing of a page asks for a marked-content identifier (MCID) each
 // time it begins a piece of content; the tree keeps, page by page, which node
 // each identifier belongs to (the parent tree). Nodes are made in reading
@@ -9,6 +9,7 @@
 // the next page stays one table. The PDF writer writes the tree at the end.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/page_store.h"
@@ -38,6 +39,15 @@ struct Node {
   int firstMark = -1, lastMark = -1;
   const std::string* lang = nullptr;
   const std::string* alt = nullptr;
+  // The text its content draws (GB bytes), and whether it holds a blank of
+  // a form (blanks.h) or lines broken at a blank: its element then reads it
+  // with the blanks said, and a blank where its lines were broken at one.
+  std::string text;
+  bool blanks = false;
+  bool brokenAtBlank = false;
+  // A TD: the TH of its column (-1 for none); a TH: its column.
+  int header = -1;
+  int column = -1;
 };
 
 // A marked-content sequence of a node: on which page, its MCID.
@@ -59,6 +69,13 @@ class StructureTree {
 
   // A new marked-content sequence on the latest page for `node`: its MCID.
   int mark(int node);
+  // A line of text `node`'s content draws (GB bytes), in reading order;
+  // `blank`: the line breaker broke it from the next at a blank.
+  void addText(int node, std::string_view gb, bool blank = false);
+  // The text an element reads instead of its content's, where a blank of a
+  // form or a line broken at a blank makes it differ: its own and its slots'
+  // (UTF-8), or "" (also for an element with parts of its own).
+  std::string readInstead(int element) const;
   // The element a node's content is part of: the node, or a slot's parent.
   int elementOf(int node) const { return nodes_[static_cast<std::size_t>(node)].slot ? nodes_[static_cast<std::size_t>(node)].parent : node; }
 
@@ -78,6 +95,7 @@ class StructureTree {
  private:
   int add(Type type, bool slot, int parent, const std::string* lang = nullptr, const std::string* alt = nullptr);
   int tableOf(int table);
+  int bodyOf(int table);
   int addOccurrence(const BandTemplate& band);
   ItemMarking markingOf(const engine::Item& item, const BandTemplate* band, int base, bool lastPage);
   void splitLines(const engine::Item& item, int first, int count);
@@ -87,6 +105,8 @@ class StructureTree {
   std::vector<Mark> marks_;
   std::vector<std::vector<int>> parentTree_;
   std::vector<int> tables_;  // the node of each table of the plan, once begun
+  std::vector<int> bodies_;  // and of its TBody, once it has rows
+  std::vector<std::vector<int>> headers_;  // the TH of each column of each table
   std::string title_;
   // The latest page.
   std::vector<ItemMarking> items_;

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -29,6 +30,8 @@ StructNode parseElement(const std::vector<std::string>& lines, std::size_t& at) 
   const std::size_t depth = indentOf(lines[at]);
   const std::string head = trimmed(lines[at++]);
   node.role = head.substr(0, head.find_first_of(" :"));
+  if (const std::size_t open = head.find(" <"); open != std::string::npos && head.find('>', open) != std::string::npos)
+    node.id = head.substr(open + 2, head.find('>', open) - open - 2);
   while (at < lines.size() && (trimmed(lines[at]).empty() || indentOf(lines[at]) > depth)) {
     const std::string t = trimmed(lines[at]);
     if (t.empty()) {
@@ -64,7 +67,10 @@ std::string contentOf(const nlohmann::json& node, const PdfJsReading& reading) {
 void readNode(const nlohmann::json& node, PdfJsReading& reading, int& rowsOnPage, bool inEnglish) {
   const std::string role = node.value("role", "");
   if (role == "H1") reading.headings.push_back(contentOf(node, reading));
+  if (role == "H1" || role == "H2") reading.outline.push_back(role + ":" + withoutSpaces(contentOf(node, reading)));
   if (role == "Figure") reading.alts.push_back(node.value("alt", ""));
+  if (role == "P") reading.paragraphs.push_back(contentOf(node, reading));
+  if (role != "Figure" && node.contains("alt")) reading.readInstead.push_back(node.value("alt", ""));
   const bool english = node.value("lang", "") == "en-US";
   if (english && !inEnglish) reading.english.push_back(contentOf(node, reading));
   if (role == "TR") {
@@ -170,12 +176,13 @@ nlohmann::json pdfjsView(const std::string& pdf, const std::string& passwordFile
   return view.is_discarded() ? nlohmann::json::object({{"pages", nlohmann::json::array()}}) : view;
 }
 
-std::string pdfjsText(const nlohmann::json& view) {
+std::string pdfjsText(const nlohmann::json& view, bool withArtifacts) {
   std::string text;
   for (const auto& page : view["pages"])
     for (const auto& item : page["text"]) {
       bool artifact = false;
-      for (const auto& mark : item["marks"]) artifact |= mark.get<std::string>().rfind("Artifact:", 0) == 0;
+      for (const auto& mark : item["marks"])
+        artifact |= !withArtifacts && mark.get<std::string>().rfind("Artifact:", 0) == 0;
       if (!artifact) text += item["str"].get<std::string>();
     }
   return text;
@@ -189,6 +196,11 @@ PdfJsReading readWithPdfJs(const nlohmann::json& view) {
         const std::string mark = item["marks"].back();
         reading.contentText[mark.substr(mark.find(':') + 1)] += item["str"].get<std::string>();
       }
+  for (const auto& page : view["pages"]) {
+    reading.treeText.push_back(page["structTree"].is_object() ? withoutSpaces(contentOf(page["structTree"], reading)) : "");
+    nlohmann::json one = {{"pages", nlohmann::json::array({page})}};
+    reading.paintedText.push_back(withoutSpaces(pdfjsText(one)));
+  }
   for (const auto& page : view["pages"]) {
     int rowsOnPage = 0;
     if (page["structTree"].is_object()) readNode(page["structTree"], reading, rowsOnPage, false);
@@ -216,6 +228,40 @@ std::string pageDigests(const std::string& pdf, const TempDir& dir) {
     }
   return digests;
 }
+
+std::vector<QImage> pageDrawings(const std::string& pdf, const TempDir& dir, const std::string& prefix, int dpi) {
+  const RunResult drawn = runProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", pdf, dir / prefix}, {}, 120);
+  EXPECT_EQ(drawn.exitCode, 0) << "pdftoppm " << pdf << ": " << drawn.err;
+  std::vector<QImage> pages;
+  for (const std::string& file : filesIn(dir.path()))
+    if (file.rfind(prefix + "-", 0) == 0) pages.emplace_back(QString::fromStdString(dir / file));
+  return pages;
+}
+
+long pixelsBeyondEdges(const QImage& drawn, const QImage& reference, int radius, int levels) {
+  if (drawn.size() != reference.size()) return static_cast<long>(drawn.width()) * drawn.height();
+  const QImage a = drawn.convertToFormat(QImage::Format_Grayscale8), b = reference.convertToFormat(QImage::Format_Grayscale8);
+  long beyond = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar* row = a.constScanLine(y);
+    const uchar* same = b.constScanLine(y);
+    for (int x = 0; x < a.width(); ++x) {
+      if (std::abs(row[x] - same[x]) <= levels) continue;
+      int low = 255, high = 0;
+      for (int v = std::max(0, y - radius); v <= std::min(a.height() - 1, y + radius); ++v) {
+        const uchar* near = b.constScanLine(v);
+        for (int u = std::max(0, x - radius); u <= std::min(a.width() - 1, x + radius); ++u) {
+          low = std::min<int>(low, near[u]);
+          high = std::max<int>(high, near[u]);
+        }
+      }
+      if (row[x] + levels < low || row[x] > high + levels) ++beyond;
+    }
+  }
+  return beyond;
+}
+
+std::string referencePdf(const std::string& sample) { return kAccessibilityDir + "/reference/" + sample + ".pdf"; }
 
 std::string referenceDigests(const std::string& sample) {
   return readFile(kAccessibilityDir + "/reference/" + sample + ".pages");

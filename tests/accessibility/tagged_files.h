@@ -2,6 +2,7 @@
 // as poppler and pdf.js read it, the samples' record counts and titles, and
 // the samples' renderings and text as the untagged program made them.
 #pragma once
+#include <QImage>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,10 +31,11 @@ std::string passwordFile(const TempDir& dir, const std::string& password);
 RunResult checkTagged(const std::string& pdf, const std::string& passwordFile = "");
 
 // An element of the structure tree as `pdfinfo -struct-text` prints it: its
-// role, the text it holds itself, its attributes ("/Scope /Column") and its
+// role, its /ID, the text it holds itself, its attributes ("/Scope /Column") and its
 // children in reading order.
 struct StructNode {
   std::string role;
+  std::string id;  // its /ID, where it has one
   std::string text;
   std::vector<std::string> attributes;
   std::vector<StructNode> kids;
@@ -53,17 +55,23 @@ std::vector<std::string> tableRows(const StructNode& table);
 // pdf.js's reading of a PDF: {"pages": [{"structTree": ..., "text": [{"str", "marks"}]}]}.
 nlohmann::json pdfjsView(const std::string& pdf, const std::string& passwordFile = "");
 
-// The text pdf.js extracts outside artifacts, item by item.
-std::string pdfjsText(const nlohmann::json& view);
+// The text pdf.js extracts outside artifacts (or with them), item by item.
+std::string pdfjsText(const nlohmann::json& view, bool withArtifacts = false);
 
 // What pdf.js finds in the structure trees of the pages: the text of each
-// H1, each Figure's alt text, the text of each element in en-US (outermost),
+// H1, the headings' outline, each Figure's alt text, the text of each element in en-US (outermost),
 // how many rows of TD and of TH the tables have, and on how many pages rows
 // of TD reach their content.
 struct PdfJsReading {
   std::map<std::string, std::string> contentText;  // "p3R_mc0" -> its text
   std::vector<std::string> headings;
+  std::vector<std::string> outline;  // each H1 and H2 in reading order: "H2:温馨提示" (no white space)
   std::vector<std::string> alts;
+  std::vector<std::string> paragraphs;   // the text of each P
+  std::vector<std::string> readInstead;
+  // Page by page, without white space: the text of the structure tree in
+  // reading order, and the text outside artifacts in the order it is painted.
+  std::vector<std::string> treeText, paintedText;  // the text (ActualText) of each element but a Figure that has one
   std::vector<std::string> english;
   int dataRows = 0, headerRows = 0, pagesWithRows = 0;
 };
@@ -80,6 +88,18 @@ std::string pageDigests(const std::string& pdf, const TempDir& dir);
 // (tests/accessibility/reference/SAMPLE.pages and SAMPLE.txt, written by
 // make-references): the page digests and the text of pdftotext -layout.
 std::string referenceDigests(const std::string& sample);
+
+// Each page of a PDF drawn by pdftoppm in grey at `dpi`, in `dir` under the
+// file names beginning with `prefix`.
+std::vector<QImage> pageDrawings(const std::string& pdf, const TempDir& dir, const std::string& prefix, int dpi);
+// How many pixels of `drawn` lie more than `levels` grey levels outside the
+// range of the pixels `radius` or fewer rows and columns away in `reference`
+// (the same size): 0 when the two differ only by where an edge falls.
+long pixelsBeyondEdges(const QImage& drawn, const QImage& reference, int radius, int levels);
+// The reference PDF of a sample as the program wrote it when each bold text
+// of a face without a bold cut was drawn twice (reference/SAMPLE.pdf):
+// statement, confirmation and certificate.
+std::string referencePdf(const std::string& sample);
 std::string referenceText(const std::string& sample);
 
 }  // namespace bp::test

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "archive_files.h"
@@ -59,6 +60,12 @@ std::string withoutFooters(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     if (!std::regex_match(line, footer)) kept += line + "\n";
   return kept;
+}
+
+// The text without the blanks of a form (runs of underscores), which are artifacts.
+std::string withoutBlanks(const std::string& text) {
+  static const std::regex blank("__+");
+  return std::regex_replace(text, blank, "");
 }
 
 // Each table's rows: how many header rows (all TH, each with /Scope /Column) and data rows (all TD).
@@ -152,6 +159,25 @@ TEST_P(TaggedSample, PopplerReadsTheDocumentFromItsStructureTreeOnceInOrder) {
         << "one table of " << wanted << " for the records of kind " << kind;
   }
   EXPECT_EQ(dataRows, recordCount(written.data, '2') + recordCount(written.data, '3')) << "data rows in all tables";
+  // Each table as the best peers write it: its heading row in a THead, its
+  // data rows in one TBody; every TH an /ID, every TD /Headers naming the TH
+  // of its column.
+  for (const StructNode* table : tables) {
+    std::string parts;
+    for (const StructNode& kid : table->kids) parts += kid.role + " ";
+    EXPECT_EQ(parts, "THead TBody ");
+    if (table->kids.size() != 2) continue;
+    std::vector<std::string> ids;
+    for (const StructNode* header : table->kids[0].all("TH")) ids.push_back(header->id);
+    std::set<std::string> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), ids.size()) << "a TH without an /ID of its own";
+    EXPECT_EQ(distinct.count(""), 0u) << "a TH without an /ID";
+    for (const StructNode& row : table->kids[1].kids) {
+      ASSERT_EQ(row.kids.size(), ids.size()) << "a row of as many cells as there are headings";
+      for (std::size_t column = 0; column < ids.size(); ++column)
+        EXPECT_TRUE(row.kids[column].has("/Headers [(" + ids[column] + ")]")) << "column " << column;
+    }
+  }
 
   // Reading order, top to bottom: the mailing block, the heading, then the tables.
   for (const StructNode* table : tables) EXPECT_LT(orderOf(tree, headings[0]), orderOf(tree, table));
@@ -159,12 +185,15 @@ TEST_P(TaggedSample, PopplerReadsTheDocumentFromItsStructureTreeOnceInOrder) {
   // The text read from the tree is the document's text once: every character
   // pdftotext finds (but the page numbers) as often, the bold captions once.
   const std::string read = tree.allText();
-  const std::string shown = withoutFooters(referenceText(sample));
+  const std::string shown = withoutBlanks(withoutFooters(referenceText(sample)));
   const std::u32string fromTree = characters(read), onPages = characters(shown);
   EXPECT_TRUE(fromTree == onPages) << "read more often: " << surplus(fromTree, onPages)
                                    << "\nshown more often: " << surplus(onPages, fromTree);
   EXPECT_EQ(occurrences(withoutSpaces(read), "温馨提示"), occurrences(withoutSpaces(shown), "温馨提示"));
   EXPECT_EQ(occurrences(withoutSpaces(read), withoutSpaces(sampleTitle(sample))), 1);
+  if (sample == "certificate") {
+    EXPECT_NE(read.find("(Account No. 660100315907) held by"), std::string::npos) << "words run together: " << read;
+  }
 }
 
 TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) {
@@ -176,6 +205,13 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
 
   ASSERT_EQ(reading.headings.size(), 1u);
   EXPECT_EQ(withoutSpaces(reading.headings[0]), withoutSpaces(sampleTitle(sample)));
+  // The section titles are headings under the H1, which comes first.
+  static const std::map<std::string, std::vector<std::string>> outlines = {
+      {"statement", {"H1:交易对账单", "H2:温馨提示", "H2:基金交易明细", "H2:温馨提示："}},
+      {"statement-long", {"H1:交易对账单", "H2:温馨提示", "H2:基金交易明细", "H2:温馨提示："}},
+      {"confirmation", {"H1:基金账户确认书", "H2:基金交易明细", "H2:重要提示："}},
+      {"certificate", {"H1:基金账户余额证明", "H2:声明："}}};
+  EXPECT_EQ(reading.outline, outlines.at(sample));
   const int kinds = (recordCount(written.data, '2') > 0) + (recordCount(written.data, '3') > 0);
   EXPECT_EQ(reading.headerRows, kinds) << "one header row a table";
   EXPECT_EQ(reading.dataRows, recordCount(written.data, '2') + recordCount(written.data, '3'));
@@ -199,11 +235,85 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
 
   // pdf.js's text outside artifacts is the document's text once.
   const std::string text = pdfjsText(view);
-  const std::u32string extracted = characters(text), onPages = characters(withoutFooters(referenceText(sample)));
+  const std::u32string extracted = characters(text),
+                       onPages = characters(withoutBlanks(withoutFooters(referenceText(sample))));
   EXPECT_TRUE(extracted == onPages) << "extracted more often: " << surplus(extracted, onPages)
                                     << "\nshown more often: " << surplus(onPages, extracted);
   EXPECT_EQ(occurrences(withoutSpaces(text), "温馨提示温馨提示"), 0);
+  // The mailing block's postcode, address and recipient one paragraph each,
+  // the address's display lines joined as the data file has it.
+  if (sample != "certificate") {
+    const auto has = [&](const std::string& text) {
+      return std::find(reading.paragraphs.begin(), reading.paragraphs.end(), text) != reading.paragraphs.end();
+    };
+    EXPECT_TRUE(has(withoutSpaces(headerField(written.data, 5)))) << "no paragraph reads the address";
+    EXPECT_TRUE(has(headerField(written.data, 6))) << "no paragraph reads the postcode";
+    std::vector<std::string> recipient;
+    for (const std::string& text : reading.paragraphs)
+      if (text.find(headerField(written.data, 7)) != std::string::npos && text.rfind("收") == text.size() - 3)
+        recipient.push_back(text);
+    EXPECT_EQ(recipient.size(), 1u) << "one paragraph reads the recipient";
+  }
+  // The blanks of the confirmation's coupon are read as what they are.
+  static const std::regex underscores("____");
+  for (const auto& [id, content] : reading.contentText)
+    if (!id.empty()) EXPECT_FALSE(std::regex_search(content, underscores)) << id << " reads " << content;  // "": artifacts
+  std::vector<std::string> readInstead;
+  for (const std::string& read : reading.readInstead) readInstead.push_back(withoutSpaces(read));
+  if (sample == "confirmation") {
+    for (const char* blank : {"基金账号：待填写", "联系电话：待填写", "投资人签名：待填写待填写年待填写月待填写日"})
+      EXPECT_NE(std::find(readInstead.begin(), readInstead.end(), blank), readInstead.end()) << blank;
+  } else if (sample == "certificate") {
+    // The English paragraph, broken across lines at blanks, reads its words apart.
+    ASSERT_EQ(reading.readInstead.size(), 1u);
+    EXPECT_NE(reading.readInstead[0].find("(Account No. 660100315907) held by"), std::string::npos)
+        << reading.readInstead[0];
+    EXPECT_EQ(std::count_if(reading.english.begin(), reading.english.end(),
+                            [&](const std::string& e) { return withoutSpaces(e) == withoutSpaces(reading.readInstead[0]); }),
+              1)
+        << "the text it reads instead is its own";
+  } else {
+    EXPECT_TRUE(readInstead.empty()) << readInstead.front();
+  }
+  // A reader that ignores the tags gets the content in the tree's reading order.
+  ASSERT_EQ(reading.treeText.size(), reading.paintedText.size());
+  for (std::size_t page = 0; page < reading.treeText.size(); ++page)
+    EXPECT_EQ(reading.paintedText[page], reading.treeText[page]) << "page " << page + 1;
+  // With the artifacts, as copy and paste gets it, it is the text on the
+  // pages: each bold caption once.
+  const std::string all = pdfjsText(view, true);
+  const std::u32string copied = characters(all), shown = characters(referenceText(sample));
+  EXPECT_TRUE(copied == shown) << "copied more often: " << surplus(copied, shown)
+                               << "\nshown more often: " << surplus(shown, copied);
+  EXPECT_EQ(occurrences(withoutSpaces(all), "温馨提示"), occurrences(withoutSpaces(referenceText(sample)), "温馨提示"));
 }
+
+// A bold text of a face without a bold cut, drawn once filled and stroked,
+// looks at print resolution as it did drawn twice: at 300 dpi no more than one
+// pixel in 100,000 lies more than 96 grey levels outside the range of the
+// pixels up to two rows and columns away in the drawing of before (an edge
+// falls at most a sixth of a millimetre apart and is smoothed a little
+// differently), either way round.
+class DrawnSample : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DrawnSample, LooksAtPrintResolutionAsItDidWithEachBoldTextDrawnTwice) {
+  const TempDir dir;
+  const Written written = writeSample(dir, GetParam());
+  const std::vector<QImage> drawn = pageDrawings(written.pdf, dir, "now", 300);
+  const std::vector<QImage> before = pageDrawings(referencePdf(GetParam()), dir, "before", 300);
+  ASSERT_EQ(drawn.size(), before.size());
+  for (std::size_t page = 0; page < drawn.size(); ++page) {
+    ASSERT_EQ(drawn[page].size(), before[page].size());
+    const long allowed = static_cast<long>(drawn[page].width()) * drawn[page].height() / 100000;
+    EXPECT_LE(pixelsBeyondEdges(drawn[page], before[page], 2, 96), allowed) << "page " << page + 1;
+    EXPECT_LE(pixelsBeyondEdges(before[page], drawn[page], 2, 96), allowed) << "page " << page + 1;
+    // The tolerance still tells a page drawn a third of a millimetre to the side.
+    const QImage moved = before[page].copy(4, 0, before[page].width(), before[page].height());
+    EXPECT_GT(pixelsBeyondEdges(moved, before[page], 2, 96), allowed) << "page " << page + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DrawnSample, ::testing::Values("statement", "confirmation", "certificate"));
 
 INSTANTIATE_TEST_SUITE_P(Examples, TaggedSample, ::testing::Values("statement", "statement-long", "confirmation", "certificate"),
                          [](const auto& info) {

@@ -153,7 +153,7 @@ class PdfFileTest : public ::testing::Test {
 };
 
 // Chinese in a Latin face comes from the Song face, as Qt draws it; a face
-// without a bold cut is drawn bold twice, but its text is there once.
+// without a bold cut is drawn bold once, filled and stroked: its text is there once.
 TEST_F(PdfFileTest, EachCharacterInTheFaceQtDrawsItWithAndTextOnce) {
   const std::string file = path("faces.pdf");
   Page page;

@@ -117,7 +117,24 @@ TEST(StructureTree, ReadsTheBandsByThePlanAndOneTableAcrossPages) {
   for (std::size_t i = 0; i < tree.nodes().size(); ++i)
     if (tree.nodes()[i].type == Type::Table) table = static_cast<int>(i);
   ASSERT_GE(table, 0);
-  EXPECT_EQ(kids(tree, table), (std::vector<std::string>{"TR", "TR", "TR"}));
+  // The heading row in the THead, the rows of both pages in one TBody; each
+  // data cell names the heading cell of its column.
+  ASSERT_EQ(kids(tree, table), (std::vector<std::string>{"THead", "TBody"}));
+  const Node& head = tree.nodes()[static_cast<std::size_t>(tree.nodes()[static_cast<std::size_t>(table)].firstChild)];
+  const Node& body = tree.nodes()[static_cast<std::size_t>(head.next)];
+  EXPECT_EQ(kids(tree, tree.nodes()[static_cast<std::size_t>(table)].firstChild), (std::vector<std::string>{"TR"}));
+  EXPECT_EQ(kids(tree, head.next), (std::vector<std::string>{"TR", "TR"}));
+  for (int row = body.firstChild; row >= 0; row = tree.nodes()[static_cast<std::size_t>(row)].next) {
+    int column = 0;
+    for (int cell = tree.nodes()[static_cast<std::size_t>(row)].firstChild; cell >= 0;
+         cell = tree.nodes()[static_cast<std::size_t>(cell)].next, ++column) {
+      const Node& td = tree.nodes()[static_cast<std::size_t>(cell)];
+      ASSERT_GE(td.header, 0);
+      EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(td.header)].type, Type::TH);
+      EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(td.header)].column, column);
+    }
+    EXPECT_EQ(column, 2);
+  }
 
   // Page 1's parent tree, in paint order: value and caption belong to one P,
   // the rich text's lines to two, B2 and A to the first row's cells.
@@ -162,6 +179,8 @@ TEST(StructureTree, RowsWithoutTheirHeadingMakeOneTableOfCells) {
   EXPECT_NE(mcids[0], mcids[1]);
   const int table = tree.nodes()[static_cast<std::size_t>(tree.nodes()[static_cast<std::size_t>(mcids[0])].parent)].parent;
   EXPECT_EQ(kids(tree, table), (std::vector<std::string>{"TR", "TR"}));
+  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(table)].type, Type::TBody);
+  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(mcids[0])].header, -1) << "no heading cell to name";
 }
 
 TEST(StructureTree, WithoutAPlanEveryTextIsAParagraphAndPicturesDecoration) {
