@@ -36,7 +36,8 @@ struct ParsedCommandLine {
 
 // Options may stand anywhere; "--" ends them. Only arguments that begin with
 // "--" are taken as options; a fourth and further positional argument is
-// ignored. With --batch every positional argument is a data file.
+// ignored. With --batch every positional argument is a data file. The options
+// are those of the table in app/option_table.h.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 ParsedCommandLine parseCommandLine(int argc, char** argv);
 

@@ -1,12 +1,14 @@
 // The manual page: man renders it without a warning, and it says what the
 // README and the program's --help say: every option, every argument, every
 // table row (options, batch statuses, printing failures) with the README's own
-// words, and the same exit codes with the same meanings.
+// words, and the same exit codes with the same meanings. Every option of the
+// program's table of options is in all three.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "app/option_table.h"
 #include "common/app_runner.h"
 #include "system/manual_sources.h"
 
@@ -24,6 +26,23 @@ std::vector<ManualParagraph> taggedAs(const std::string& tag) {
   for (const ManualParagraph& paragraph : manualParagraphs(manual()))
     if (paragraph.tag == tag) found.push_back(paragraph);
   return found;
+}
+
+// The long options the README's option tables name.
+std::set<std::string> readmeOptions() {
+  std::string names;
+  for (const ReadmeEntry& row : readmeTableRows(readme(), "Option")) names += row.name + " ";
+  const std::vector<std::string> options = longOptionsIn(names);
+  return {options.begin(), options.end()};
+}
+
+// The long options that tag the paragraphs of the manual's option sections.
+std::set<std::string> manualOptions() {
+  std::string tags;
+  for (const ManualParagraph& paragraph : manualParagraphs(manual()))
+    if (paragraph.section == "OPTIONS" || paragraph.section == "BATCH MODE") tags += paragraph.tag + " ";
+  const std::vector<std::string> options = longOptionsIn(tags);
+  return {options.begin(), options.end()};
 }
 
 // True when one of the paragraphs says every one of the texts.
@@ -53,16 +72,39 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpAsTheReadmeTablesDo) {
   ASSERT_EQ(help.exitCode, 0);
   const std::vector<std::string> options = longOptionsIn(help.out);
   ASSERT_GE(options.size(), 14u) << help.out;
-  std::string readmeOptions;
-  for (const ReadmeEntry& row : readmeTableRows(readme(), "Option")) readmeOptions += row.name + " ";
-  std::string manualOptions;
-  for (const ManualParagraph& paragraph : manualParagraphs(manual()))
-    if (paragraph.section == "OPTIONS" || paragraph.section == "BATCH MODE") manualOptions += paragraph.tag + " ";
-  const std::vector<std::string> inReadme = longOptionsIn(readmeOptions), inManual = longOptionsIn(manualOptions);
-  const std::set<std::string> readmeSet(inReadme.begin(), inReadme.end()), manualSet(inManual.begin(), inManual.end());
+  const std::set<std::string> readmeSet = readmeOptions(), manualSet = manualOptions();
   for (const std::string& option : options) {
     EXPECT_TRUE(readmeSet.count(option)) << option << " is in no option table of the README";
     EXPECT_TRUE(manualSet.count(option)) << option << " tags no paragraph of the manual's options";
+  }
+}
+
+// The table the program reads its options with: each option there is in
+// --help (with its value, on a line of its own unless the text around the
+// options names it), in an option table of the README and in the manual's
+// options, and what it needs is an option of the table.
+TEST(ManualPage, NamesEveryOptionOfTheProgramsTable) {
+  TempDir dir;
+  const RunResult help = runApp({"--help"}, headlessEnvironment(dir));
+  ASSERT_EQ(help.exitCode, 0);
+  const std::vector<std::string> inHelp = longOptionsIn(help.out);
+  const std::set<std::string> helpSet(inHelp.begin(), inHelp.end()), readmeSet = readmeOptions(),
+                              manualSet = manualOptions();
+  ASSERT_GE(app::options().size(), 14u);
+  for (const app::Option& option : app::options()) {
+    const std::string name(option.name);
+    EXPECT_TRUE(helpSet.count(name)) << name << " is not in --help";
+    EXPECT_TRUE(readmeSet.count(name)) << name << " is in no option table of the README";
+    EXPECT_TRUE(manualSet.count(name)) << name << " tags no paragraph of the manual's options";
+    EXPECT_EQ(option.value.empty(), !option.takesValue()) << name << ": a value in --help is a value taken";
+    if (option.part != app::HelpPart::kNone) {
+      const std::string entry = name + (option.value.empty() ? "" : " " + std::string(option.value));
+      EXPECT_TRUE(help.out.find("\n  " + entry) != std::string::npos ||
+                  help.out.find(", " + entry) != std::string::npos)
+          << entry << " begins no entry of --help";
+    }
+    for (const std::string_view need : option.needs)
+      EXPECT_TRUE(need.empty() || app::findOption(need)) << name << " needs " << need << ", no option of the table";
   }
 }
 
