@@ -11,9 +11,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "data/bill_file.h"
 #include "data/failure.h"
-#include "data/line_list.h"
-#include "data/text_ops.h"
 #include "engine/page_store.h"
 #include "paint/painter.h"
 #include "engine/passes.h"
@@ -23,17 +22,17 @@
 
 namespace {
 
-void runJob(const bp::data::LineList& lines, const char* kind) {
+void runJob(const bp::data::BillFile& bill, const char* kind) {
   bp::layout::Breakers breakers;
   auto doc = bp::reports::createDocument(kind, breakers);
   if (!doc) __builtin_trap();
-  doc->setInputs(",", "\"", lines);
+  doc->setInputs(bill);
   bp::engine::PageStore pages;
   try {
     const bp::engine::PageStore prepared = bp::engine::preparePass(*doc);
     doc->TotalPages = static_cast<int>(prepared.pages.size());
     pages = bp::engine::previewPass(*doc);
-    if (bp::data::trim(lines.line(1)) != "1") doc->afterPrint();
+    if (!bill.wantsPreview()) doc->afterPrint();
   } catch (const bp::data::Failure&) {
     return;  // a failure the print job reports (a 41st field, a date that is no number)
   }
@@ -59,13 +58,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;  // big inputs only slow the search down
-  bp::data::LineList lines;
-  lines.loadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::string kind = bp::data::trim(lines.line(0));
+  bp::data::BillFile bill;
+  bill.lines.loadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string kind = bill.kind();
   if (kind == "0" || kind == "1" || kind == "2") {
-    runJob(lines, kind.c_str());
+    runJob(bill, kind.c_str());
   } else {
-    for (const char* k : {"0", "1", "2"}) runJob(lines, k);
+    for (const char* k : {"0", "1", "2"}) runJob(bill, k);
   }
   return 0;
 }

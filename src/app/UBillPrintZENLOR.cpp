@@ -8,7 +8,6 @@
 #include "batch/pdf_form.h"
 #include "printing/printer_output.h"
 #include "data/failure.h"
-#include "data/text_ops.h"
 #include "engine/passes.h"
 #include "windows/preview_window.h"
 #include "reports/document.h"
@@ -65,20 +64,20 @@ void TFrmBillPrintZENLOR::runJob() {
   checkOutputs();
   const std::string path = dataFilePath(invocation_.argument1);
   loadDataFile(path);
-  FieldDelimiter = fieldDelimiterFrom(invocation_.argument2);
-  QuoteMark = quoteMarkFrom(invocation_.argument3);
+  BillData.delimiter = fieldDelimiterFrom(invocation_.argument2);
+  BillData.quote = quoteMarkFrom(invocation_.argument3);
 
   // The kind is compared byte for byte with "0", "1" and "2"; any other kind
   // makes no document and prints nothing. The document is freed when this
   // block ends, also when a pass fails.
-  const std::string kind = data::trim(MemoContent.line(0));
+  const std::string kind = BillData.kind();
   if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
-    document->setInputs(FieldDelimiter, QuoteMark, MemoContent);
+    document->setInputs(BillData);
 
     // Only the page count of the preparation pass is needed: its pages are not kept.
     document->TotalPages = engine::preparePassCount(*document);
 
-    const bool preview = data::trim(MemoContent.line(1)) == "1";
+    const bool preview = BillData.wantsPreview();
     runOutputPass(*document, preview);
   }
 
@@ -102,7 +101,7 @@ void TFrmBillPrintZENLOR::checkOutputs() {
 // nothing is deleted after the job.
 void TFrmBillPrintZENLOR::loadDataFile(const std::string& path) {
   const std::optional<data::FileIdentity> before = data::identityOf(path);
-  MemoContent.loadFromFile(path);
+  BillData.lines.loadFromFile(path);
   const std::optional<data::FileIdentity> after = data::identityOf(path);
   loadedFile_ = (before && after && *before == *after) ? after : std::nullopt;
 }
@@ -133,7 +132,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
   // A document that cannot be encrypted fails before its file is begun.
   batch::PdfForm made =
       batch::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
-  if (!invocation_.pdfPath.empty()) made.fixedFonts = kindFonts.of(data::trim(MemoContent.line(0)), breakers);
+  if (!invocation_.pdfPath.empty()) made.fixedFonts = kindFonts.of(BillData.kind(), breakers);
   const pdf::PdfOptions form = made.options();
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.

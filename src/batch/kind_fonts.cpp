@@ -1,6 +1,6 @@
 #include "batch/kind_fonts.h"
 
-#include "data/line_list.h"
+#include "data/bill_file.h"
 #include "engine/passes.h"
 #include "reports/document.h"
 
@@ -16,10 +16,10 @@ const pdf::FixedFonts* KindFonts::of(const std::string& kind, layout::Breakers& 
   if (const auto found = kinds_.find(kind); found != kinds_.end()) return found->second.get();
   std::unique_ptr<pdf::FixedFonts>& fonts = kinds_[kind];
   try {
-    data::LineList lines;
-    lines.loadFromBytes(kind + "\n0\n" + kAnyDate + "\n" + kAnyDate + "\n");
+    data::BillFile bill;  // no record to cut
+    bill.lines.loadFromBytes(kind + "\n0\n" + kAnyDate + "\n" + kAnyDate + "\n");
     if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
-      document->setInputs(",", "\"", lines);  // no record to cut
+      document->setInputs(bill);
       document->TotalPages = engine::preparePassCount(*document);
       fonts = std::make_unique<pdf::FixedFonts>(engine::generatePass(*document));
     }

@@ -14,8 +14,7 @@ PdfForm pdfFormFor(const reports::Document& document, bool archival, security::D
   form.archival = archival;
   if (signer) form.signing = signer->forPdf(document.signatureItem());
   if (passwords)
-    form.encryption = security::module().documentEncryption(*passwords, *document.SourceLines,
-                                                           document.FieldDelimiter, document.QuoteMark);
+    form.encryption = security::module().documentEncryption(*passwords, *document.Bill);
   return form;
 }
 
