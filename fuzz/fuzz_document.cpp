@@ -17,26 +17,24 @@
 #include "paint/painter.h"
 #include "engine/passes.h"
 #include "text/fonts.h"
+#include "job/prepared_job.h"
 #include "layout/line_breaker.h"
-#include "reports/document.h"
 
 namespace {
 
 void runJob(const bp::data::BillFile& bill, const char* kind) {
   bp::layout::Breakers breakers;
-  auto doc = bp::reports::createDocument(kind, breakers);
-  if (!doc) __builtin_trap();
-  doc->setInputs(bill);
+  bp::job::PreparedJob job;
   bp::engine::PageStore pages;
   try {
-    const bp::engine::PageStore prepared = bp::engine::preparePass(*doc);
-    doc->TotalPages = static_cast<int>(prepared.pages.size());
-    pages = bp::engine::previewPass(*doc);
-    if (!bill.wantsPreview()) doc->afterPrint();
+    job = bp::job::prepareJob(bill, kind, breakers);
+    if (!job.document) __builtin_trap();
+    pages = bp::engine::previewPass(*job.document);
+    if (!job.preview) job.document->afterPrint();
   } catch (const bp::data::Failure&) {
     return;  // a failure the print job reports (a 41st field, a date that is no number)
   }
-  if (doc->TotalPages < 1 || static_cast<int>(pages.pages.size()) != doc->TotalPages) __builtin_trap();
+  if (job.pages < 1 || static_cast<int>(pages.pages.size()) != job.pages) __builtin_trap();
   for (std::size_t i = 0; i < pages.pages.size(); ++i) {
     if (pages.pages[i].number != static_cast<int>(i) + 1) __builtin_trap();  // numbered 1..n in order
     bp::paint::renderPage(pages.pages[i], 12);

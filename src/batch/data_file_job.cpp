@@ -5,16 +5,15 @@
 #include <optional>
 
 #include "batch/claim.h"
-#include "batch/kind_fonts.h"
-#include "batch/pdf_form.h"
 #include "data/bill_file.h"
 #include "data/data_file.h"
 #include "data/failure.h"
-#include "data/line_list.h"
 #include "data/placed_file.h"
 #include "data/system_reason.h"
+#include "job/kind_fonts.h"
+#include "job/pdf_form.h"
+#include "job/prepared_job.h"
 #include "mail/address.h"
-#include "engine/passes.h"
 #include "mailing/mailing_module.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_passes.h"
@@ -26,27 +25,16 @@ namespace bp::batch {
 
 namespace {
 
-// Loads the claimed file; the identity is kept only when the file did not
-// change while it was read, so that a changed file is never deleted.
-std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std::string& path) {
-  const std::optional<data::FileIdentity> before = data::identityOf(fd);
-  lines.loadFromDescriptor(fd, path);
-  const std::optional<data::FileIdentity> after = data::identityOf(fd);
-  return (before && after && *before == *after) ? after : std::nullopt;
-}
-
-// The single job's document, made and put out (a PDF up to its last byte);
-// false when the file asks for a preview that a printing batch does not show.
-bool makeDocument(reports::Document& document, const data::BillFile& bill, const std::string& output,
-                  const BatchOptions& options, security::DocumentSigner* signer, const pdf::FixedFonts* fixed,
-                  MadeFile& made) {
+// The prepared document put out as the single job puts it out (a PDF up to
+// its last byte); false when the file asks for a preview that a printing
+// batch does not show.
+bool putOut(const job::PreparedJob& prepared, const std::string& output, const BatchOptions& options,
+            security::DocumentSigner* signer, const pdf::FixedFonts* fixed, MadeFile& made) {
   Outcome& outcome = made.outcome;
-  document.setInputs(bill);
-  document.TotalPages = engine::preparePassCount(document);
-
+  reports::Document& document = *prepared.document;
   if (!output.empty()) {
     // The document's PDF writer ends here, on this thread; only its file goes on.
-    PdfForm form = pdfFormFor(document, options.pdfa, signer, options.passwords.get());
+    job::PdfForm form = job::pdfFormFor(document, options.pdfa, signer, options.passwords.get());
     form.fixedFonts = fixed;
     made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form.options())->takeFile();
     outcome.status = Status::Written;
@@ -54,7 +42,7 @@ bool makeDocument(reports::Document& document, const data::BillFile& bill, const
     outcome.isSigned = signer != nullptr;
     return true;
   }
-  if (bill.wantsPreview()) return false;
+  if (prepared.preview) return false;
   const engine::PageStore pages = printing::printOnPrinter(document, options.printerName, false);
   outcome.pages = static_cast<int>(pages.pages.size());
   outcome.status = Status::Printed;
@@ -101,7 +89,7 @@ MadeFile::MadeFile(MadeFile&&) noexcept = default;
 MadeFile& MadeFile::operator=(MadeFile&&) noexcept = default;
 
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers, security::DocumentSigner* signer, KindFonts* kindFonts) {
+                      layout::Breakers& breakers, security::DocumentSigner* signer, job::KindFonts* kindFonts) {
   MadeFile made;
   made.path = path;
   made.started = std::chrono::steady_clock::now();
@@ -122,11 +110,11 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
   }
   try {
     data::BillFile bill{{}, options.fieldDelimiter, options.quoteMark};
-    made.loaded = load(bill.lines, made.claim->fd(), path);
-    outcome.kind = bill.kind();
-    if (std::unique_ptr<reports::Document> document = reports::createDocument(outcome.kind, breakers)) {
+    made.loaded = data::loadDataFile(bill.lines, path, made.claim->fd());
+    outcome.kind = bill.kind();  // kept by a failure below
+    if (const job::PreparedJob prepared = job::prepareJob(bill, breakers); prepared.document) {
       const pdf::FixedFonts* fixed = kindFonts && !output.empty() ? kindFonts->of(outcome.kind, breakers) : nullptr;
-      if (!makeDocument(*document, bill, output, options, signer, fixed, made)) {
+      if (!putOut(prepared, output, options, signer, fixed, made)) {
         outcome.status = Status::PreviewSkipped;
         outcome.error = "The data file asks for a preview, which a printing batch does not show; it is kept";
         return made;

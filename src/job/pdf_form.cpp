@@ -1,6 +1,6 @@
-#include "batch/pdf_form.h"
+#include "job/pdf_form.h"
 
-namespace bp::batch {
+namespace bp::job {
 
 pdf::PdfOptions PdfForm::options() const {
   return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure,
@@ -18,4 +18,4 @@ PdfForm pdfFormFor(const reports::Document& document, bool archival, security::D
   return form;
 }
 
-}  // namespace bp::batch
+}  // namespace bp::job

@@ -1,10 +1,10 @@
-#include "batch/kind_fonts.h"
+#include "job/kind_fonts.h"
 
 #include "data/bill_file.h"
 #include "engine/passes.h"
-#include "reports/document.h"
+#include "job/prepared_job.h"
 
-namespace bp::batch {
+namespace bp::job {
 
 namespace {
 
@@ -18,15 +18,12 @@ const pdf::FixedFonts* KindFonts::of(const std::string& kind, layout::Breakers& 
   try {
     data::BillFile bill;  // no record to cut
     bill.lines.loadFromBytes(kind + "\n0\n" + kAnyDate + "\n" + kAnyDate + "\n");
-    if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
-      document->setInputs(bill);
-      document->TotalPages = engine::preparePassCount(*document);
-      fonts = std::make_unique<pdf::FixedFonts>(engine::generatePass(*document));
-    }
+    if (const PreparedJob prepared = prepareJob(bill, kind, breakers); prepared.document)
+      fonts = std::make_unique<pdf::FixedFonts>(engine::generatePass(*prepared.document));
   } catch (const std::exception&) {
     fonts.reset();  // each document cuts its own fonts, as it can
   }
   return fonts.get();
 }
 
-}  // namespace bp::batch
+}  // namespace bp::job
