@@ -5,34 +5,31 @@
 // line 0 selects nothing are laid out as each of the three kinds. Both passes
 // must give the same number of pages; the pages are then painted small and
 // written as JSON, so the drawing of arbitrary texts is covered too.
+#include "data/bill_file.h"
 #include "data/failure.h"
-#include "data/line_list.h"
-#include "data/text_ops.h"
 #include "engine/page_store.h"
 #include "paint/painter.h"
 #include "engine/passes.h"
+#include "job/prepared_job.h"
 #include "layout/line_breaker.h"
-#include "reports/document.h"
 
 #include "data_file_input.h"
 
 namespace {
 
-void runJob(const bp::data::LineList& lines, const char* kind) {
+void runJob(const bp::data::BillFile& bill, const char* kind) {
   bp::layout::Breakers breakers;
-  auto doc = bp::reports::createDocument(kind, breakers);
-  if (!doc) __builtin_trap();
-  doc->setInputs(",", "\"", lines);
+  bp::job::PreparedJob job;
   bp::engine::PageStore pages;
   try {
-    const bp::engine::PageStore prepared = bp::engine::preparePass(*doc);
-    doc->TotalPages = static_cast<int>(prepared.pages.size());
-    pages = bp::engine::previewPass(*doc);
-    if (bp::data::trim(lines.line(1)) != "1") doc->afterPrint();
+    job = bp::job::prepareJob(bill, kind, breakers);
+    if (!job.document) __builtin_trap();
+    pages = bp::engine::previewPass(*job.document);
+    if (!job.preview) job.document->afterPrint();
   } catch (const bp::data::Failure&) {
     return;  // a failure the print job reports (a 41st field, a date that is no number)
   }
-  if (doc->TotalPages < 1 || static_cast<int>(pages.pages.size()) != doc->TotalPages) __builtin_trap();
+  if (job.pages < 1 || static_cast<int>(pages.pages.size()) != job.pages) __builtin_trap();
   for (std::size_t i = 0; i < pages.pages.size(); ++i) {
     if (pages.pages[i].number != static_cast<int>(i) + 1) __builtin_trap();  // numbered 1..n in order
     bp::paint::renderPage(pages.pages[i], 12);

@@ -170,7 +170,7 @@ void checkMessage(const bp::mail::Letter& letter, const std::string& bytes) {
   require(contentOf(attachment) == kPdf);
 }
 
-void mailLetter(const bp::data::LineList& lines, const std::string& kind, bool ownText) {
+void mailLetter(const bp::data::BillFile& bill, const std::string& kind, bool ownText) {
   bp::mail::LetterSettings settings;
   settings.toField = 17;
   settings.senderDomain = std::string(bp::mail::domainOf(kSenderAddress));
@@ -178,7 +178,7 @@ void mailLetter(const bp::data::LineList& lines, const std::string& kind, bool o
   settings.investorsPassword = !ownText;
   bp::mail::Letter letter;
   try {
-    letter = bp::mail::letterFor(lines, kind, ",", "\"", settings, "0a1b2c3d4e5f");
+    letter = bp::mail::letterFor(bill, kind, settings, "0a1b2c3d4e5f");
   } catch (const bp::data::Failure&) {
     return;  // no usable address: the run reports it and keeps the file
   }
@@ -205,9 +205,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzing::forEachKind(data, size, [](const bp::data::LineList& lines, const char* kind) {
-    mailLetter(lines, kind, false);
-    mailLetter(lines, kind, true);
+  fuzzing::forEachKind(data, size, [](const bp::data::BillFile& bill, const char* kind) {
+    mailLetter(bill, kind, false);
+    mailLetter(bill, kind, true);
   });
   return 0;
 }

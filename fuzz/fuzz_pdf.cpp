@@ -38,23 +38,23 @@ void require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void writeJob(const bp::data::LineList& lines, const char* kind) {
+void writeJob(const bp::data::BillFile& bill, const char* kind) {
   bp::layout::Breakers breakers;
   auto doc = bp::reports::createDocument(kind, breakers);
   require(doc != nullptr);
-  doc->setInputs(",", "\"", lines);
+  doc->setInputs(bill);
   try {
     doc->TotalPages = bp::engine::preparePassCount(*doc);
   } catch (const bp::data::Failure&) {
     return;  // a failure the job reports (a 41st field, a date that is no number)
   }
-  std::string password = bp::encryption::investorPassword(lines, ",", "\"");
+  std::string password = bp::encryption::investorPassword(bill);
   bp::encryption::Passwords passwords;
   if (password.empty()) {
     password = kRunPassword;
     passwords.user = bp::data::Secret(password);
   }
-  const bp::pdf::Encryption encryption = bp::encryption::documentEncryption(passwords, lines, ",", "\"");
+  const bp::pdf::Encryption encryption = bp::encryption::documentEncryption(passwords, bill);
   int pages = 0;
   const std::unique_ptr<bp::data::PlacedFile> file =
       bp::pdf::pdfPassUnplaced(*doc, outputPath, pages, {false, nullptr, &encryption, doc->structure()})->takeFile();

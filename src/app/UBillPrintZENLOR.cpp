@@ -5,10 +5,10 @@
 #include "data/data_file.h"
 #include "app/failure_report.h"
 #include "app/output_file.h"
-#include "batch/pdf_form.h"
+#include "job/pdf_form.h"
+#include "job/prepared_job.h"
 #include "printing/printer_output.h"
 #include "data/failure.h"
-#include "data/text_ops.h"
 #include "engine/passes.h"
 #include "windows/preview_window.h"
 #include "reports/document.h"
@@ -65,23 +65,16 @@ void TFrmBillPrintZENLOR::tmrAutoPrintTimer() {
 void TFrmBillPrintZENLOR::runJob() {
   checkOutputs();
   const std::string path = dataFilePath(invocation_.argument1);
-  loadDataFile(path);
-  FieldDelimiter = fieldDelimiterFrom(invocation_.argument2);
-  QuoteMark = quoteMarkFrom(invocation_.argument3);
+  // No identity is kept for a file that changed while it was read: nothing
+  // is then deleted after the job.
+  loadedFile_ = data::loadDataFile(BillData.lines, path);
+  BillData.delimiter = fieldDelimiterFrom(invocation_.argument2);
+  BillData.quote = quoteMarkFrom(invocation_.argument3);
 
-  // The kind is compared byte for byte with "0", "1" and "2"; any other kind
-  // makes no document and prints nothing. The document is freed when this
-  // block ends, also when a pass fails.
-  const std::string kind = data::trim(MemoContent.line(0));
-  if (std::unique_ptr<reports::Document> document = reports::createDocument(kind, breakers)) {
-    document->setInputs(FieldDelimiter, QuoteMark, MemoContent);
-
-    // Only the page count of the preparation pass is needed: its pages are not kept.
-    document->TotalPages = engine::preparePassCount(*document);
-
-    const bool preview = data::trim(MemoContent.line(1)) == "1";
-    runOutputPass(*document, preview);
-  }
+  // Any kind but "0", "1" and "2" makes no document and prints nothing. The
+  // document is freed when this block ends, also when a pass fails.
+  if (const job::PreparedJob prepared = job::prepareJob(BillData, breakers); prepared.document)
+    runOutputPass(*prepared.document, prepared.preview);
 
   if (!invocation_.keep) deleteDataFileIfUnchanged(path);
 }
@@ -99,16 +92,6 @@ void TFrmBillPrintZENLOR::checkOutputs() {
     signer_ = security::module().openSigner(signing, signing::readPin(signing));
   }
   if (invocation_.encryption.encrypts()) passwords_ = security::module().readPasswords(invocation_.encryption);
-}
-
-// The file's identity is taken before and after reading it; when the two
-// differ the file changed while it was read, and no identity is kept, so that
-// nothing is deleted after the job.
-void TFrmBillPrintZENLOR::loadDataFile(const std::string& path) {
-  const std::optional<data::FileIdentity> before = data::identityOf(path);
-  MemoContent.loadFromFile(path);
-  const std::optional<data::FileIdentity> after = data::identityOf(path);
-  loadedFile_ = (before && after && *before == *after) ? after : std::nullopt;
 }
 
 // Only the file that was printed is deleted: one the calling program put in
@@ -135,9 +118,9 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     return pages;
   }
   // A document that cannot be encrypted fails before its file is begun.
-  batch::PdfForm made =
-      batch::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
-  if (!invocation_.pdfPath.empty()) made.fixedFonts = kindFonts.of(data::trim(MemoContent.line(0)), breakers);
+  job::PdfForm made =
+      job::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
+  if (!invocation_.pdfPath.empty()) made.fixedFonts = kindFonts.of(BillData.kind(), breakers);
   const pdf::PdfOptions form = made.options();
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
     // Pages go to the file as they are laid out; none is kept.

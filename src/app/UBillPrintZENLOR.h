@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "batch/kind_fonts.h"
+#include "data/bill_file.h"
 #include "data/data_file.h"
-#include "data/line_list.h"
 #include "encryption/document_encryption.h"
 #include "engine/page_store.h"
+#include "job/kind_fonts.h"
 #include "layout/line_breaker.h"
 #include "security/security_module.h"
 
@@ -31,11 +31,9 @@ class TFrmBillPrintZENLOR : public QWidget {
   ~TFrmBillPrintZENLOR() override;
 
   QTimer* tmrAutoPrint;
-  data::LineList MemoContent;  // the loaded bill data file
+  data::BillFile BillData;     // the loaded bill data file, its delimiter and quote
   layout::Breakers breakers;   // MemoText, mmoBusinName, mmoFundName
-  batch::KindFonts kindFonts;  // a PDF's fixed fonts, made while the timer counts
-  std::string FieldDelimiter;
-  std::string QuoteMark;
+  job::KindFonts kindFonts;    // a PDF's fixed fonts, made while the timer counts
 
   // 0 after a job that ran to its end, 1 after a failed one.
   int exitCode() const { return exitCode_; }
@@ -47,7 +45,6 @@ class TFrmBillPrintZENLOR : public QWidget {
  private:
   void runJob();
   void checkOutputs();
-  void loadDataFile(const std::string& path);
   void deleteDataFileIfUnchanged(const std::string& path) const;
   engine::PageStore runOutputPass(reports::Document& document, bool preview);
   void dumpPages(const engine::PageStore& pages) const;

@@ -5,16 +5,15 @@
 #include <optional>
 
 #include "batch/claim.h"
-#include "batch/kind_fonts.h"
-#include "batch/pdf_form.h"
+#include "data/bill_file.h"
 #include "data/data_file.h"
 #include "data/failure.h"
-#include "data/line_list.h"
 #include "data/placed_file.h"
 #include "data/system_reason.h"
-#include "data/text_ops.h"
+#include "job/kind_fonts.h"
+#include "job/pdf_form.h"
+#include "job/prepared_job.h"
 #include "mail/address.h"
-#include "engine/passes.h"
 #include "mailing/mailing_module.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_passes.h"
@@ -26,27 +25,16 @@ namespace bp::batch {
 
 namespace {
 
-// Loads the claimed file; the identity is kept only when the file did not
-// change while it was read, so that a changed file is never deleted.
-std::optional<data::FileIdentity> load(data::LineList& lines, int fd, const std::string& path) {
-  const std::optional<data::FileIdentity> before = data::identityOf(fd);
-  lines.loadFromDescriptor(fd, path);
-  const std::optional<data::FileIdentity> after = data::identityOf(fd);
-  return (before && after && *before == *after) ? after : std::nullopt;
-}
-
-// The single job's document, made and put out (a PDF up to its last byte);
-// false when the file asks for a preview that a printing batch does not show.
-bool makeDocument(reports::Document& document, const data::LineList& lines, const std::string& output,
-                  const BatchOptions& options, security::DocumentSigner* signer, const pdf::FixedFonts* fixed,
-                  MadeFile& made) {
+// The prepared document put out as the single job puts it out (a PDF up to
+// its last byte); false when the file asks for a preview that a printing
+// batch does not show.
+bool putOut(const job::PreparedJob& prepared, const std::string& output, const BatchOptions& options,
+            security::DocumentSigner* signer, const pdf::FixedFonts* fixed, MadeFile& made) {
   Outcome& outcome = made.outcome;
-  document.setInputs(options.fieldDelimiter, options.quoteMark, lines);
-  document.TotalPages = engine::preparePassCount(document);
-
+  reports::Document& document = *prepared.document;
   if (!output.empty()) {
     // The document's PDF writer ends here, on this thread; only its file goes on.
-    PdfForm form = pdfFormFor(document, options.pdfa, signer, options.passwords.get());
+    job::PdfForm form = job::pdfFormFor(document, options.pdfa, signer, options.passwords.get());
     form.fixedFonts = fixed;
     made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form.options())->takeFile();
     outcome.status = Status::Written;
@@ -54,7 +42,7 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
     outcome.isSigned = signer != nullptr;
     return true;
   }
-  if (data::trim(lines.line(1)) == "1") return false;
+  if (prepared.preview) return false;
   const engine::PageStore pages = printing::printOnPrinter(document, options.printerName, false);
   outcome.pages = static_cast<int>(pages.pages.size());
   outcome.status = Status::Printed;
@@ -64,7 +52,7 @@ bool makeDocument(reports::Document& document, const data::LineList& lines, cons
 // The letter that goes with the written document, and its message, made
 // here while the finisher sends the last one; a document without a usable
 // address is still written, and fails when it is to be mailed.
-void writeLetter(const data::LineList& lines, const BatchOptions& options, MadeFile& made) {
+void writeLetter(const data::BillFile& bill, const BatchOptions& options, MadeFile& made) {
   mail::LetterSettings settings;
   settings.toField = options.mail.toField;
   settings.senderDomain = std::string(mail::domainOf(options.mail.from));
@@ -73,8 +61,8 @@ void writeLetter(const data::LineList& lines, const BatchOptions& options, MadeF
   try {
     const mailing::MailingModule& mailing = mailing::module();
     mail::Letter letter = mail::letterFor(
-        lines, made.outcome.kind, options.fieldDelimiter, options.quoteMark, settings,
-        mailing.fingerprint(mail::fingerprintInput(std::filesystem::path(made.path).filename().string(), lines)));
+        bill, made.outcome.kind, settings,
+        mailing.fingerprint(mail::fingerprintInput(std::filesystem::path(made.path).filename().string(), bill.lines)));
     std::string pdf;
     if (!made.pdf->readAll(pdf))
       throw data::Failure(data::withSystemReason("Cannot read PDF file " + made.outcome.output + " to mail it",
@@ -101,7 +89,7 @@ MadeFile::MadeFile(MadeFile&&) noexcept = default;
 MadeFile& MadeFile::operator=(MadeFile&&) noexcept = default;
 
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
-                      layout::Breakers& breakers, security::DocumentSigner* signer, KindFonts* kindFonts) {
+                      layout::Breakers& breakers, security::DocumentSigner* signer, job::KindFonts* kindFonts) {
   MadeFile made;
   made.path = path;
   made.started = std::chrono::steady_clock::now();
@@ -121,17 +109,17 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
       break;
   }
   try {
-    data::LineList lines;
-    made.loaded = load(lines, made.claim->fd(), path);
-    outcome.kind = data::trim(lines.line(0));
-    if (std::unique_ptr<reports::Document> document = reports::createDocument(outcome.kind, breakers)) {
+    data::BillFile bill{{}, options.fieldDelimiter, options.quoteMark};
+    made.loaded = data::loadDataFile(bill.lines, path, made.claim->fd());
+    outcome.kind = bill.kind();  // kept by a failure below
+    if (const job::PreparedJob prepared = job::prepareJob(bill, breakers); prepared.document) {
       const pdf::FixedFonts* fixed = kindFonts && !output.empty() ? kindFonts->of(outcome.kind, breakers) : nullptr;
-      if (!makeDocument(*document, lines, output, options, signer, fixed, made)) {
+      if (!putOut(prepared, output, options, signer, fixed, made)) {
         outcome.status = Status::PreviewSkipped;
         outcome.error = "The data file asks for a preview, which a printing batch does not show; it is kept";
         return made;
       }
-      if (outcome.status == Status::Written && options.mail.mails()) writeLetter(lines, options, made);
+      if (outcome.status == Status::Written && options.mail.mails()) writeLetter(bill, options, made);
     } else {
       outcome.status = Status::NoDocument;
     }

@@ -30,11 +30,13 @@ class PlacedFile;
 namespace bp::security {
 class DocumentSigner;
 }
+namespace bp::job {
+class KindFonts;
+}
 
 namespace bp::batch {
 
 class Claim;
-class KindFonts;
 
 // A data file whose document is made (or that failed on the way).
 struct MadeFile {
@@ -63,7 +65,7 @@ struct MadeFile {
 // fonts. Never throws: a failure is the outcome's error, and the file is kept.
 MadeFile makeDataFile(const std::string& path, const std::string& output, const BatchOptions& options,
                       layout::Breakers& breakers, security::DocumentSigner* signer = nullptr,
-                      KindFonts* kindFonts = nullptr);
+                      job::KindFonts* kindFonts = nullptr);
 
 // Puts the files' PDFs in place as one group, each made durable; the files'
 // outcomes, in their order, each saying whether its data file is to be

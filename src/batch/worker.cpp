@@ -14,10 +14,10 @@
 #include "batch/data_file_job.h"
 #include "batch/finisher.h"
 #include "batch/frames.h"
-#include "batch/kind_fonts.h"
 #include "batch/mail_step.h"
 #include "batch/outcome.h"
 #include "data/write_all.h"
+#include "job/kind_fonts.h"
 #include "layout/line_breaker.h"
 #include "mailing/mailing_module.h"
 #include "reports/document.h"
@@ -148,7 +148,7 @@ int serveDocuments(int requests, int results, int records, BegunCount& begun, co
     }
   }
   layout::Breakers breakers;
-  KindFonts kindFonts;  // made when a kind is first met, for all its documents
+  job::KindFonts kindFonts;  // made when a kind is first met, for all its documents
   // The files made are finished, in groups, on the finisher's thread while
   // the next ones are made. The outcomes go out in the order the files came;
   // a group's claims are held until the run has recorded its outcomes.

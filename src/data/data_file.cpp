@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "data/line_list.h"
 #include "data/system_reason.h"
 
 namespace bp::data {
@@ -24,6 +25,17 @@ std::optional<FileIdentity> identityOf(int fd) {
   struct stat status {};
   if (fd < 0 || ::fstat(fd, &status) != 0) return std::nullopt;
   return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+std::optional<FileIdentity> loadDataFile(LineList& lines, const std::string& path, int fd) {
+  const auto identity = [&] { return fd >= 0 ? identityOf(fd) : identityOf(path); };
+  const std::optional<FileIdentity> before = identity();
+  if (fd >= 0)
+    lines.loadFromDescriptor(fd, path);
+  else
+    lines.loadFromFile(path);
+  const std::optional<FileIdentity> after = identity();
+  return (before && after && *before == *after) ? after : std::nullopt;
 }
 
 bool deleteDataFile(const std::string& path) {

@@ -1,5 +1,5 @@
-// The bill data file on disk: which file was loaded, and removing it after a
-// job that ran to its end.
+// The bill data file on disk: loading it and knowing which file was loaded, and
+// removing it after a job that ran to its end.
 #pragma once
 #include <sys/types.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 
 namespace bp::data {
+
+class LineList;
 
 // What tells one file at a path from another: device, inode, size and
 // modification time.
@@ -25,6 +27,12 @@ struct FileIdentity {
 std::optional<FileIdentity> identityOf(const std::string& path);
 // The identity of the file open at `fd`.
 std::optional<FileIdentity> identityOf(int fd);
+
+// Loads `lines` from the data file: from `fd` where it is open (>= 0), else
+// from `path`, failing as LineList's loads fail. The identity is taken before
+// and after reading; it is returned only when the two are the same, so that a
+// file that changed while it was read is never deleted.
+std::optional<FileIdentity> loadDataFile(LineList& lines, const std::string& path, int fd = -1);
 
 // Deletes the file at `path` if one exists there. A directory is never removed.
 // Returns true when something was deleted; false, errno telling why,

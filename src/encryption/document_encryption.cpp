@@ -25,10 +25,9 @@ Passwords readPasswords(const EncryptionOptions& options) {
   return passwords;
 }
 
-pdf::Encryption documentEncryption(const Passwords& passwords, const data::LineList& lines,
-                                   const std::string& delimiter, const std::string& quote) {
+pdf::Encryption documentEncryption(const Passwords& passwords, const data::BillFile& bill) {
   if (!passwords.user.text().empty()) return standardSecurity(passwords.user.text(), passwords.owner.text());
-  const data::Secret own(investorPassword(lines, delimiter, quote));
+  const data::Secret own(investorPassword(bill));
   if (own.text().empty())
     throw data::Failure(
         "Cannot encrypt the document: its header record has no identity document number of six characters or more "

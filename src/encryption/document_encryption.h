@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "data/line_list.h"
+#include "data/bill_file.h"
 #include "data/secret.h"
 #include "encryption/encryption_options.h"
 #include "pdf/pdf_encryption.h"
@@ -21,9 +21,8 @@ struct Passwords {
 // first line is not UTF-8 or holds characters SASLprep forbids, or is empty.
 Passwords readPasswords(const EncryptionOptions& options);
 
-// The encryption of the document read from `lines`. Throws data::Failure
+// The encryption of the document read from `bill`. Throws data::Failure
 // when the document gives no password of its own and no file gave one.
-pdf::Encryption documentEncryption(const Passwords& passwords, const data::LineList& lines,
-                                   const std::string& delimiter, const std::string& quote);
+pdf::Encryption documentEncryption(const Passwords& passwords, const data::BillFile& bill);
 
 }  // namespace bp::encryption

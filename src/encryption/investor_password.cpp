@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "data/gb_bytes.h"
-#include "data/records.h"
 #include "data/secret.h"
 #include "data/text_ops.h"
 
@@ -11,19 +10,16 @@ namespace bp::encryption {
 
 namespace {
 
-constexpr int kFirstRecordLine = 4;
-constexpr int kIdentityNumberField = 14;
 constexpr std::size_t kPasswordChars = 6;
 
 }  // namespace
 
-std::string investorPassword(const data::LineList& lines, const std::string& delimiter, const std::string& quote) {
-  const int header = data::findHeaderIndex(lines, kFirstRecordLine, lines.count() - 1, -1);
-  if (header < 0) return {};
+std::string investorPassword(const data::BillFile& bill) {
   std::string number;
-  data::splitHeader(lines.line(header), delimiter, quote, [&number](const data::HeaderValue& v) {
-    if (v.field == kIdentityNumberField) number = data::trim(v.value);
+  const int header = bill.readHeader(-1, [&number](const data::HeaderValue& v) {
+    if (v.field == data::kIdentityNumberField) number = data::trim(v.value);
   });
+  if (header < 0) return {};
   std::vector<std::string_view> chars;  // GB2312: one or two bytes each
   for (std::size_t i = 0; i < number.size(); i += data::charWidth(number, i))
     chars.push_back(std::string_view(number).substr(i, data::charWidth(number, i)));

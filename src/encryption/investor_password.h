@@ -4,14 +4,14 @@
 #pragma once
 #include <string>
 
-#include "data/line_list.h"
+#include "data/bill_file.h"
 
 namespace bp::encryption {
 
-// The header record's identity number is field 14 of the first record line of
-// type "1" from line 4 on, cut as the documents cut it. "" when there is no
+// The header record's identity number (data::kIdentityNumberField), cut as
+// the documents cut it. "" when there is no
 // header record or its number has fewer than six characters: such a password
 // would be guessed at once.
-std::string investorPassword(const data::LineList& lines, const std::string& delimiter, const std::string& quote);
+std::string investorPassword(const data::BillFile& bill);
 
 }  // namespace bp::encryption

@@ -2,19 +2,16 @@
 
 #include "data/date_forms.h"
 #include "data/failure.h"
-#include "data/records.h"
+#include "data/issuer.h"
 #include "data/text_ops.h"
 #include "mail/address.h"
-#include "reports/issuer.h"
 #include "text/codec.h"
 
 namespace bp::mail {
 
 namespace {
 
-constexpr int kFirstRecordLine = 4;
-constexpr int kInvestorNameField = 7;
-constexpr const char* kIssuerName = reports::issuer::kShortName;
+constexpr const char* kIssuerName = data::issuer::kShortName;
 
 // Characters that break a line, control a terminal or turn the text around
 // where a mail reader shows it: the C0 and C1 controls, the line and paragraph
@@ -70,8 +67,8 @@ std::string ownBody(const std::string& kind, const Letter& letter, bool investor
   return letter.investorName + "：\n\n您好！附件是" + kIssuerName + "为您制作的" + letter.title + "（" +
          letter.period + "），PDF 文件“" + letter.fileName + "”。" + purposeOf(kind) + "\n\n" +
          passwordSentence(investorsPassword) +
-         "\n\n如有疑问，请致电客户服务热线 " + reports::issuer::kHotline + "，或访问 " +
-         reports::issuer::kWebAddress + "。\n\n本邮件由系统自动发送，请勿直接回复。\n\n" + kIssuerName + "\n";
+         "\n\n如有疑问，请致电客户服务热线 " + data::issuer::kHotline + "，或访问 " +
+         data::issuer::kWebAddress + "。\n\n本邮件由系统自动发送，请勿直接回复。\n\n" + kIssuerName + "\n";
 }
 
 }  // namespace
@@ -104,21 +101,19 @@ std::string fillPlaceholders(const std::string& text, const Letter& letter) {
   return filled;
 }
 
-Letter letterFor(const data::LineList& lines, const std::string& kind, const std::string& delimiter,
-                 const std::string& quote, const LetterSettings& settings, const std::string& fingerprint) {
+Letter letterFor(const data::BillFile& bill, const std::string& kind, const LetterSettings& settings,
+                 const std::string& fingerprint) {
   Letter letter;
   std::string address, name;
   bool found = false, whole = false;
-  const int header = data::findHeaderIndex(lines, kFirstRecordLine, lines.count() - 1, -1);
-  if (header >= 0)
-    data::splitHeader(lines.line(header), delimiter, quote, [&](const data::HeaderValue& v) {
-      if (v.field == settings.toField) {
-        address = data::trim(v.value);
-        found = true;
-        whole = v.whole;
-      }
-      if (v.field == kInvestorNameField) name = data::trim(v.value);
-    });
+  bill.readHeader(-1, [&](const data::HeaderValue& v) {
+    if (v.field == settings.toField) {
+      address = data::trim(v.value);
+      found = true;
+      whole = v.whole;
+    }
+    if (v.field == data::kInvestorNameField) name = data::trim(v.value);
+  });
   const std::string field = "field " + std::to_string(settings.toField);
   // A line cut short inside the field (by a stray line end or NUL, or at the
   // bytes read of a line), or a quote missing or too many, leaves another
@@ -131,7 +126,8 @@ Letter letterFor(const data::LineList& lines, const std::string& kind, const std
   letter.to = address;
   letter.investorName = utf8Of(name);
   letter.title = titleOf(kind);
-  const std::string start = data::trim(lines.line(2)), end = data::trim(lines.line(3));
+  const std::string start = data::trim(bill.lines.line(data::kStartDateLine));
+  const std::string end = data::trim(bill.lines.line(data::kEndDateLine));
   letter.period = periodOf(kind, start, end);
   letter.subject = std::string(kIssuerName) + " " + letter.title + " " + letter.period;
   letter.fileName = fileNameOf(letter.title, end);

@@ -4,13 +4,14 @@
 #pragma once
 #include <string>
 
+#include "data/bill_file.h"
 #include "data/line_list.h"
 
 namespace bp::mail {
 
 struct Letter {
   std::string to;            // the investor's address, as addressProblem takes it
-  std::string investorName;  // header field 7
+  std::string investorName;  // the header record's data::kInvestorNameField
   std::string title;         // the document's heading, "交易对账单"
   std::string period;        // "2008年04月01日至2008年06月30日", or "截至2008年06月30日"
   std::string subject;       // "澄岳基金 交易对账单 2008年04月01日至2008年06月30日"
@@ -28,11 +29,11 @@ struct LetterSettings {
 };
 
 // The letter for the document of kind `kind` ("0", "1", "2") read from
-// `lines`; `fingerprint` (hexadecimal, the same for the same data file)
+// `bill`; `fingerprint` (hexadecimal, the same for the same data file)
 // makes its Message-ID. Throws data::Failure when the header record gives no
 // usable address.
-Letter letterFor(const data::LineList& lines, const std::string& kind, const std::string& delimiter,
-                 const std::string& quote, const LetterSettings& settings, const std::string& fingerprint);
+Letter letterFor(const data::BillFile& bill, const std::string& kind, const LetterSettings& settings,
+                 const std::string& fingerprint);
 
 // What identifies a data file for its Message-ID: its name (`name`, without
 // its folder, which a file may change between runs) and its lines, each

@@ -5,9 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "data/bill_file.h"
 #include "data/date_forms.h"
-#include "data/line_list.h"
-#include "data/records.h"
 #include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
@@ -137,34 +136,31 @@ void TFrmBillPrintDZDZENLOR::QuickRepBeforePrint() {
   LabCustName->setCaption("");
   LabFundAcco->setCaption("");
 
-  HeaderIndex = data::findHeaderIndex(*SourceLines, FirstLineIndex, LastLineIndex, HeaderIndex);
-  data::splitHeader(SourceLines->line(HeaderIndex), FieldDelimiter, QuoteMark,
-                    [&](const data::HeaderValue& v) {
-                      if (v.last) {
-                        if (v.field == 39) LabFundAcco->setCaption(v.value);
-                        return;
-                      }
-                      switch (v.field) {
-                        case 4: layout::recipientStep(breakers_.MemoText, mailing, v.value); break;
-                        case 5: layout::addressStep(breakers_.MemoText, mailing, v.value); break;
-                        case 6: layout::postcodeStep(mailing, v.value); break;
-                        case 7: LabCustName->setCaption(v.value); break;
-                        case 39: LabFundAcco->setCaption(v.value); break;
-                        default: break;
-                      }
-                    });
+  HeaderIndex = Bill->readHeader(HeaderIndex, [&](const data::HeaderValue& v) {
+    if (v.last) {
+      if (v.field == 39) LabFundAcco->setCaption(v.value);
+      return;
+    }
+    switch (v.field) {
+      case data::kRecipientField: layout::recipientStep(breakers_.MemoText, mailing, v.value); break;
+      case data::kPostalAddressField: layout::addressStep(breakers_.MemoText, mailing, v.value); break;
+      case data::kPostcodeField: layout::postcodeStep(mailing, v.value); break;
+      case data::kInvestorNameField: LabCustName->setCaption(v.value); break;
+      case 39: LabFundAcco->setCaption(v.value); break;
+      default: break;
+    }
+  });
 
   // New tables for this pass; whatever an earlier pass left is released first.
   releaseTables();
   mdtTemp2 = std::make_unique<data::RecordTable>("mdtTemp2");
   mdtTemp3 = std::make_unique<data::RecordTable>("mdtTemp3");
-  for (int i = FirstLineIndex; i <= LastLineIndex; ++i) {
-    const std::string line = SourceLines->line(i);
+  Bill->forEachRecord([this](const std::string& line) {
     if (data::isRecordType(line, '2'))
-      data::splitRow(line, FieldDelimiter, QuoteMark, *mdtTemp2);
+      Bill->splitRecord(line, *mdtTemp2);
     else if (data::isRecordType(line, '3'))
-      data::splitRow(line, FieldDelimiter, QuoteMark, *mdtTemp3);
-  }
+      Bill->splitRecord(line, *mdtTemp3);
+  });
 
   bindTables();
 

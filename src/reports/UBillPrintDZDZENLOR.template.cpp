@@ -3,9 +3,9 @@
 // dpi within the band; S = "宋体", N = "新宋体" with the character height in px.
 #include <string>
 
+#include "data/issuer.h"
 #include "engine/template_table.h"
 #include "reports/UBillPrintDZDZENLOR.h"
-#include "reports/issuer.h"
 
 namespace bp::reports {
 
@@ -15,6 +15,7 @@ using engine::addElements;
 using engine::Align;
 using engine::BandKind;
 using engine::ElementKind;
+namespace issuer = data::issuer;
 
 constexpr ElementKind Lab = ElementKind::Label;
 constexpr ElementKind DB = ElementKind::DataText;

@@ -3,9 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/bill_file.h"
 #include "data/date_forms.h"
-#include "data/line_list.h"
-#include "data/records.h"
 #include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
@@ -112,16 +111,16 @@ void TFrmBillPrintKHZENLOR::clearHeaderLabels() {
 void TFrmBillPrintKHZENLOR::takeHeaderValue(int field, const std::string& value) {
   const layout::MailingLabels mailing = mailingLabels();
   switch (field) {
-    case 4: layout::recipientStep(breakers_.MemoText, mailing, value); break;
-    case 5: layout::addressStep(breakers_.MemoText, mailing, value); break;
-    case 6: layout::postcodeStep(mailing, value); break;
-    case 7: LabCustName->setCaption(value); break;
+    case data::kRecipientField: layout::recipientStep(breakers_.MemoText, mailing, value); break;
+    case data::kPostalAddressField: layout::addressStep(breakers_.MemoText, mailing, value); break;
+    case data::kPostcodeField: layout::postcodeStep(mailing, value); break;
+    case data::kInvestorNameField: LabCustName->setCaption(value); break;
     case 8: LabCustType->setCaption(value); break;
     case 10: LabFundAcco->setCaption(value); break;
     case 11: LabAgency->setCaption(value); break;
     case 13: LabIdType->setCaption(value); break;
     // The last six characters are the investor's initial password.
-    case 14: LabId->setCaption(maskIdNumber(value)); break;
+    case data::kIdentityNumberField: LabId->setCaption(maskIdNumber(value)); break;
     case 15: LabPhone->setCaption(value); break;
     case 27: LabOpenDate->setCaption(data::dateText(value, data::kDashed)); break;
     default: break;
@@ -133,10 +132,9 @@ void TFrmBillPrintKHZENLOR::buildTransactionTable() {
   // it, even when a record line below fails to split.
   bindTransactionTable(nullptr);
   mdtTemp3 = std::make_unique<data::RecordTable>("mdtTemp3");
-  for (int i = FirstLineIndex; i <= LastLineIndex; ++i) {
-    const std::string line = SourceLines->line(i);
-    if (data::isRecordType(line, '3')) data::splitRow(line, FieldDelimiter, QuoteMark, *mdtTemp3);
-  }
+  Bill->forEachRecord([this](const std::string& line) {
+    if (data::isRecordType(line, '3')) Bill->splitRecord(line, *mdtTemp3);
+  });
 }
 
 void TFrmBillPrintKHZENLOR::bindTransactionTable(const data::RecordTable* table) {
@@ -174,8 +172,7 @@ void TFrmBillPrintKHZENLOR::QuickRepBeforePrint() {
                       data::dateText(EndDateText, data::kDashed));
 
   clearHeaderLabels();
-  HeaderIndex = data::findHeaderIndex(*SourceLines, FirstLineIndex, LastLineIndex, HeaderIndex);
-  data::splitHeader(SourceLines->line(HeaderIndex), FieldDelimiter, QuoteMark, [this](const data::HeaderValue& v) {
+  HeaderIndex = Bill->readHeader(HeaderIndex, [this](const data::HeaderValue& v) {
     // No value is taken from the last field of the header record.
     if (!v.last) takeHeaderValue(v.field, v.value);
   });

@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "data/issuer.h"
 #include "engine/template_table.h"
 #include "reports/UBillPrintKHZENLOR.h"
-#include "reports/issuer.h"
 
 namespace bp::reports {
 
 using engine::Align;
 using engine::ElementKind;
+namespace issuer = data::issuer;
 
 namespace {
 

@@ -5,9 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "data/bill_file.h"
 #include "data/date_forms.h"
-#include "data/line_list.h"
-#include "data/records.h"
 #include "engine/template_table.h"
 #include "text/codec.h"
 #include "layout/line_breaker.h"
@@ -182,8 +181,8 @@ void TFrmBillPrintZCZMZENLOR::lookUpElements() {
 
 // Rebuilds the whole certificate from the line list; runs before every pass.
 void TFrmBillPrintZCZMZENLOR::QuickRepBeforePrint() {
-  static const data::LineList noLines;
-  const data::LineList& lines = SourceLines ? *SourceLines : noLines;
+  static const data::BillFile noBill;
+  const data::BillFile& bill = Bill ? *Bill : noBill;
 
   // The texts the header record fills start empty in every pass.
   LabCustName->setCaption("");
@@ -191,14 +190,13 @@ void TFrmBillPrintZCZMZENLOR::QuickRepBeforePrint() {
   QRRichText1->setRichText("");
   std::string name, account, englishName, idNumber;
 
-  HeaderIndex = data::findHeaderIndex(lines, FirstLineIndex, LastLineIndex, HeaderIndex);
-  data::splitHeader(lines.line(HeaderIndex), FieldDelimiter, QuoteMark, [&](const data::HeaderValue& v) {
+  HeaderIndex = bill.readHeader(HeaderIndex, [&](const data::HeaderValue& v) {
     if (v.last) {
       if (v.field == 41) idNumber = v.value;
       return;
     }
     switch (v.field) {
-      case 7: name = v.value; break;
+      case data::kInvestorNameField: name = v.value; break;
       case 39: account = v.value; break;
       case 40: englishName = v.value; break;
       default: break;
@@ -209,10 +207,9 @@ void TFrmBillPrintZCZMZENLOR::QuickRepBeforePrint() {
   // is bound; until then the bands keep the old one, so a failure below never
   // leaves them pointing at a released table.
   auto table = std::make_unique<data::RecordTable>("mdtTemp2");
-  for (int i = FirstLineIndex; i <= LastLineIndex; ++i) {
-    const std::string line = lines.line(i);
-    if (data::isRecordType(line, '2')) data::splitRow(line, FieldDelimiter, QuoteMark, *table);
-  }
+  bill.forEachRecord([&](const std::string& line) {
+    if (data::isRecordType(line, '2')) bill.splitRecord(line, *table);
+  });
 
   // Salutations and paragraph are built by joining, so that a name holding a
   // percent sign prints as it is.

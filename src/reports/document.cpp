@@ -1,6 +1,6 @@
 #include "reports/document.h"
 
-#include "data/line_list.h"
+#include "data/bill_file.h"
 
 #include "reports/UBillPrintDZDZENLOR.h"
 #include "reports/UBillPrintKHZENLOR.h"
@@ -8,15 +8,10 @@
 
 namespace bp::reports {
 
-void Document::setInputs(const std::string& fieldDelimiter, const std::string& quoteMark,
-                         const data::LineList& lines) {
-  FieldDelimiter = fieldDelimiter;
-  QuoteMark = quoteMark;
-  StartDateText = lines.line(2);
-  EndDateText = lines.line(3);
-  SourceLines = &lines;
-  FirstLineIndex = 4;
-  LastLineIndex = lines.count() - 1;
+void Document::setInputs(const data::BillFile& bill) {
+  StartDateText = bill.lines.line(data::kStartDateLine);
+  EndDateText = bill.lines.line(data::kEndDateLine);
+  Bill = &bill;
 }
 
 std::unique_ptr<Document> createDocument(const std::string& kind, layout::Breakers& breakers) {

@@ -7,7 +7,7 @@
 #include "tagging/band_templates.h"
 
 namespace bp::data {
-class LineList;
+struct BillFile;
 }
 namespace bp::layout {
 struct Breakers;
@@ -19,19 +19,14 @@ class Document : public engine::Report {
  public:
   using engine::Report::Report;
 
-  std::string FieldDelimiter = ",";
-  std::string QuoteMark = "\"";
   std::string StartDateText;
   std::string EndDateText;
-  const data::LineList* SourceLines = nullptr;
-  int FirstLineIndex = 4;
-  int LastLineIndex = -1;
+  const data::BillFile* Bill = nullptr;  // its lines, delimiter and quote; kept while the document is used
   int TotalPages = 0;
 
-  // The inputs the print job sets, in its order: the delimiter and quote, the
-  // period's dates (lines 2 and 3 as read), the line list itself and the
-  // indexes of its record lines (4 to the last).
-  void setInputs(const std::string& fieldDelimiter, const std::string& quoteMark, const data::LineList& lines);
+  // The inputs the print job sets: the period's dates (lines 2 and 3 as read)
+  // and the bill data file itself.
+  void setInputs(const data::BillFile& bill);
 
   // The item the signature's widget lies over: the seal, where the document
   // has one ("" where it has none).

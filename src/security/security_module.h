@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/line_list.h"
+#include "data/bill_file.h"
 #include "encryption/document_encryption.h"
 #include "encryption/encryption_options.h"
 #include "pdf/pdf_encryption.h"
@@ -33,8 +33,7 @@ class DocumentSigner {
 struct SecurityModule {
   std::unique_ptr<DocumentSigner> (*openSigner)(const signing::SigningOptions& options, const signing::Pin& pin);
   encryption::Passwords (*readPasswords)(const encryption::EncryptionOptions& options);
-  pdf::Encryption (*documentEncryption)(const encryption::Passwords& passwords, const data::LineList& lines,
-                                        const std::string& delimiter, const std::string& quote);
+  pdf::Encryption (*documentEncryption)(const encryption::Passwords& passwords, const data::BillFile& bill);
 };
 
 // The module, loaded on first use and kept. Throws data::Failure "The

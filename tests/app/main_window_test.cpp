@@ -40,10 +40,10 @@ TEST(MainWindow, JobKeepsTheLinesAndSettings) {
 
   EXPECT_FALSE(window.tmrAutoPrint->isActive());
   EXPECT_EQ(window.exitCode(), 0);
-  EXPECT_EQ(window.MemoContent.count(), 5);
-  EXPECT_EQ(window.MemoContent.line(3), "20080630");
-  EXPECT_EQ(window.FieldDelimiter, "|");
-  EXPECT_EQ(window.QuoteMark, "'");
+  EXPECT_EQ(window.BillData.lines.count(), 5);
+  EXPECT_EQ(window.BillData.lines.line(3), "20080630");
+  EXPECT_EQ(window.BillData.delimiter, "|");
+  EXPECT_EQ(window.BillData.quote, "'");
   EXPECT_FALSE(test::fileExists(data));
 }
 

@@ -49,17 +49,17 @@ TEST(InvestorPassword, IsTheLastSixCharactersOfTheIdentityNumberWithNineForEvery
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(investorPassword(linesWith({headerWith(c.number)}), ",", "\""), c.password) << c.number;
+    EXPECT_EQ(investorPassword({linesWith({headerWith(c.number)}), ",", "\""}), c.password) << c.number;
 }
 
 TEST(InvestorPassword, ComesFromTheFirstHeaderRecordCutWithTheFilesDelimiterAndQuote) {
   const std::vector<std::string> holding = {"2", "000001", "fund"};
-  EXPECT_EQ(investorPassword(linesWith({holding, headerWith("110108196907233320"), headerWith("999999999999")}), ",",
-                             "\""),
+  EXPECT_EQ(investorPassword({linesWith({holding, headerWith("110108196907233320"), headerWith("999999999999")}), ",",
+                              "\""}),
             "233320");
-  EXPECT_EQ(investorPassword(linesWith({headerWith("110108196907233320")}, "|", "'"), "|", "'"), "233320");
-  EXPECT_EQ(investorPassword(linesWith({holding}), ",", "\""), "") << "no header record";
-  EXPECT_EQ(investorPassword(linesWith({headerWith("110108196907233320", 12)}), ",", "\""), "") << "no field 14";
+  EXPECT_EQ(investorPassword({linesWith({headerWith("110108196907233320")}, "|", "'"), "|", "'"}), "233320");
+  EXPECT_EQ(investorPassword({linesWith({holding}), ",", "\""}), "") << "no header record";
+  EXPECT_EQ(investorPassword({linesWith({headerWith("110108196907233320", 12)}), ",", "\""}), "") << "no field 14";
 }
 
 }  // namespace

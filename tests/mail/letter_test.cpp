@@ -50,7 +50,7 @@ TEST(Letter, SaysWhatTheDocumentIsAndWhereItGoes) {
   };
   for (const Case& c : cases) {
     const Letter letter =
-        letterFor(dataFile(c.kind, header(" ouyang.xm@example.com ")), c.kind, ",", "\"", settings(), "0a1b");
+        letterFor({dataFile(c.kind, header(" ouyang.xm@example.com ")), ",", "\""}, c.kind, settings(), "0a1b");
     EXPECT_EQ(letter.to, "ouyang.xm@example.com");
     EXPECT_EQ(letter.investorName, "欧阳晓梅");
     EXPECT_EQ(letter.subject, c.subject);
@@ -65,10 +65,10 @@ TEST(Letter, TellsHowThePasswordIsFormedNeverThePassword) {
   std::vector<std::string> fields = header("ouyang.xm@example.com");
   fields[13] = "440305198203154425";  // the identity number: the password is 154425
   LetterSettings s = settings();
-  const Letter own = letterFor(dataFile("1", fields), "1", ",", "\"", s, "f");
+  const Letter own = letterFor({dataFile("1", fields), ",", "\""}, "1", s, "f");
   EXPECT_NE(own.body.find("证件号码的后六位"), std::string::npos) << own.body;
   s.investorsPassword = false;
-  const Letter given = letterFor(dataFile("1", fields), "1", ",", "\"", s, "f");
+  const Letter given = letterFor({dataFile("1", fields), ",", "\""}, "1", s, "f");
   EXPECT_NE(given.body.find("另行通知"), std::string::npos) << given.body;
   for (const Letter& letter : {own, given}) {
     EXPECT_EQ(letter.body.find("154425"), std::string::npos);
@@ -79,14 +79,14 @@ TEST(Letter, TellsHowThePasswordIsFormedNeverThePassword) {
 TEST(Letter, FillsTheRegistrarsOwnText) {
   LetterSettings s = settings();
   s.ownText = "{name}：{title}（{period}）见附件。{other} {name";
-  const Letter letter = letterFor(dataFile("1", header("a@example.com")), "1", ",", "\"", s, "f");
+  const Letter letter = letterFor({dataFile("1", header("a@example.com")), ",", "\""}, "1", s, "f");
   EXPECT_EQ(letter.body, "欧阳晓梅：交易对账单（2008年04月01日至2008年06月30日）见附件。{other} {name");
 }
 
 TEST(Letter, ValuesFromTheFileNeverBreakALine) {
   std::vector<std::string> fields = header("a@example.com");
   fields[6] = "欧阳\t晓\x1b梅";
-  const Letter letter = letterFor(dataFile("1", fields), "1", ",", "\"", settings(), "f");
+  const Letter letter = letterFor({dataFile("1", fields), ",", "\""}, "1", settings(), "f");
   EXPECT_EQ(letter.investorName, "欧阳 晓 梅");
 }
 
@@ -106,7 +106,7 @@ TEST(Letter, ValuesFromTheFileNeverReorderOrBreakTheText) {
     std::string bytes;
     for (int i = 0; i < lines.count(); ++i) bytes += (i == 2 ? year + "0401" : lines.line(i)) + "\r\n";
     lines.loadFromBytes(bytes);
-    const Letter letter = letterFor(lines, "1", ",", "\"", settings(), "f");
+    const Letter letter = letterFor({lines, ",", "\""}, "1", settings(), "f");
     EXPECT_EQ(letter.investorName, "欧阳 晓梅");
     EXPECT_EQ(letter.subject, "澄岳基金 交易对账单  年04月01日至2008年06月30日");
     EXPECT_EQ(letter.body.find(odd), std::string::npos);
@@ -142,7 +142,7 @@ TEST(Letter, FailsWhenTheAddressFieldIsCutOrMalformed) {
     SCOPED_TRACE(c.name);
     const data::LineList lines = dataFile("1", c.fields);
     try {
-      const Letter letter = letterFor(lines, "1", ",", "\"", settings(), "f");
+      const Letter letter = letterFor({lines, ",", "\""}, "1", settings(), "f");
       ADD_FAILURE() << "mailed to " << letter.to;
     } catch (const data::Failure& failure) {
       EXPECT_STREQ(failure.what(), "The investor's e-mail address in field 17 is cut or malformed");
@@ -154,7 +154,7 @@ TEST(Letter, TakesAWholeAddressFieldWhereverItEndsTheLine) {
   // The address as the header's last field.
   std::vector<std::string> last = header("wangjg1978@example.com.cn");
   last.resize(17);
-  EXPECT_EQ(letterFor(dataFile("1", last), "1", ",", "\"", settings(), "f").to, "wangjg1978@example.com.cn");
+  EXPECT_EQ(letterFor({dataFile("1", last), ",", "\""}, "1", settings(), "f").to, "wangjg1978@example.com.cn");
   // The line cut at 4096 bytes just after the address's closing quote.
   std::vector<std::string> fields = header("wangjg1978@example.com.cn");
   const std::string line = dataFile("1", fields).line(4);
@@ -163,7 +163,7 @@ TEST(Letter, TakesAWholeAddressFieldWhereverItEndsTheLine) {
   const data::LineList cut = dataFile("1", fields);
   ASSERT_EQ(cut.line(4).size(), data::LineList::kMaxLineBytes);
   ASSERT_EQ(cut.line(4).back(), '"');
-  EXPECT_EQ(letterFor(cut, "1", ",", "\"", settings(), "f").to, "wangjg1978@example.com.cn");
+  EXPECT_EQ(letterFor({cut, ",", "\""}, "1", settings(), "f").to, "wangjg1978@example.com.cn");
 }
 
 TEST(Letter, FailsWithoutAUsableAddress) {
@@ -171,7 +171,7 @@ TEST(Letter, FailsWithoutAUsableAddress) {
     LetterSettings s = settings();
     s.toField = field;
     try {
-      letterFor(lines, "1", ",", "\"", s, "f");
+      letterFor({lines, ",", "\""}, "1", s, "f");
     } catch (const data::Failure& failure) {
       return std::string(failure.what());
     }

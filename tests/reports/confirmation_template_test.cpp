@@ -8,7 +8,7 @@
 #include "text/measure.h"
 #include "text/wrap.h"
 #include "confirmation_fixture.h"
-#include "reports/issuer.h"
+#include "data/issuer.h"
 
 namespace bp::doctest {
 namespace {
@@ -95,7 +95,7 @@ TEST_F(ConfirmationTest, CouponBlanksAreRunsOfUnderscores) {
 }
 
 TEST_F(ConfirmationTest, IssuerDetailsComeFromOnePlace) {
-  using namespace reports::issuer;
+  using namespace data::issuer;
   const Caption expected[] = {
       {"QRLabel17", std::string("若对账单寄送地址等联系方式变动，请及时通过销售机构网点，澄岳公司网站，澄岳公司客户服务电话") +
                         kHotline + "进行更新，"},

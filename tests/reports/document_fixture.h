@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/line_list.h"
+#include "data/bill_file.h"
 #include "engine/page_store.h"
 #include "text/codec.h"
 #include "layout/line_breaker.h"
@@ -44,22 +44,18 @@ inline std::string billFile(const std::string& kind, const std::string& start, c
   return text;
 }
 
-// What a print job owns around one document: the line list and the breakers.
+// What a print job owns around one document: the bill data file and the breakers.
 struct Job {
-  data::LineList lines;
+  data::BillFile bill;
   layout::Breakers breakers;
 
   // Loads the file and sets the document's inputs as the print job does.
   void prepare(reports::Document& doc, const std::string& fileBytes, const std::string& delimiter = ",",
                const std::string& quote = "\"") {
-    lines.loadFromBytes(fileBytes);
-    doc.FieldDelimiter = delimiter;
-    doc.QuoteMark = quote;
-    doc.StartDateText = lines.line(2);
-    doc.EndDateText = lines.line(3);
-    doc.SourceLines = &lines;
-    doc.FirstLineIndex = 4;
-    doc.LastLineIndex = lines.count() - 1;
+    bill.lines.loadFromBytes(fileBytes);
+    bill.delimiter = delimiter;
+    bill.quote = quote;
+    doc.setInputs(bill);
   }
 };
 

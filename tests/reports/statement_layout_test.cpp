@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/picture.h"
-#include "reports/issuer.h"
+#include "data/issuer.h"
 #include "statement_fixture.h"
 
 namespace bp::doctest {
@@ -89,8 +89,8 @@ TEST_F(StatementTest, TypicalJobItemsStandWhereTheTemplatePutsThem) {
   EXPECT_EQ(named(page, "QRShape10")->fill, engine::kWhite);
   EXPECT_EQ(named(page, "qrlbl1")->color, engine::kNavy);
   // The issuer's contact details.
-  EXPECT_NE(shown(named(page, "qrlbl4")).find(reports::issuer::kHotline), std::string::npos);
-  EXPECT_NE(shown(named(page, "qrlbl4")).find(reports::issuer::kWebAddress), std::string::npos);
+  EXPECT_NE(shown(named(page, "qrlbl4")).find(data::issuer::kHotline), std::string::npos);
+  EXPECT_NE(shown(named(page, "qrlbl4")).find(data::issuer::kWebAddress), std::string::npos);
 }
 
 struct EmptyCase {

@@ -10,7 +10,7 @@
 #include "reports/document.h"
 #include "security/security_module.h"
 
-namespace bp::batch {
+namespace bp::job {
 
 struct PdfForm {
   const tagging::CompiledPlan* structure = nullptr;  // how the document reads
@@ -29,4 +29,4 @@ struct PdfForm {
 PdfForm pdfFormFor(const reports::Document& document, bool archival, security::DocumentSigner* signer,
                    const encryption::Passwords* passwords);
 
-}  // namespace bp::batch
+}  // namespace bp::job

@@ -1,6 +1,6 @@
-#include "batch/pdf_form.h"
+#include "job/pdf_form.h"
 
-namespace bp::batch {
+namespace bp::job {
 
 pdf::PdfOptions PdfForm::options() const {
   return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure,
@@ -14,9 +14,8 @@ PdfForm pdfFormFor(const reports::Document& document, bool archival, security::D
   form.archival = archival;
   if (signer) form.signing = signer->forPdf(document.signatureItem());
   if (passwords)
-    form.encryption = security::module().documentEncryption(*passwords, *document.SourceLines,
-                                                           document.FieldDelimiter, document.QuoteMark);
+    form.encryption = security::module().documentEncryption(*passwords, *document.Bill);
   return form;
 }
 
-}  // namespace bp::batch
+}  // namespace bp::job

@@ -13,7 +13,7 @@ namespace bp::layout {
 struct Breakers;
 }
 
-namespace bp::batch {
+namespace bp::job {
 
 class KindFonts {
  public:
@@ -25,4 +25,4 @@ class KindFonts {
   std::map<std::string, std::unique_ptr<pdf::FixedFonts>> kinds_;
 };
 
-}  // namespace bp::batch
+}  // namespace bp::job
