@@ -92,7 +92,7 @@ void PageText::font(std::string& c, const Run& run, double px) {
 void PageText::glyphs(std::string& c, const Run& run, double px) {
   c += "[<";
   for (const PdfGlyph* g : run.glyphs) {
-    syntax::appendHex16(c, g->glyph);
+    syntax::appendHex16(c, g->code);
     // The face's own advance may differ from the layout's: correct it.
     const double adjust = g->own - g->advance * 1000.0 / px;
     if (std::abs(adjust) > 0.01) {

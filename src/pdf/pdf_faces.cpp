@@ -37,6 +37,21 @@ int PdfFaces::newFont(std::string& resource) {
   return object;
 }
 
+std::uint16_t PdfFaces::codeOf(PdfFace& face, std::uint32_t glyph, const std::u16string& text) {
+  if (!fixed_) {
+    face.unicode.emplace(static_cast<std::uint16_t>(glyph), text);
+    return static_cast<std::uint16_t>(glyph);
+  }
+  if (face.glyphOfCode.empty()) face.glyphOfCode.push_back(0);  // code 0 is .notdef's
+  const auto [at, added] =
+      face.codeOfGlyph.try_emplace(glyph, static_cast<std::uint16_t>(face.glyphOfCode.size()));
+  if (added) {
+    face.glyphOfCode.push_back(glyph);
+    face.unicode.emplace(at->second, text);
+  }
+  return at->second;
+}
+
 const std::vector<PdfGlyph>& PdfFaces::glyphs(const text::Font& font, std::string_view gbChar) {
   FontGlyphs& f = of(font);
   const std::uint32_t key = charKey(gbChar);
@@ -46,11 +61,12 @@ const std::vector<PdfGlyph>& PdfFaces::glyphs(const text::Font& font, std::strin
     PdfFace* face = faceOf(g.face, g.raw);
     const bool fixed = face->fixed && face->fixed->holds(g.glyph);
     if (fixed && !face->fixedObject) face->fixedObject = newFont(face->fixedResource);
+    std::uint16_t code = static_cast<std::uint16_t>(g.glyph);
     if (face->file && !fixed) {
       if (!face->object) face->object = newFont(face->resource);
-      face->unicode.emplace(static_cast<std::uint16_t>(g.glyph), g.text);
+      code = codeOf(*face, g.glyph, g.text);
     }
-    out.push_back({face, g.glyph, g.advance, g.own, fixed});
+    out.push_back({face, g.glyph, code, g.advance, g.own, fixed});
   }
   return f.byChar.emplace(key, std::move(out)).first->second;
 }

@@ -28,8 +28,14 @@ struct PdfFace {
   const FontFile* file = nullptr;    // none: glyphs are drawn as outlines
   int object = 0;                    // the Type0 font object; 0 while the pages need none
   std::string resource;              // "F1"
-  // The glyphs the pages use (those the subset keeps) and their text, for extraction.
+  // The codes (CIDs) of the glyphs the pages use (those the subset keeps) and
+  // their text, for extraction. A code is the face's glyph number, but in a
+  // document with fixed fonts: there the face's own font numbers its glyphs
+  // 1, 2, ... as the pages first draw them (glyphOfCode), so that its map
+  // from codes to the subset's glyphs is as small as the subset.
   std::map<std::uint16_t, std::u16string> unicode;
+  std::vector<std::uint32_t> glyphOfCode;  // by code, from 1; empty: each code is its glyph
+  std::unordered_map<std::uint32_t, std::uint16_t> codeOfGlyph;
   // The face's fixed font, and its object once a page draws with it.
   const FixedFace* fixed = nullptr;
   int fixedObject = 0;
@@ -39,6 +45,7 @@ struct PdfFace {
 struct PdfGlyph {
   PdfFace* face = nullptr;
   std::uint32_t glyph = 0;   // the face's own number
+  std::uint16_t code = 0;    // what the text shows: its code in the font that draws it
   double advance = 0;        // px, as the layout measures it
   double own = 0;            // the face's advance in thousandths of the em (embedded faces)
   bool fixed = false;        // drawn with the face's fixed font
@@ -66,6 +73,7 @@ class PdfFaces {
   PdfFace* faceOf(const FontFace* face, const QRawFont& raw);
 
   int newFont(std::string& resource);
+  std::uint16_t codeOf(PdfFace& face, std::uint32_t glyph, const std::u16string& text);
 
   std::function<int()> newObject_;
   const FixedFonts* fixed_;

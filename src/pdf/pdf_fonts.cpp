@@ -1,5 +1,6 @@
 #include "pdf/pdf_fonts.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -13,17 +14,19 @@ using syntax::reference;
 
 namespace {
 
-// The widths of the glyphs used, in ranges of one width ("first last width"):
-// a range may span glyph numbers no page uses, which are never shown.
-std::string widths(const FontFile& file, const std::vector<std::uint32_t>& glyphs) {
+// The widths of the codes used (ascending, each naming glyphs[i]), in ranges
+// of one width ("first last width"): a range may span codes no page uses,
+// which are never shown.
+std::string widths(const FontFile& file, const std::vector<std::uint32_t>& codes,
+                   const std::vector<std::uint32_t>& glyphs) {
   std::string out;
-  for (std::size_t i = 0; i < glyphs.size();) {
+  for (std::size_t i = 0; i < codes.size();) {
     const double width = file.advance(glyphs[i]);
     std::size_t last = i;
-    while (last + 1 < glyphs.size() && file.advance(glyphs[last + 1]) == width) ++last;
-    out += std::to_string(glyphs[i]) + ' ' + std::to_string(glyphs[last]) + ' ';
+    while (last + 1 < codes.size() && file.advance(glyphs[last + 1]) == width) ++last;
+    out += std::to_string(codes[i]) + ' ' + std::to_string(codes[last]) + ' ';
     syntax::appendNumber(out, width);
-    out += last + 1 < glyphs.size() ? " " : "";
+    out += last + 1 < codes.size() ? " " : "";
     i = last + 1;
   }
   return out;
@@ -100,14 +103,28 @@ std::string subsetName(std::uint32_t tag, const FontFile& file) {
 }
 
 FontParts fontParts(const FontFile& file, const std::map<std::uint16_t, std::u16string>& unicode,
-                    const std::string& name, int level) {
-  std::vector<std::uint32_t> glyphs;  // ascending
-  for (const auto& used : unicode) glyphs.push_back(used.first);
-  const FontSubset subset = fontSubset(file, glyphs);
+                    const std::string& name, int level, const std::vector<std::uint32_t>& glyphOfCode) {
+  std::vector<std::uint32_t> codes, glyphs;  // codes ascending, each with its glyph
+  for (const auto& used : unicode) {
+    codes.push_back(used.first);
+    glyphs.push_back(glyphOfCode.empty() ? used.first : glyphOfCode[used.first]);
+  }
+  std::vector<std::uint32_t> cut = glyphs;
+  std::sort(cut.begin(), cut.end());
+  FontSubset subset = fontSubset(file, cut);
+  if (!glyphOfCode.empty()) {
+    // The subset's map is by glyph: the font's is by code.
+    std::string byCode(2 * (codes.empty() ? 1 : codes.back() + 1), '\0');
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      byCode[2 * codes[i]] = subset.cidToGidMap[2 * glyphs[i]];
+      byCode[2 * codes[i] + 1] = subset.cidToGidMap[2 * glyphs[i] + 1];
+    }
+    subset.cidToGidMap = std::move(byCode);
+  }
   FontParts parts;
   parts.name = name;
-  parts.widths = widths(file, glyphs);
-  parts.descriptor = descriptor(name, file, glyphs);
+  parts.widths = widths(file, codes, glyphs);
+  parts.descriptor = descriptor(name, file, cut);
   parts.fileLength = subset.file.size();
   parts.file = syntax::deflate(subset.file, level);
   parts.toUnicode = syntax::deflate(toUnicode(unicode), level);
@@ -124,7 +141,7 @@ void writeFonts(PdfObjects& objects, PdfFaces& faces) {
     if (face->object)
       writeFont(objects, face->object,
                 fontParts(*face->file, face->unicode, subsetName(static_cast<std::uint32_t>(face->object), *face->file),
-                          kDocumentFontLevel));
+                          kDocumentFontLevel, face->glyphOfCode));
   }
 }
 

@@ -31,11 +31,12 @@ struct FontParts {
 inline constexpr int kDocumentFontLevel = 1;
 inline constexpr int kFixedFontLevel = 9;
 
-// The parts of the font of `unicode`'s glyphs (the face's own numbers, each
-// with its text) named `name`, compressed at `level`. Throws data::Failure
-// when the subset cannot be cut.
+// The parts of the font of `unicode`'s codes, each with its text, named
+// `name`, compressed at `level`: a code is the face's glyph number, or, with
+// `glyphOfCode`, the glyph it names there. Throws data::Failure when the
+// subset cannot be cut.
 FontParts fontParts(const FontFile& file, const std::map<std::uint16_t, std::u16string>& unicode,
-                    const std::string& name, int level);
+                    const std::string& name, int level, const std::vector<std::uint32_t>& glyphOfCode = {});
 
 // A subset's name: the six capitals of `tag`, then the face's PostScript name.
 std::string subsetName(std::uint32_t tag, const FontFile& file);
