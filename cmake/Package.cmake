@@ -1,5 +1,5 @@
-# Installation and the Debian package. `cmake --install` puts the program in
-# bin, its manual page (gzipped) in section 1 and the README, the copyright
+# Installation and the Debian package. `cmake --install` puts the program and
+# billprintzenlor-check in bin, its manual page (gzipped) in section 1 and the README, the copyright
 # file and the changelog in share/doc/billprintzenlor; CPack (scripts/package)
 # turns the same install rules into billprintzenlor_VERSION_ARCH.deb.
 include(GNUInstallDirs)
@@ -29,6 +29,13 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 install(TARGETS BillPrintZENLOR RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS billprintzenlor-security billprintzenlor-mail LIBRARY DESTINATION ${BP_MODULE_FOLDER})
 install(FILES ${BP_DOC_BUILD_DIR}/BillPrintZENLOR.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The checkers of the files the program writes, for users and the tests
+# alike: billprintzenlor-check on the PATH, the checkers it runs beside each
+# other in share/billprintzenlor/check.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/check/billprintzenlor-check DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/check/check-pdfa.py ${PROJECT_SOURCE_DIR}/check/check-tagged.py
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/${BP_PACKAGE_NAME}/check)
+install(FILES ${PROJECT_SOURCE_DIR}/check/qpdf_objects.py DESTINATION ${CMAKE_INSTALL_DATADIR}/${BP_PACKAGE_NAME}/check)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/copyright ${BP_DOC_BUILD_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BP_PACKAGE_NAME})
 
@@ -70,10 +77,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # needs besides: libcups (loaded when a job first prints) and the fonts
 # fontconfig finds for the templates' faces.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-arphic-uming, fonts-liberation2, fonts-wine")
+# billprintzenlor-check is a Python script; the checkers it runs read the
+# files through qpdf, the fonts through fontTools and the signatures through
+# openssl, recommended.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-arphic-uming, fonts-liberation2, fonts-wine, python3")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 # Signed documents: libcurl (time-stamps) and libp11 (keys in tokens) are
 # loaded when a job first needs them, so the binary does not name them; a key
 # in a token goes through p11-kit's proxy module by default.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libp11-3, p11-kit-modules")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libp11-3, p11-kit-modules, qpdf, python3-fonttools, openssl")
 include(CPack)

@@ -20,7 +20,7 @@ TEST(StructureChecker, PassesTheHandMadeTaggedPdfAndReadsItsStructureInOrder) {
   EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
   EXPECT_EQ(checked.out, "tagged PDF checks passed\n");
 
-  const RunResult read = runProgram({"/usr/bin/python3", kAccessibilityDir + "/check-tagged.py", "--text", kFixture});
+  const RunResult read = runProgram({"/usr/bin/python3", kTaggedChecker, "--text", kFixture});
   EXPECT_EQ(read.out,
             "Document\n"
             "  H1: Statement\n"

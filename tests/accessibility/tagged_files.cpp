@@ -109,7 +109,7 @@ std::string passwordFile(const TempDir& dir, const std::string& password) {
 }
 
 RunResult checkTagged(const std::string& pdf, const std::string& passwordFile) {
-  std::vector<std::string> args{"/usr/bin/python3", kAccessibilityDir + "/check-tagged.py"};
+  std::vector<std::string> args{"/usr/bin/python3", kTaggedChecker};
   if (!passwordFile.empty()) args.insert(args.end(), {"--password-file", passwordFile});
   args.push_back(pdf);
   return runProgram(args);

@@ -15,6 +15,8 @@ namespace bp::test {
 
 // The folder of the checker, the hand-made fixture and the references.
 inline const std::string kAccessibilityDir = BP_ACCESSIBILITY_DIR;
+// The tagged-PDF checker the package installs (billprintzenlor-check).
+inline const std::string kTaggedChecker = BP_TAGGED_CHECKER;
 
 // The document title a sample's H1 reads.
 std::string sampleTitle(const std::string& sample);

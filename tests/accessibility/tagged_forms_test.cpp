@@ -51,7 +51,7 @@ TEST(TaggedForms, ArchivalSignedAndEncryptedFilesKeepTheirTags) {
         EXPECT_EQ(archival.exitCode, 0) << archival.out << archival.err;
       }
 
-      std::vector<std::string> read{"/usr/bin/python3", kAccessibilityDir + "/check-tagged.py", "--text"};
+      std::vector<std::string> read{"/usr/bin/python3", kTaggedChecker, "--text"};
       if (form.encrypted) read.insert(read.end(), {"--password-file", password});
       read.push_back(pdf);
       const std::string tree = runProgram(read).out;

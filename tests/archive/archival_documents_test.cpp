@@ -41,6 +41,21 @@ TEST(ArchivalDocuments, ThePlainPdfFailsTheChecksTheArchivalOnePasses) {
     EXPECT_NE(checked.out.find(fault), std::string::npos) << fault << " not in\n" << checked.out;
 }
 
+// The checker as a user calls it, without naming a level, checks the one the
+// file declares (level A here, with the tagged PDF checks); a level named
+// that the file does not declare is a fault.
+TEST(ArchivalDocuments, TheCheckerChecksTheLevelTheFileDeclares) {
+  const TempDir dir;
+  const std::string archival = dir / "archival.pdf";
+  ASSERT_EQ(runToPdf(dir, copySample(dir, "statement"), archival, {"--pdfa"}).exitCode, 0);
+  const RunResult declared = runProgram({"/usr/bin/python3", BP_PDFA_CHECKER, archival});
+  EXPECT_EQ(declared.exitCode, 0) << declared.out << declared.err;
+  EXPECT_EQ(declared.out, "PDF/A-2a checks passed\n");
+  const RunResult levelB = runProgram({"/usr/bin/python3", BP_PDFA_CHECKER, "--conformance", "B", archival});
+  EXPECT_EQ(levelB.exitCode, 1);
+  EXPECT_EQ(levelB.out, "pdfaid:conformance is 'A', not B\n");
+}
+
 TEST(ArchivalDocuments, ASignedArchivalFileKeepsItsSignatureAndItsConformance) {
   const TestPki& pki = TestPki::shared();
   for (const char* sample : {"statement", "confirmation"}) {

@@ -83,6 +83,10 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
   }
   const std::map<std::string, std::string> expected = {
       {"./usr/bin/BillPrintZENLOR", "-rwxr-xr-x root/root"},
+      {"./usr/bin/billprintzenlor-check", "-rwxr-xr-x root/root"},
+      {"./usr/share/billprintzenlor/check/check-pdfa.py", "-rwxr-xr-x root/root"},
+      {"./usr/share/billprintzenlor/check/check-tagged.py", "-rwxr-xr-x root/root"},
+      {"./usr/share/billprintzenlor/check/qpdf_objects.py", "-rw-r--r-- root/root"},
       {"./usr/lib/" BP_LIBRARY_ARCHITECTURE "/billprintzenlor/billprintzenlor-security.so", "-rw-r--r-- root/root"},
       {"./usr/lib/" BP_LIBRARY_ARCHITECTURE "/billprintzenlor/billprintzenlor-mail.so", "-rw-r--r-- root/root"},
       {"./usr/share/man/man1/BillPrintZENLOR.1.gz", "-rw-r--r-- root/root"},
@@ -145,6 +149,42 @@ TEST_F(Package, NamesTheLibrariesLoadedAtRunTime) {
     EXPECT_TRUE((l.required ? depends : recommends).count(l.package))
         << l.package << " missing from " << (l.required ? "Depends" : "Recommends");
   }
+}
+
+// billprintzenlor-check out of the package runs the checkers installed
+// beside each other, the same files the tests run from the sources, on what
+// each file declares: archival at level A, encrypted with its password.
+TEST_F(Package, ExtractedCheckerChecksWhatEachFileDeclares) {
+  TempDir dir;
+  const std::string root = dir.folder("root");
+  ASSERT_EQ(runProgram({"dpkg-deb", "-x", kPackage, root}).exitCode, 0);
+  for (const char* name : {"check-pdfa.py", "check-tagged.py", "qpdf_objects.py"})
+    EXPECT_EQ(readFile(root + "/usr/share/billprintzenlor/check/" + name), readFile(std::string(BP_SOURCE_DIR "/check/") + name))
+        << name;
+  EXPECT_NE(dependedOn(packageField("Depends")).count("python3"), 0u);
+  const std::set<std::string> recommends = dependedOn(packageField("Recommends"));
+  for (const char* name : {"qpdf", "python3-fonttools", "openssl"}) EXPECT_TRUE(recommends.count(name)) << name;
+
+  const EnvChanges env = headlessEnvironment(dir);
+  const std::string data = dir / "statement.txt", archival = dir / "archival.pdf", encrypted = dir / "encrypted.pdf";
+  writeFile(data, readFile(BP_SOURCE_DIR "/examples/statement.txt"));
+  ASSERT_EQ(runApp({"--keep", "--pdfa", "--pdf", archival, data}, env).exitCode, 0);
+  ASSERT_EQ(runApp({"--keep", "--encrypt", "--pdf", encrypted, data}, env).exitCode, 0);
+  writeSecretFile(dir / "password.txt", "120036\n");  // the statement's own: its identity number's last six
+  const std::string checker = root + "/usr/bin/billprintzenlor-check";
+
+  const RunResult checked = runProgram({checker, archival}, env);
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("PDF/A-2a checks passed"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("tagged PDF checks passed"), std::string::npos) << checked.out;
+
+  const RunResult locked = runProgram({checker, encrypted}, env);
+  EXPECT_EQ(locked.exitCode, 2);
+  EXPECT_NE(locked.out.find("give its password with --password-file"), std::string::npos) << locked.out;
+  const RunResult opened = runProgram({checker, "--password-file", dir / "password.txt", encrypted}, env);
+  EXPECT_EQ(opened.exitCode, 0) << opened.out << opened.err;
+  EXPECT_NE(opened.out.find("tagged PDF checks passed"), std::string::npos) << opened.out;
+  EXPECT_EQ(opened.out.find("PDF/A"), std::string::npos) << opened.out;
 }
 
 TEST_F(Package, LintianFindsNoError) {

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""Checks a PDF against the rules of PDF/A-2b that a writer of ours can break.
+"""Checks a PDF against the rules of PDF/A-2 that a writer of ours can break.
 
 Reads the file's objects through qpdf (qpdf --json) and the embedded fonts
 through fontTools. Prints one line for each rule broken and exits 1, else
-exits 0. Usage: check-pdfa.py [--conformance A] FILE.pdf
-With --conformance A, the file must declare PDF/A-2a and pass the tagged
-PDF checks (tests/accessibility/check-tagged.py) as well: level A is level B
-with the logical structure and Unicode text of every glyph.
+exits 0. Usage: check-pdfa.py [--conformance A|B] FILE.pdf
+The level checked is the one the file declares (pdfaid:conformance), or the
+one --conformance asks for, which the file must then declare. At level A the
+file passes the tagged PDF checks (check-tagged.py) as well: level A is
+level B with the logical structure and Unicode text of every glyph.
 """
 import argparse
 import io
@@ -18,7 +19,7 @@ import xml.etree.ElementTree as ET
 from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "common"))
+sys.path.insert(0, HERE)
 from qpdf_objects import Pdf, text  # noqa: E402
 
 NS = {
@@ -47,9 +48,11 @@ def xmp_date(pdf_date):
 
 
 def check_metadata(pdf, catalog, conformance):
+    """The metadata's rules; returns the level to check: `conformance`, or
+    the one the file declares when that is None."""
     if "/Metadata" not in catalog:
         fault("the catalog has no /Metadata (no pdfaid:part)")
-        return
+        return conformance or "B"
     meta = pdf.get(catalog["/Metadata"])
     if meta.get("/Type") != "/Metadata" or meta.get("/Subtype") != "/XML":
         fault("the metadata stream is not /Type /Metadata /Subtype /XML")
@@ -63,7 +66,12 @@ def check_metadata(pdf, catalog, conformance):
 
     if value("pdfaid:part") != "2":
         fault(f"pdfaid:part is {value('pdfaid:part')!r}, not 2")
-    if value("pdfaid:conformance") != conformance:
+    if conformance is None:
+        conformance = value("pdfaid:conformance")
+        if conformance not in ("A", "B"):
+            fault(f"pdfaid:conformance is {conformance!r}, not A or B")
+            conformance = "B"
+    elif value("pdfaid:conformance") != conformance:
         fault(f"pdfaid:conformance is {value('pdfaid:conformance')!r}, not {conformance}")
     info = pdf.get(pdf.trailer.get("/Info", "")) or {}
     pairs = [
@@ -79,6 +87,7 @@ def check_metadata(pdf, catalog, conformance):
             continue
         if value(path) != form(text(info[key])):
             fault(f"{key} {text(info[key])!r} differs from XMP {path} {value(path)!r}")
+    return conformance
 
 
 def check_output_intent(pdf, catalog):
@@ -186,7 +195,7 @@ def check_images_and_annotations(pdf, catalog):
 
 def check_tagged(path):
     """Level A's structure and text: the tagged PDF checker's faults."""
-    checker = os.path.join(HERE, "..", "accessibility", "check-tagged.py")
+    checker = os.path.join(HERE, "check-tagged.py")
     result = subprocess.run([sys.executable, checker, path], capture_output=True, text=True)
     if result.returncode != 0:
         for line in (result.stdout + result.stderr).splitlines():
@@ -195,23 +204,23 @@ def check_tagged(path):
 
 def main():
     parser = argparse.ArgumentParser(description="Checks a PDF/A-2 file.")
-    parser.add_argument("--conformance", choices=["A", "B"], default="B")
+    parser.add_argument("--conformance", choices=["A", "B"], help="the level the file must declare")
     parser.add_argument("pdf")
     args = parser.parse_args()
     pdf = Pdf(args.pdf)
     catalog = pdf.get(pdf.trailer["/Root"])
-    check_metadata(pdf, catalog, args.conformance)
+    conformance = check_metadata(pdf, catalog, args.conformance)
     check_output_intent(pdf, catalog)
     check_trailer(pdf)
     check_fonts(pdf)
     check_images_and_annotations(pdf, catalog)
-    if args.conformance == "A":
+    if conformance == "A":
         check_tagged(args.pdf)
     for line in faults:
         print(line)
     if faults:
         sys.exit(1)
-    print(f"PDF/A-2{args.conformance.lower()} checks passed")
+    print(f"PDF/A-2{conformance.lower()} checks passed")
 
 
 main()

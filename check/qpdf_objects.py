@@ -1,5 +1,6 @@
-"""A PDF's objects as qpdf reads them (qpdf --json), for the checkers in the
-tests: references followed, streams' data decoded, strings as text."""
+"""A PDF's objects as qpdf reads them (qpdf --json), for the checkers
+(billprintzenlor-check and the tests): references followed, streams' data
+decoded, strings as text."""
 import base64
 import json
 import subprocess
