@@ -135,6 +135,7 @@ const std::vector<Recipe> kRecipes = {
 bool isBenchmark(const std::string& first) {
   return first.find("bench/") != std::string::npos || first.find(" vs ") != std::string::npos ||
          first.find("median of 5 turns") != std::string::npos ||
+         first.find("this program / the earlier one") != std::string::npos ||
          first.find("batch throughput /") != std::string::npos;
 }
 
