@@ -17,6 +17,7 @@
 
 #include "batch/frames.h"
 #include "batch/worker.h"
+#include "batch/worker_messages.h"
 #include "data/process_end.h"
 #include "data/write_all.h"
 
@@ -25,19 +26,19 @@ namespace bp::batch {
 namespace {
 
 // The worker's ends of its three pipes, after fork.
-constexpr int kWorkerRequests = 3;
-constexpr int kWorkerResults = 4;
-constexpr int kWorkerRecords = 5;
+constexpr WorkerEnds kWorkerEnds{3, 4, 5};
 
-[[noreturn]] void runWorker(const int (&ends)[3], BegunCount& begun, const BatchOptions& options) {
+[[noreturn]] void runWorker(const WorkerEnds& ends, BegunCount& begun, const BatchOptions& options) {
   // Only the worker's own pipe ends stay open: another worker's request pipe
   // held open here would keep that worker from ever seeing its end. The ends
   // go above the places first, so that none is overwritten before it moved.
+  const int given[] = {ends.requests, ends.results, ends.records};
+  const int places[] = {kWorkerEnds.requests, kWorkerEnds.results, kWorkerEnds.records};
   int moved[3];
-  for (int i = 0; i < 3; ++i) moved[i] = ::fcntl(ends[i], F_DUPFD_CLOEXEC, kWorkerRecords + 1);
-  for (int i = 0; i < 3; ++i) ::dup2(moved[i], kWorkerRequests + i);  // dup2's copy is inherited
-  ::close_range(kWorkerRecords + 1, ~0U, 0);
-  const int code = serveDocuments(kWorkerRequests, kWorkerResults, kWorkerRecords, begun, options);
+  for (int i = 0; i < 3; ++i) moved[i] = ::fcntl(given[i], F_DUPFD_CLOEXEC, kWorkerEnds.records + 1);
+  for (int i = 0; i < 3; ++i) ::dup2(moved[i], places[i]);  // dup2's copy is inherited
+  ::close_range(kWorkerEnds.records + 1, ~0U, 0);
+  const int code = serveDocuments(kWorkerEnds, begun, options);
   if constexpr (!data::kTearDownAtEnd) data::endAtOnce(code);
   std::exit(code);
 }
