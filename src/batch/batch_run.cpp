@@ -1,7 +1,6 @@
 #include "batch/batch_run.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,14 +9,17 @@
 #include <exception>
 #include <filesystem>
 #include <map>
-#include <new>
+#include <memory>
+#include <optional>
 
 #include "batch/path_list.h"
 #include "batch/recorder.h"
 #include "batch/run_report.h"
 #include "batch/worker_pool.h"
 #include "data/failure.h"
+#include "data/shared_memory.h"
 #include "data/system_reason.h"
+#include "data/unique_fd.h"
 #include "mail/run_inputs.h"
 #include "mailing/mailing_module.h"
 #include "security/security_module.h"
@@ -42,8 +44,8 @@ void onStopSignal(int) {
 class StopSignals {
  public:
   StopSignals() {
-    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
-    wakeWrite = pipe_[1];
+    pipe_.open(O_NONBLOCK);  // without it a stop signal is noticed at the next tick
+    wakeWrite = pipe_.write.get();
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -54,15 +56,13 @@ class StopSignals {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     wakeWrite = -1;
-    for (const int fd : pipe_)
-      if (fd >= 0) ::close(fd);
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
-  int fd() const { return pipe_[0]; }
+  int fd() const { return pipe_.read.get(); }
 
  private:
-  int pipe_[2] = {-1, -1};
+  data::Pipe pipe_;
 };
 
 // The output folder, made when missing; throws data::Failure, with the
@@ -133,41 +133,22 @@ void prepareMailing(BatchOptions& options) {
   options.mailPassword = std::move(password);
 }
 
-// The pace the run's processes share: the time of the next free turn, in
-// memory the workers inherit.
-class SharedTurn {
- public:
-  explicit SharedTurn(double rate) {
-    if (rate <= 0) return;
-    void* memory = ::mmap(nullptr, sizeof(mail::RateGate::NextTurn), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw data::Failure(data::withSystemReason("Cannot share the mail rate", errno));
-    turn_ = new (memory) mail::RateGate::NextTurn(0);
-  }
-  ~SharedTurn() {
-    if (turn_) ::munmap(turn_, sizeof(mail::RateGate::NextTurn));
-  }
-  SharedTurn(const SharedTurn&) = delete;
-  SharedTurn& operator=(const SharedTurn&) = delete;
-  mail::RateGate::NextTurn* get() const { return turn_; }
-
- private:
-  mail::RateGate::NextTurn* turn_ = nullptr;
-};
-
 }  // namespace
 
 int runBatch(const BatchOptions& given) {
   std::unique_ptr<PathList> paths;
   std::unique_ptr<RunReport> report;
-  std::unique_ptr<SharedTurn> mailTurn;
+  // The pace of the mail the run's processes share: the time of the next free
+  // turn, in memory the workers inherit.
+  std::optional<data::SharedAtomics<std::int64_t>> mailTurn;
+  std::unique_ptr<WorkerPool> pool;
   BatchOptions options;
   try {
     options = withSecretsRead(given);
     prepareMailing(options);
     if (!options.outDir.empty()) prepareFolder(options.outDir, "PDF files");
-    mailTurn = std::make_unique<SharedTurn>(options.mail.rate);
-    options.mailTurn = mailTurn->get();
+    if (options.mail.rate > 0) options.mailTurn = &mailTurn.emplace(1, "the mail rate")[0];
+    pool = std::make_unique<WorkerPool>(options, options.jobs);
     paths = std::make_unique<PathList>(options);
     report = std::make_unique<RunReport>(options.reportPath, options.arguments);
   } catch (const std::exception& e) {
@@ -182,11 +163,10 @@ int runBatch(const BatchOptions& given) {
   std::string stoppedBy;  // why the run stopped before its end
   std::size_t givenBack = 0;
   {
-    WorkerPool pool(options, options.jobs);
-    Recorder recorder(*report, pool);
+    Recorder recorder(*report, *pool);
     const auto stops = [&] { return interrupted || !recorder.stopReason().empty(); };
     while (true) {
-      while (more && !stops() && pool.hasRoom()) {
+      while (more && !stops() && pool->hasRoom()) {
         std::string path;
         if (!(more = paths->next(path))) break;
         std::string output, failure;
@@ -195,20 +175,21 @@ int runBatch(const BatchOptions& given) {
           recorder.record({Finished{path, failedWith(failure), 0}});
           continue;
         }
-        recorder.record(pool.start(path, output));
+        recorder.record(pool->start(path, output));
       }
       if (stops() && !stopping) {
         stopping = true;
-        pool.stopTaking();
-        pool.tellRecorded();
+        pool->stopTaking();
+        pool->tellRecorded();
       }
-      if (!pool.busy()) break;
-      recorder.record(pool.wait(kTick, interrupted ? -1 : signals.fd()));
+      if (!pool->busy()) break;
+      recorder.record(pool->wait(kTick, interrupted ? -1 : signals.fd()));
       report->showProgress(total);
     }
-    givenBack = pool.givenBack();
+    givenBack = pool->givenBack();
     if (!recorder.stopReason().empty()) stoppedBy = "stopped";
   }
+  pool.reset();  // every worker ends
   report->showProgress(total, true);
   // Interrupted before its end: files were left for the next run.
   if (stoppedBy.empty() && interrupted.exchange(false) && (more || givenBack > 0)) stoppedBy = "interrupted";

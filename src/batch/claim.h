@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "data/unique_fd.h"
+
 namespace bp::batch {
 
 class Claim {
@@ -17,16 +19,16 @@ class Claim {
   };
 
   explicit Claim(const std::string& path);
-  ~Claim();  // leaves the file: the lock goes with the descriptor
+  // Ending, it leaves the file: the lock goes with the descriptor.
   Claim(const Claim&) = delete;
   Claim& operator=(const Claim&) = delete;
 
   Result result() const { return result_; }
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
   Result result_ = Result::Missing;
-  int fd_ = -1;
+  data::UniqueFd fd_;
 };
 
 }  // namespace bp::batch

@@ -82,31 +82,21 @@ RunReport::RunReport(const std::string& reportPath, const std::vector<std::strin
   if (reportPath.empty()) return;
   // Added to, never emptied: a rerun after a crash keeps what the runs before
   // it recorded, the mail server's replies among it.
-  fd_ = ::open(reportPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
+  fd_.reset(::open(reportPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd_.valid()) throw data::Failure(data::withSystemReason("Cannot create file " + reportPath, errno));
   struct stat status {};
-  if (::fstat(fd_, &status) != 0) {
+  if (::fstat(fd_.get(), &status) != 0) {
     const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
     throw data::Failure(data::withSystemReason("Cannot write file " + reportPath, error));
   }
   written_ = static_cast<std::size_t>(status.st_size);
   // A run that was killed while writing a line left it unfinished: it is
   // ended, kept as it is, so that this run's lines begin on lines of their own.
   char last = '\n';
-  if (failure_.empty() && written_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(written_ - 1)) != 1) fail(errno);
+  if (failure_.empty() && written_ > 0 && ::pread(fd_.get(), &last, 1, static_cast<off_t>(written_ - 1)) != 1) fail(errno);
   if (last != '\n') append("\n");
   append(runLine(arguments, std::time(nullptr)) + "\n");
-  if (!failure_.empty()) {
-    ::close(fd_);
-    fd_ = -1;
-    throw data::Failure(failure_);
-  }
-}
-
-RunReport::~RunReport() {
-  if (fd_ >= 0) ::close(fd_);
+  if (!failure_.empty()) throw data::Failure(failure_);
 }
 
 bool RunReport::add(const std::string& path, const Outcome& outcome, long milliseconds) {
@@ -126,21 +116,21 @@ bool RunReport::addNote(const std::string& path, const Outcome& outcome, long mi
 
 bool RunReport::writeLine(const std::string& path, const Outcome& outcome, long milliseconds) {
   if (!failure_.empty()) return false;
-  if (fd_ < 0) return true;
+  if (!fd_.valid()) return true;
   return append(reportLine(path, outcome, milliseconds) + "\n");
 }
 
 bool RunReport::append(const std::string& bytes) {
   if (!failure_.empty()) return false;
-  if (!data::writeAllAt(fd_, bytes, written_)) return fail(errno);
+  if (!data::writeAllAt(fd_.get(), bytes, written_)) return fail(errno);
   written_ += bytes.size();
   unsynced_ = true;
   return true;
 }
 
 bool RunReport::sync() {
-  if (fd_ < 0 || !unsynced_) return true;
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (!fd_.valid() || !unsynced_) return true;
+  if (::fsync(fd_.get()) != 0) return fail(errno);
   unsynced_ = false;
   return true;
 }
@@ -148,7 +138,7 @@ bool RunReport::sync() {
 bool RunReport::fail(int error) {
   if (failure_.empty()) failure_ = data::withSystemReason("Cannot write file " + path_, error);
   // What a line that did not fit left behind goes: the report ends with a whole line.
-  [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(written_));
+  [[maybe_unused]] const int cut = ::ftruncate(fd_.get(), static_cast<off_t>(written_));
   return false;
 }
 

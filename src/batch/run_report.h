@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/outcome.h"
+#include "data/unique_fd.h"
 
 namespace bp::batch {
 
@@ -33,7 +34,6 @@ class RunReport {
   // <the system's reason>" when the file cannot be opened, "Cannot write
   // file PATH: ..." when the run's line cannot be written.
   RunReport(const std::string& reportPath, const std::vector<std::string>& arguments);
-  ~RunReport();
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
 
@@ -72,7 +72,7 @@ class RunReport {
   void clearProgress();
 
   std::string path_;
-  int fd_ = -1;
+  data::UniqueFd fd_;  // none without a report file
   std::size_t written_ = 0;  // bytes of whole lines in the file
   bool unsynced_ = false;
   std::string failure_;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "batch/frames.h"
 #include "batch/worker.h"
+#include "batch/worker_messages.h"
 #include "data/process_end.h"
 #include "data/write_all.h"
 
@@ -25,19 +24,19 @@ namespace bp::batch {
 namespace {
 
 // The worker's ends of its three pipes, after fork.
-constexpr int kWorkerRequests = 3;
-constexpr int kWorkerResults = 4;
-constexpr int kWorkerRecords = 5;
+constexpr WorkerEnds kWorkerEnds{3, 4, 5};
 
-[[noreturn]] void runWorker(const int (&ends)[3], BegunCount& begun, const BatchOptions& options) {
+[[noreturn]] void runWorker(const WorkerEnds& ends, BegunCount& begun, const BatchOptions& options) {
   // Only the worker's own pipe ends stay open: another worker's request pipe
   // held open here would keep that worker from ever seeing its end. The ends
   // go above the places first, so that none is overwritten before it moved.
+  const int given[] = {ends.requests, ends.results, ends.records};
+  const int places[] = {kWorkerEnds.requests, kWorkerEnds.results, kWorkerEnds.records};
   int moved[3];
-  for (int i = 0; i < 3; ++i) moved[i] = ::fcntl(ends[i], F_DUPFD_CLOEXEC, kWorkerRecords + 1);
-  for (int i = 0; i < 3; ++i) ::dup2(moved[i], kWorkerRequests + i);  // dup2's copy is inherited
-  ::close_range(kWorkerRecords + 1, ~0U, 0);
-  const int code = serveDocuments(kWorkerRequests, kWorkerResults, kWorkerRecords, begun, options);
+  for (int i = 0; i < 3; ++i) moved[i] = ::fcntl(given[i], F_DUPFD_CLOEXEC, kWorkerEnds.records + 1);
+  for (int i = 0; i < 3; ++i) ::dup2(moved[i], places[i]);  // dup2's copy is inherited
+  ::close_range(kWorkerEnds.records + 1, ~0U, 0);
+  const int code = serveDocuments(kWorkerEnds, begun, options);
   if constexpr (!data::kTearDownAtEnd) data::endAtOnce(code);
   std::exit(code);
 }
@@ -51,14 +50,6 @@ std::string endedText(int status) {
   return "The worker process making this document ended with exit code " +
          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
-
-void closeBoth(const int (&ends)[2]) {
-  ::close(ends[0]);
-  ::close(ends[1]);
-}
-
-// The counters sit a cache line apart, so that two workers never write to one line.
-constexpr std::size_t kCounterSpacing = 64;
 
 // Waits for the process to end; how it ended.
 int reap(pid_t pid) {
@@ -75,38 +66,19 @@ long millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(const BatchOptions& options, int size) : options_(options), workers_(size) {
-  void* shared = ::mmap(nullptr, kCounterSpacing * workers_.size(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                        -1, 0);
-  if (shared != MAP_FAILED) {
-    counters_ = static_cast<char*>(shared);
-  } else {
-    // Without the shared memory no file shows as taken up: a worker that dies
-    // fails the first file it holds.
-    unshared_ = std::make_unique<char[]>(kCounterSpacing * workers_.size());
-  }
-  char* counters = counters_ ? counters_ : unshared_.get();
-  for (std::size_t i = 0; i < workers_.size(); ++i) workers_[i].begun = new (counters + i * kCounterSpacing) BegunCount(0);
+WorkerPool::WorkerPool(const BatchOptions& options, int size)
+    : options_(options), begun_(static_cast<std::size_t>(size), "the workers' counters"), workers_(size) {
+  for (std::size_t i = 0; i < workers_.size(); ++i) workers_[i].begun = &begun_[i];
 }
 
 WorkerPool::~WorkerPool() {
   for (Worker& worker : workers_) stop(worker);
-  if (counters_) ::munmap(counters_, kCounterSpacing * workers_.size());
 }
 
 bool WorkerPool::spawn(Worker& worker) {
   // Requests and the run's word go to the worker, results come from it.
-  int requests[2], results[2], records[2];
-  if (::pipe2(requests, O_CLOEXEC) != 0) return false;
-  if (::pipe2(results, O_CLOEXEC) != 0) {
-    closeBoth(requests);
-    return false;
-  }
-  if (::pipe2(records, O_CLOEXEC) != 0) {
-    closeBoth(requests);
-    closeBoth(results);
-    return false;
-  }
+  data::Pipe requests, results, records;
+  if (!requests.open() || !results.open() || !records.open()) return false;
   worker.begun->store(0);
   std::fflush(nullptr);
   // The stop signal waits, blocked, until the worker has its handler.
@@ -115,22 +87,15 @@ bool WorkerPool::spawn(Worker& worker) {
   sigaddset(&stop, kStopTakingSignal);
   ::pthread_sigmask(SIG_BLOCK, &stop, &before);
   const pid_t pid = ::fork();
-  if (pid == 0) runWorker({requests[0], results[1], records[0]}, *worker.begun, options_);
+  if (pid == 0) runWorker({requests.read.get(), results.write.get(), records.read.get()}, *worker.begun, options_);
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  ::close(requests[0]);
-  ::close(results[1]);
-  ::close(records[0]);
-  if (pid < 0) {
-    ::close(requests[1]);
-    ::close(results[0]);
-    ::close(records[1]);
-    return false;
-  }
+  // The worker's ends close here, ours too when it could not be started.
+  if (pid < 0) return false;
   worker.pid = pid;
-  worker.requests = requests[1];
-  worker.results = results[0];
-  worker.records = records[1];
-  worker.reader = FrameReader(worker.results);
+  worker.requests = std::move(requests.write);
+  worker.results = std::move(results.read);
+  worker.records = std::move(records.write);
+  worker.reader = FrameReader(worker.results.get());
   worker.answered = worker.recorded = 0;
   worker.untold = worker.toldStops = false;
   return true;
@@ -138,17 +103,17 @@ bool WorkerPool::spawn(Worker& worker) {
 
 std::string WorkerPool::stop(Worker& worker) {
   if (worker.pid < 0) return {};
-  ::close(worker.requests);  // its end of the requests: it finishes and ends
-  worker.requests = -1;
+  worker.requests.reset();  // its end of the requests: it finishes and ends
   const int status = reap(worker.pid);
   forget(worker);
   return endedText(status);
 }
 
 void WorkerPool::forget(Worker& worker) {
-  for (const int fd : {worker.requests, worker.results, worker.records})
-    if (fd >= 0) ::close(fd);
-  worker.pid = worker.requests = worker.results = worker.records = -1;
+  worker.requests.reset();
+  worker.results.reset();
+  worker.records.reset();
+  worker.pid = -1;
   worker.unsent.clear();
 }
 
@@ -230,11 +195,11 @@ void WorkerPool::recorded(const Finished& file) {
 
 void WorkerPool::tellRecorded() {
   for (Worker& worker : workers_) {
-    if (worker.records < 0 || (!worker.untold && worker.toldStops == stopping_)) continue;
+    if (!worker.records.valid() || (!worker.untold && worker.toldStops == stopping_)) continue;
     // A worker that is gone cannot hear it; its end is noticed on its results.
     std::string frame;
     appendFrame(frame, encodeRecorded(worker.recorded, stopping_));
-    data::writeAll(worker.records, frame);
+    data::writeAll(worker.records.get(), frame);
     worker.untold = false;
     worker.toldStops = stopping_;
   }
@@ -243,8 +208,7 @@ void WorkerPool::tellRecorded() {
 void WorkerPool::recordNoMore() {
   stopTaking();
   for (Worker& worker : workers_) {
-    if (worker.records >= 0) ::close(worker.records);
-    worker.records = -1;
+    worker.records.reset();
   }
 }
 
@@ -288,7 +252,7 @@ std::vector<Finished> WorkerPool::start(const std::string& path, const std::stri
 void WorkerPool::sendRequests(std::vector<Finished>& finished) {
   for (Worker& worker : workers_) {
     while (!worker.unsent.empty()) {
-      if (data::writeAll(worker.requests, worker.unsent)) {
+      if (data::writeAll(worker.requests.get(), worker.unsent)) {
         worker.unsent.clear();
       } else if (stopping_) {
         settle(worker, finished);  // no new worker once the run stops
@@ -330,7 +294,7 @@ std::vector<Finished> WorkerPool::wait(std::chrono::milliseconds timeout, int wa
   std::vector<Worker*> owners;
   for (Worker& worker : workers_) {
     if (worker.files.empty()) continue;
-    fds.push_back(pollfd{worker.results, POLLIN, 0});
+    fds.push_back(pollfd{worker.results.get(), POLLIN, 0});
     owners.push_back(&worker);
   }
   if (wakeFd >= 0) fds.push_back(pollfd{wakeFd, POLLIN, 0});

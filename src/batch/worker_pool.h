@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "batch/options.h"
 #include "batch/outcome.h"
 #include "batch/worker.h"
+#include "data/shared_memory.h"
+#include "data/unique_fd.h"
 
 namespace bp::batch {
 
@@ -30,6 +31,7 @@ struct Finished {
 
 class WorkerPool {
  public:
+  // Throws data::Failure when no memory can be shared with the workers.
   WorkerPool(const BatchOptions& options, int size);
   ~WorkerPool();  // closes the requests and waits for every worker
   WorkerPool(const WorkerPool&) = delete;
@@ -67,9 +69,9 @@ class WorkerPool {
   };
   struct Worker {
     pid_t pid = -1;
-    int requests = -1;  // our end: write
-    int results = -1;   // our end: read
-    int records = -1;   // our end of the run's word on its outcomes: write
+    data::UniqueFd requests;  // our end: write
+    data::UniqueFd results;   // our end: read
+    data::UniqueFd records;   // our end of the run's word on its outcomes: write
     FrameReader reader;
     std::string unsent;             // requests not yet written
     BegunCount* begun = nullptr;    // files it took up, in the memory it shares with the run
@@ -98,9 +100,8 @@ class WorkerPool {
   static std::string startFailure();
 
   const BatchOptions& options_;
+  data::SharedAtomics<std::uint64_t> begun_;  // one counter per worker, shared with the workers
   std::vector<Worker> workers_;
-  char* counters_ = nullptr;  // one counter per worker, shared with the workers
-  std::unique_ptr<char[]> unshared_;  // the counters, where no memory could be shared
   bool stopping_ = false;
   std::size_t givenBack_ = 0;
 };
