@@ -1,6 +1,5 @@
 #include "reports/UBillPrintZCZMZENLOR.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,18 +17,6 @@ namespace {
 
 using engine::kScrollBar;
 using engine::kWhite;
-
-engine::Element* need(const engine::Report& report, const char* name) {
-  engine::Element* e = report.element(name);
-  if (!e) throw std::logic_error(std::string("certificate template has no element ") + name);
-  return e;
-}
-
-engine::Band* needBand(const engine::Report& report, const char* name) {
-  engine::Band* b = report.band(name);
-  if (!b) throw std::logic_error(std::string("certificate template has no band ") + name);
-  return b;
-}
 
 // A caption piece from a UTF-8 literal, as GB2312 bytes.
 std::string gb(std::string_view utf8) { return text::toGb(utf8); }
@@ -158,25 +145,25 @@ void TFrmBillPrintZCZMZENLOR::declareFooters() {
 }
 
 void TFrmBillPrintZCZMZENLOR::lookUpElements() {
-  QRBand1 = needBand(*this, "QRBand1");
-  QRBand2 = needBand(*this, "QRBand2");
-  QRBand3 = needBand(*this, "QRBand3");
-  QRBand4 = needBand(*this, "QRBand4");
-  QRBand5 = needBand(*this, "QRBand5");
-  QRBand9 = needBand(*this, "QRBand9");
+  QRBand1 = requireBand("QRBand1");
+  QRBand2 = requireBand("QRBand2");
+  QRBand3 = requireBand("QRBand3");
+  QRBand4 = requireBand("QRBand4");
+  QRBand5 = requireBand("QRBand5");
+  QRBand9 = requireBand("QRBand9");
 
-  LabCustName = need(*this, "LabCustName");
-  QRLabel18 = need(*this, "QRLabel18");
-  QRRichText1 = need(*this, "QRRichText1");
-  QRImage1 = need(*this, "QRImage1");
-  QRImage2 = need(*this, "QRImage2");
-  QRLabel21 = need(*this, "QRLabel21");
+  LabCustName = require("LabCustName");
+  QRLabel18 = require("QRLabel18");
+  QRRichText1 = require("QRRichText1");
+  QRImage1 = require("QRImage1");
+  QRImage2 = require("QRImage2");
+  QRLabel21 = require("QRLabel21");
 
-  QRDBText2 = need(*this, "QRDBText2");
-  QRDBText4 = need(*this, "QRDBText4");
-  QRDBText5 = need(*this, "QRDBText5");
-  QRDBText8 = need(*this, "QRDBText8");
-  QRDBText1 = need(*this, "QRDBText1");
+  QRDBText2 = require("QRDBText2");
+  QRDBText4 = require("QRDBText4");
+  QRDBText5 = require("QRDBText5");
+  QRDBText8 = require("QRDBText8");
+  QRDBText1 = require("QRDBText1");
 }
 
 // Rebuilds the whole certificate from the line list; runs before every pass.
