@@ -19,8 +19,8 @@ std::string cellText(const Element& element, int row) {
   return element.table->cell(row, column);
 }
 
-// The text a label, data text or page-number field prints, after its hook.
-std::string printedText(Element& element, int row, int pageNumber) {
+// What a label, data text or page-number field prints, after its hook.
+Printed printedText(Element& element, int row, int pageNumber) {
   std::string text;
   switch (element.kind()) {
     case ElementKind::Label: text = element.caption(); break;
@@ -28,8 +28,20 @@ std::string printedText(Element& element, int row, int pageNumber) {
     case ElementKind::PageNumber: text = std::to_string(pageNumber); break;
     default: break;
   }
-  if (element.onPrint && !text.empty()) element.onPrint(element, text);
-  return text;
+  return element.onPrint.print(element, std::move(text));
+}
+
+// A text's item, in the width, size and box it prints in.
+void addText(Item& item, const Element& element, const Band& model, const PlacedBand& band, Printed printed,
+             Page& page) {
+  item.w = printed.width;
+  if (item.w <= 0) return;
+  item.text = std::move(printed.text);
+  if (printed.spread) item.y = band.y + printed.spread->top, item.h = printed.spread->height;
+  item.font = element.textFont(printed.fitPx);
+  item.fill = element.fill;
+  setText(item, element, model, printed.spread.has_value());
+  page.items.push_back(std::move(item));
 }
 
 void layOutElement(Element& element, const Band& model, const PlacedBand& band, int row, int pageNumber,
@@ -41,6 +53,7 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
   item.kind = element.kind();
   item.x = element.left;
   item.y = band.y + element.top;
+  item.w = element.width;
   item.h = element.height;
   item.align = element.align;
   item.font = element.font;
@@ -50,36 +63,14 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
     case ElementKind::Label:
     case ElementKind::DataText:
     case ElementKind::PageNumber:
-      item.text = printedText(element, row, pageNumber);
-      item.w = element.width;  // a hook may have changed it, the size and the spread
-      if (item.w <= 0) return;
-      // A spread is the hook's for the text it was given; an empty text calls no hook.
-      if (element.spread && !item.text.empty())
-        item.y = band.y + element.spread->top, item.h = element.spread->height;
-      item.font = element.textFont();
-      item.fill = element.fill;
-      setText(item, element, model);
-      break;
+      addText(item, element, model, band, printedText(element, row, pageNumber), page);
+      return;
     case ElementKind::RichText:
-      item.w = element.width;
-      if (item.w <= 0) return;
-      item.text = joinLines(element.paragraphs());
-      item.font = element.textFont();
-      item.fill = element.fill;
-      setText(item, element, model);
-      break;
-    case ElementKind::Box:
-      item.w = element.width;
-      if (item.w <= 0) return;
-      item.fill = element.fill;
-      break;
-    case ElementKind::HorLine:
-      item.w = element.width;
-      if (item.w <= 0) return;
-      break;
+      addText(item, element, model, band, asDesigned(element, joinLines(element.paragraphs())), page);
+      return;
+    case ElementKind::Box: item.fill = element.fill; break;
+    case ElementKind::HorLine: break;
     case ElementKind::Picture:
-      item.w = element.width;
-      if (item.w <= 0) return;
       item.picture = element.picture;
       item.pictureX = item.x;
       item.pictureY = item.y;
@@ -89,7 +80,7 @@ void layOutElement(Element& element, const Band& model, const PlacedBand& band, 
       }
       break;
   }
-  page.items.push_back(std::move(item));
+  if (item.w > 0) page.items.push_back(std::move(item));
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ void Element::setCaption(std::string caption) {
   width = newWidth;
 }
 
-Font Element::textFont() const {
+Font Element::textFont(double px) const {
   Font f = font;
-  if (fitPx > 0) f.px = fitPx;
+  if (px > 0) f.px = px;
   return f;
 }
 

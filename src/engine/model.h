@@ -4,12 +4,12 @@
 // All texts held here are GB2312 bytes, except face names and the report title (UTF-8).
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/print_hook.h"
 #include "text/font.h"
 
 namespace bp::data {
@@ -41,21 +41,14 @@ class Element {
   // Position within the band and size, px at 96 dpi.
   double left = 0, top = 0, width = 0, height = 0;
   Font font;
-  // A size below the font's that the fill or a print hook chose for a value it
-  // breaks onto a fixed number of lines (the mailing block, the two-row cells);
-  // 0: the font's own size. Set on every use, as captions and widths are.
+  // A size below the font's that the fill chose for a value it breaks onto a
+  // fixed number of lines (the mailing block); 0: the font's own size. Set on
+  // every use, as captions and widths are.
   double fitPx = 0;
-  // The font the text is set in: the font at fitPx, if that is set.
-  Font textFont() const;
-  // Set by a print hook, as fitPx is, for a value it puts on more lines than
-  // the element's box has room for (a two-row cell's third and fourth lines):
-  // the box runs from `top` for `height` px of the band instead, and the
-  // text's lines (the hook sets them apart with line breaks) share that height
-  // evenly, each centred in its share. None: the element's own box.
-  struct Spread {
-    double top = 0, height = 0;
-  };
-  std::optional<Spread> spread;
+  // The font the text is set in: the font at fitPx, if that is set (or at a
+  // print hook's size).
+  Font textFont() const { return textFont(fitPx); }
+  Font textFont(double px) const;
   // The text is a value from the data file (every data text is; labels and rich
   // text whose text the fill makes from the header are marked). Such a text is
   // never cut: when it does not fit its box whole, the layout sets it smaller
@@ -77,10 +70,9 @@ class Element {
   // no table or no such column prints empty.
   const data::RecordTable* table = nullptr;
   std::string column;
-  // Print hook of a data text: called with the text about to be printed (never
-  // empty); may replace it for this print only and may change the width (0
-  // suppresses the element) and fitPx.
-  std::function<void(Element& sender, std::string& value)> onPrint;
+  // Print hook of a text (print_hook.h): what prints in place of its
+  // value, its width, size and spread, for one print at a time.
+  PrintHook onPrint;
 
   // Picture content.
   std::shared_ptr<const Picture> picture;

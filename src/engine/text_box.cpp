@@ -125,17 +125,17 @@ void setToFit(Item& item, const Element& element, const Rect& own, const Rect& r
 
 }  // namespace
 
-void setText(Item& item, const Element& element, const Band& band) {
+void setText(Item& item, const Element& element, const Band& band, bool spread) {
   const Rect box{item.x, item.y, item.w, item.h};
   const Lines lines = wrapped(item, element, item.font, item.w);
-  if (element.spread && !lines.empty() && fitsWhole(lines, item.font, box)) {
+  if (spread && !lines.empty() && fitsWhole(lines, item.font, box)) {
     spreadOut(item, lines, box);
     return;
   }
   if (holdsValue(element)) {
     // The cell, on the page: the element's box is where the band put it.
     const auto cellOnPage = [&]() -> std::optional<Rect> {
-      std::optional<Rect> cell = cellInside(band, element);
+      std::optional<Rect> cell = cellInside(band, element, box.w);
       if (cell) cell->x += item.x - element.left, cell->y += item.y - element.top;
       return cell;
     };

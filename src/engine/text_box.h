@@ -11,17 +11,17 @@
 // they fit that box, else they are aligned in the grown box and centred in its
 // height. A text that fits is laid out exactly as any other.
 //
-// The lines of an element a print hook spread (Element::spread) share the
-// height of the box evenly, each centred in its share, when they fit it.
+// The lines of a text a print hook spread (print_hook.h) share the height of
+// the box evenly, each centred in its share, when they fit it.
 #pragma once
 #include "engine/model.h"
 #include "engine/page_store.h"
 
 namespace bp::engine {
 
-// `item` carries the element's box on the page, the text as printed, its font
-// and alignment; `band` is the element's band. Adds the lines; the box and the
-// font change when a value is set smaller.
-void setText(Item& item, const Element& element, const Band& band);
+// `item` carries the element's box on the page (a spread's, when `spread`), the
+// text as printed, its font and alignment; `band` is the element's band. Adds
+// the lines; the box and the font change when a value is set smaller.
+void setText(Item& item, const Element& element, const Band& band, bool spread);
 
 }  // namespace bp::engine

@@ -6,9 +6,7 @@
 #pragma once
 #include <string>
 
-namespace bp::engine {
-class Element;
-}
+#include "engine/print_hook.h"
 
 namespace bp::layout {
 
@@ -23,11 +21,11 @@ struct TwoRowCellFrame {
   double insideTop = 0, insideHeight = 0;
 };
 
-// The body of each of the three hooks: fills the breaker with `value`, then sets
-// the sender's width (the frame's or 0), its size (fitPx: 0 for the font's own)
-// and its spread (set on the upper text only, for more than two lines), and
-// replaces `value` (the first line, the second line, all lines or empty).
-void twoRowCellPrint(LineBreaker& breaker, CellRole role, const TwoRowCellFrame& frame, engine::Element& sender,
-                     std::string& value);
+// The body of each of the three hooks: fills the breaker with `value`, then
+// returns what the sender prints: the first line, the second line, all lines or
+// nothing; in the frame's width or 0; at a smaller size or the font's own (0);
+// spread (the upper text only, for more than two lines) or not.
+engine::Printed twoRowCellPrint(LineBreaker& breaker, CellRole role, const TwoRowCellFrame& frame,
+                                const engine::Element& sender, const std::string& value);
 
 }  // namespace bp::layout

@@ -1,6 +1,5 @@
 #include "reports/UBillPrintDZDZENLOR.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,20 +25,8 @@ constexpr int kFundNameBreakerWidth = 146;
 constexpr layout::TwoRowCellFrame kBusinNameCell{65, 0, 29};
 constexpr layout::TwoRowCellFrame kFundNameCell{126, 0, 29};
 
-engine::Element* need(const engine::Report& report, const char* name) {
-  engine::Element* e = report.element(name);
-  if (!e) throw std::logic_error(std::string("statement template has no element ") + name);
-  return e;
-}
-
 // A caption piece from a UTF-8 literal, as GB2312 bytes.
 std::string gb(std::string_view utf8) { return text::toGb(utf8); }
-
-engine::Band* needBand(const engine::Report& report, const char* name) {
-  engine::Band* b = report.band(name);
-  if (!b) throw std::logic_error(std::string("statement template has no band ") + name);
-  return b;
-}
 
 }  // namespace
 
@@ -58,65 +45,63 @@ TFrmBillPrintDZDZENLOR::TFrmBillPrintDZDZENLOR(layout::Breakers& breakers)
        {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2, LabCustName, LabFundAcco})
     value->holdsValue = true;
 
-  QRDBText10->onPrint = [this](engine::Element& s, std::string& v) { QRDBText10Print(s, v); };
-  QRDBText18->onPrint = [this](engine::Element& s, std::string& v) { QRDBText18Print(s, v); };
-  QRDBText19->onPrint = [this](engine::Element& s, std::string& v) { QRDBText19Print(s, v); };
-  QRDBText11->onPrint = [this](engine::Element& s, std::string& v) { QRDBText11Print(s, v); };
-  QRDBText20->onPrint = [this](engine::Element& s, std::string& v) { QRDBText20Print(s, v); };
-  QRDBText21->onPrint = [this](engine::Element& s, std::string& v) { QRDBText21Print(s, v); };
+  using T = TFrmBillPrintDZDZENLOR;
+  bindPrintHooks(*this, {{QRDBText10, &T::QRDBText10Print}, {QRDBText18, &T::QRDBText18Print},
+                         {QRDBText19, &T::QRDBText19Print}, {QRDBText11, &T::QRDBText11Print},
+                         {QRDBText20, &T::QRDBText20Print}, {QRDBText21, &T::QRDBText21Print}});
 }
 
 TFrmBillPrintDZDZENLOR::~TFrmBillPrintDZDZENLOR() { releaseTables(); }
 
 void TFrmBillPrintDZDZENLOR::lookUpElements() {
-  QRBand1 = needBand(*this, "QRBand1");
-  QRBand2 = needBand(*this, "QRBand2");
-  QRBand3 = needBand(*this, "QRBand3");
-  QRBand4 = needBand(*this, "QRBand4");
-  QRBand5 = needBand(*this, "QRBand5");
-  QRBand10 = needBand(*this, "QRBand10");
-  QRBand7 = needBand(*this, "QRBand7");
-  GroupFooterBand1 = needBand(*this, "GroupFooterBand1");
-  QRBand9 = needBand(*this, "QRBand9");
+  QRBand1 = requireBand("QRBand1");
+  QRBand2 = requireBand("QRBand2");
+  QRBand3 = requireBand("QRBand3");
+  QRBand4 = requireBand("QRBand4");
+  QRBand5 = requireBand("QRBand5");
+  QRBand10 = requireBand("QRBand10");
+  QRBand7 = requireBand("QRBand7");
+  GroupFooterBand1 = requireBand("GroupFooterBand1");
+  QRBand9 = requireBand("QRBand9");
 
-  QRImage1 = need(*this, "QRImage1");
-  qrlbl4 = need(*this, "qrlbl4");
-  LabZipCode = need(*this, "LabZipCode");
-  LabAddress1 = need(*this, "LabAddress1");
-  LabAddress2 = need(*this, "LabAddress2");
-  LabAddress3 = need(*this, "LabAddress3");
-  LabSJRName1 = need(*this, "LabSJRName1");
-  LabSJRName2 = need(*this, "LabSJRName2");
-  LabCustName = need(*this, "LabCustName");
-  LabFundAcco = need(*this, "LabFundAcco");
-  LabDate1 = need(*this, "LabDate1");
-  LabDate = need(*this, "LabDate");
-  QRLabel11 = need(*this, "QRLabel11");
-  QRImage3 = need(*this, "QRImage3");
-  labPageCount = need(*this, "labPageCount");
+  QRImage1 = require("QRImage1");
+  qrlbl4 = require("qrlbl4");
+  LabZipCode = require("LabZipCode");
+  LabAddress1 = require("LabAddress1");
+  LabAddress2 = require("LabAddress2");
+  LabAddress3 = require("LabAddress3");
+  LabSJRName1 = require("LabSJRName1");
+  LabSJRName2 = require("LabSJRName2");
+  LabCustName = require("LabCustName");
+  LabFundAcco = require("LabFundAcco");
+  LabDate1 = require("LabDate1");
+  LabDate = require("LabDate");
+  QRLabel11 = require("QRLabel11");
+  QRImage3 = require("QRImage3");
+  labPageCount = require("labPageCount");
 
-  QRDBText2 = need(*this, "QRDBText2");
-  QRDBText3 = need(*this, "QRDBText3");
-  QRDBText1 = need(*this, "QRDBText1");
-  QRDBText4 = need(*this, "QRDBText4");
-  QRDBText5 = need(*this, "QRDBText5");
-  QRDBText8 = need(*this, "QRDBText8");
-  QRDBText6 = need(*this, "QRDBText6");
-  QRDBText7 = need(*this, "QRDBText7");
+  QRDBText2 = require("QRDBText2");
+  QRDBText3 = require("QRDBText3");
+  QRDBText1 = require("QRDBText1");
+  QRDBText4 = require("QRDBText4");
+  QRDBText5 = require("QRDBText5");
+  QRDBText8 = require("QRDBText8");
+  QRDBText6 = require("QRDBText6");
+  QRDBText7 = require("QRDBText7");
 
-  QRDBText9 = need(*this, "QRDBText9");
-  QRDBText11 = need(*this, "QRDBText11");
-  QRDBText20 = need(*this, "QRDBText20");
-  QRDBText21 = need(*this, "QRDBText21");
-  QRDBText16 = need(*this, "QRDBText16");
-  QRDBText10 = need(*this, "QRDBText10");
-  QRDBText18 = need(*this, "QRDBText18");
-  QRDBText19 = need(*this, "QRDBText19");
-  QRDBText12 = need(*this, "QRDBText12");
-  QRDBText13 = need(*this, "QRDBText13");
-  QRDBText15 = need(*this, "QRDBText15");
-  QRDBText14 = need(*this, "QRDBText14");
-  QRDBText17 = need(*this, "QRDBText17");
+  QRDBText9 = require("QRDBText9");
+  QRDBText11 = require("QRDBText11");
+  QRDBText20 = require("QRDBText20");
+  QRDBText21 = require("QRDBText21");
+  QRDBText16 = require("QRDBText16");
+  QRDBText10 = require("QRDBText10");
+  QRDBText18 = require("QRDBText18");
+  QRDBText19 = require("QRDBText19");
+  QRDBText12 = require("QRDBText12");
+  QRDBText13 = require("QRDBText13");
+  QRDBText15 = require("QRDBText15");
+  QRDBText14 = require("QRDBText14");
+  QRDBText17 = require("QRDBText17");
 }
 
 // Rebuilds the whole statement from the line list; runs before every pass.
@@ -204,23 +189,23 @@ void TFrmBillPrintDZDZENLOR::releaseTables() {
 
 void TFrmBillPrintDZDZENLOR::QuickRepAfterPrint() { releaseTables(); }
 
-void TFrmBillPrintDZDZENLOR::QRDBText10Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameCell, Sender, Value);
+engine::Printed TFrmBillPrintDZDZENLOR::QRDBText10Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameCell, sender, value);
 }
-void TFrmBillPrintDZDZENLOR::QRDBText18Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameCell, Sender, Value);
+engine::Printed TFrmBillPrintDZDZENLOR::QRDBText18Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameCell, sender, value);
 }
-void TFrmBillPrintDZDZENLOR::QRDBText19Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameCell, Sender, Value);
+engine::Printed TFrmBillPrintDZDZENLOR::QRDBText19Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameCell, sender, value);
 }
-void TFrmBillPrintDZDZENLOR::QRDBText11Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameCell, Sender, Value);
+engine::Printed TFrmBillPrintDZDZENLOR::QRDBText11Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameCell, sender, value);
 }
-void TFrmBillPrintDZDZENLOR::QRDBText20Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameCell, Sender, Value);
+engine::Printed TFrmBillPrintDZDZENLOR::QRDBText20Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameCell, sender, value);
 }
-void TFrmBillPrintDZDZENLOR::QRDBText21Print(engine::Element& Sender, std::string& Value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameCell, Sender, Value);
+engine::Printed TFrmBillPrintDZDZENLOR::QRDBText21Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameCell, sender, value);
 }
 
 }  // namespace bp::reports

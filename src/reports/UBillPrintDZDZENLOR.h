@@ -26,13 +26,13 @@ class TFrmBillPrintDZDZENLOR : public Document {
 
   // Print hooks of the two-row cells of a transactions row.
   // Business type (c_col9): one line, upper line, lower line.
-  void QRDBText10Print(engine::Element& Sender, std::string& Value);
-  void QRDBText18Print(engine::Element& Sender, std::string& Value);
-  void QRDBText19Print(engine::Element& Sender, std::string& Value);
+  engine::Printed QRDBText10Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText18Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText19Print(const engine::Element& sender, const std::string& value);
   // Fund name (c_col11): one line, upper line, lower line.
-  void QRDBText11Print(engine::Element& Sender, std::string& Value);
-  void QRDBText20Print(engine::Element& Sender, std::string& Value);
-  void QRDBText21Print(engine::Element& Sender, std::string& Value);
+  engine::Printed QRDBText11Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText20Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText21Print(const engine::Element& sender, const std::string& value);
 
   // Document state: the header record's line index and the record tables of
   // the current pass (holdings, transactions).

@@ -36,47 +36,12 @@ std::string maskIdNumber(const std::string& gb) {
 TFrmBillPrintKHZENLOR::TFrmBillPrintKHZENLOR(layout::Breakers& breakers)
     : Document("开放式基金 开户确认书"), breakers_(breakers) {
   declareBands();
-  QRBand1 = band("QRBand1");
-  QRBand3 = band("QRBand3");
-  QRBand2 = band("QRBand2");
-  QRBand7 = band("QRBand7");
-  QRBand8 = band("QRBand8");
-  QRBand9 = band("QRBand9");
+  lookUpBands();
   declareTitleBand(*QRBand3);
   declareTransactionBands(*QRBand2, *QRBand7);
   declareNotesBand(*QRBand8);
   declarePageFooter(*QRBand9);
-
-  LabZipCode = element("LabZipCode");
-  LabAddress1 = element("LabAddress1");
-  LabAddress2 = element("LabAddress2");
-  LabAddress3 = element("LabAddress3");
-  LabSJRName1 = element("LabSJRName1");
-  LabSJRName2 = element("LabSJRName2");
-  LabFundAcco = element("LabFundAcco");
-  LabIdType = element("LabIdType");
-  LabCustName = element("LabCustName");
-  LabId = element("LabId");
-  LabCustType = element("LabCustType");
-  LabPhone = element("LabPhone");
-  LabOpenDate = element("LabOpenDate");
-  LabAgency = element("LabAgency");
-  LabDate = element("LabDate");
-  QRDBText9 = element("QRDBText9");
-  QRDBText10 = element("QRDBText10");
-  QRDBText4 = element("QRDBText4");
-  QRDBText5 = element("QRDBText5");
-  QRDBText11 = element("QRDBText11");
-  QRDBText2 = element("QRDBText2");
-  QRDBText3 = element("QRDBText3");
-  QRDBText12 = element("QRDBText12");
-  QRDBText13 = element("QRDBText13");
-  QRDBText14 = element("QRDBText14");
-  QRDBText15 = element("QRDBText15");
-  QRDBText16 = element("QRDBText16");
-  QRDBText1 = element("QRDBText1");
-  line2 = element("line2");
-  labPageCount = element("labPageCount");
+  lookUpElements();
 
   // The captions the fill takes from the header record are values: never cut.
   for (engine::Element* value : {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2,
@@ -84,15 +49,55 @@ TFrmBillPrintKHZENLOR::TFrmBillPrintKHZENLOR(layout::Breakers& breakers)
                                  LabAgency})
     value->holdsValue = true;
 
-  QRDBText10->onPrint = [this](engine::Element& s, std::string& v) { QRDBText10Print(s, v); };
-  QRDBText4->onPrint = [this](engine::Element& s, std::string& v) { QRDBText4Print(s, v); };
-  QRDBText5->onPrint = [this](engine::Element& s, std::string& v) { QRDBText5Print(s, v); };
-  QRDBText11->onPrint = [this](engine::Element& s, std::string& v) { QRDBText11Print(s, v); };
-  QRDBText2->onPrint = [this](engine::Element& s, std::string& v) { QRDBText2Print(s, v); };
-  QRDBText3->onPrint = [this](engine::Element& s, std::string& v) { QRDBText3Print(s, v); };
+  using T = TFrmBillPrintKHZENLOR;
+  bindPrintHooks(*this, {{QRDBText10, &T::QRDBText10Print}, {QRDBText4, &T::QRDBText4Print},
+                         {QRDBText5, &T::QRDBText5Print}, {QRDBText11, &T::QRDBText11Print},
+                         {QRDBText2, &T::QRDBText2Print}, {QRDBText3, &T::QRDBText3Print}});
 }
 
 TFrmBillPrintKHZENLOR::~TFrmBillPrintKHZENLOR() = default;
+
+void TFrmBillPrintKHZENLOR::lookUpBands() {
+  QRBand1 = requireBand("QRBand1");
+  QRBand3 = requireBand("QRBand3");
+  QRBand2 = requireBand("QRBand2");
+  QRBand7 = requireBand("QRBand7");
+  QRBand8 = requireBand("QRBand8");
+  QRBand9 = requireBand("QRBand9");
+}
+
+void TFrmBillPrintKHZENLOR::lookUpElements() {
+  LabZipCode = require("LabZipCode");
+  LabAddress1 = require("LabAddress1");
+  LabAddress2 = require("LabAddress2");
+  LabAddress3 = require("LabAddress3");
+  LabSJRName1 = require("LabSJRName1");
+  LabSJRName2 = require("LabSJRName2");
+  LabFundAcco = require("LabFundAcco");
+  LabIdType = require("LabIdType");
+  LabCustName = require("LabCustName");
+  LabId = require("LabId");
+  LabCustType = require("LabCustType");
+  LabPhone = require("LabPhone");
+  LabOpenDate = require("LabOpenDate");
+  LabAgency = require("LabAgency");
+  LabDate = require("LabDate");
+  QRDBText9 = require("QRDBText9");
+  QRDBText10 = require("QRDBText10");
+  QRDBText4 = require("QRDBText4");
+  QRDBText5 = require("QRDBText5");
+  QRDBText11 = require("QRDBText11");
+  QRDBText2 = require("QRDBText2");
+  QRDBText3 = require("QRDBText3");
+  QRDBText12 = require("QRDBText12");
+  QRDBText13 = require("QRDBText13");
+  QRDBText14 = require("QRDBText14");
+  QRDBText15 = require("QRDBText15");
+  QRDBText16 = require("QRDBText16");
+  QRDBText1 = require("QRDBText1");
+  line2 = require("line2");
+  labPageCount = require("labPageCount");
+}
 
 layout::MailingLabels TFrmBillPrintKHZENLOR::mailingLabels() const {
   return {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2};
@@ -189,23 +194,23 @@ void TFrmBillPrintKHZENLOR::QuickRepAfterPrint() {
   mdtTemp3.reset();
 }
 
-void TFrmBillPrintKHZENLOR::QRDBText10Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameCell, sender, value);
+engine::Printed TFrmBillPrintKHZENLOR::QRDBText10Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Single, kBusinNameCell, sender, value);
 }
-void TFrmBillPrintKHZENLOR::QRDBText4Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameCell, sender, value);
+engine::Printed TFrmBillPrintKHZENLOR::QRDBText4Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Upper, kBusinNameCell, sender, value);
 }
-void TFrmBillPrintKHZENLOR::QRDBText5Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameCell, sender, value);
+engine::Printed TFrmBillPrintKHZENLOR::QRDBText5Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoBusinName, layout::CellRole::Lower, kBusinNameCell, sender, value);
 }
-void TFrmBillPrintKHZENLOR::QRDBText11Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameCell, sender, value);
+engine::Printed TFrmBillPrintKHZENLOR::QRDBText11Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Single, kFundNameCell, sender, value);
 }
-void TFrmBillPrintKHZENLOR::QRDBText2Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameCell, sender, value);
+engine::Printed TFrmBillPrintKHZENLOR::QRDBText2Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Upper, kFundNameCell, sender, value);
 }
-void TFrmBillPrintKHZENLOR::QRDBText3Print(engine::Element& sender, std::string& value) {
-  layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameCell, sender, value);
+engine::Printed TFrmBillPrintKHZENLOR::QRDBText3Print(const engine::Element& sender, const std::string& value) {
+  return layout::twoRowCellPrint(breakers_.mmoFundName, layout::CellRole::Lower, kFundNameCell, sender, value);
 }
 
 }  // namespace bp::reports

@@ -30,13 +30,13 @@ class TFrmBillPrintKHZENLOR : public Document {
   const tagging::CompiledPlan* structure() const override;
 
   // Print hooks of the two-row cells: business type (c_col9) ...
-  void QRDBText10Print(engine::Element& sender, std::string& value);
-  void QRDBText4Print(engine::Element& sender, std::string& value);
-  void QRDBText5Print(engine::Element& sender, std::string& value);
+  engine::Printed QRDBText10Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText4Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText5Print(const engine::Element& sender, const std::string& value);
   // ... and fund name (c_col11).
-  void QRDBText11Print(engine::Element& sender, std::string& value);
-  void QRDBText2Print(engine::Element& sender, std::string& value);
-  void QRDBText3Print(engine::Element& sender, std::string& value);
+  engine::Printed QRDBText11Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText2Print(const engine::Element& sender, const std::string& value);
+  engine::Printed QRDBText3Print(const engine::Element& sender, const std::string& value);
 
   // Index of the header record line; 0 until a pass finds one.
   int HeaderIndex = 0;
@@ -45,50 +45,50 @@ class TFrmBillPrintKHZENLOR : public Document {
   std::unique_ptr<data::RecordTable> mdtTemp3;
 
   // Bands.
-  engine::Band* QRBand1;  // page header
-  engine::Band* QRBand3;  // title
-  engine::Band* QRBand2;  // heading of the transactions table
-  engine::Band* QRBand7;  // one transaction row
-  engine::Band* QRBand8;  // notes
-  engine::Band* QRBand9;  // page footer
+  engine::Band* QRBand1 = nullptr;  // page header
+  engine::Band* QRBand3 = nullptr;  // title
+  engine::Band* QRBand2 = nullptr;  // heading of the transactions table
+  engine::Band* QRBand7 = nullptr;  // one transaction row
+  engine::Band* QRBand8 = nullptr;  // notes
+  engine::Band* QRBand9 = nullptr;  // page footer
 
   // Mailing block.
-  engine::Element* LabZipCode;
-  engine::Element* LabAddress1;
-  engine::Element* LabAddress2;
-  engine::Element* LabAddress3;
-  engine::Element* LabSJRName1;
-  engine::Element* LabSJRName2;
+  engine::Element* LabZipCode = nullptr;
+  engine::Element* LabAddress1 = nullptr;
+  engine::Element* LabAddress2 = nullptr;
+  engine::Element* LabAddress3 = nullptr;
+  engine::Element* LabSJRName1 = nullptr;
+  engine::Element* LabSJRName2 = nullptr;
 
   // Particulars grid.
-  engine::Element* LabFundAcco;
-  engine::Element* LabIdType;
-  engine::Element* LabCustName;
-  engine::Element* LabId;
-  engine::Element* LabCustType;
-  engine::Element* LabPhone;
-  engine::Element* LabOpenDate;
-  engine::Element* LabAgency;
+  engine::Element* LabFundAcco = nullptr;
+  engine::Element* LabIdType = nullptr;
+  engine::Element* LabCustName = nullptr;
+  engine::Element* LabId = nullptr;
+  engine::Element* LabCustType = nullptr;
+  engine::Element* LabPhone = nullptr;
+  engine::Element* LabOpenDate = nullptr;
+  engine::Element* LabAgency = nullptr;
 
   // Transactions table.
-  engine::Element* LabDate;
-  engine::Element* QRDBText9;
-  engine::Element* QRDBText10;
-  engine::Element* QRDBText4;
-  engine::Element* QRDBText5;
-  engine::Element* QRDBText11;
-  engine::Element* QRDBText2;
-  engine::Element* QRDBText3;
-  engine::Element* QRDBText12;
-  engine::Element* QRDBText13;
-  engine::Element* QRDBText14;
-  engine::Element* QRDBText15;
-  engine::Element* QRDBText16;
-  engine::Element* QRDBText1;
-  engine::Element* line2;
+  engine::Element* LabDate = nullptr;
+  engine::Element* QRDBText9 = nullptr;
+  engine::Element* QRDBText10 = nullptr;
+  engine::Element* QRDBText4 = nullptr;
+  engine::Element* QRDBText5 = nullptr;
+  engine::Element* QRDBText11 = nullptr;
+  engine::Element* QRDBText2 = nullptr;
+  engine::Element* QRDBText3 = nullptr;
+  engine::Element* QRDBText12 = nullptr;
+  engine::Element* QRDBText13 = nullptr;
+  engine::Element* QRDBText14 = nullptr;
+  engine::Element* QRDBText15 = nullptr;
+  engine::Element* QRDBText16 = nullptr;
+  engine::Element* QRDBText1 = nullptr;
+  engine::Element* line2 = nullptr;
 
   // Page footer.
-  engine::Element* labPageCount;
+  engine::Element* labPageCount = nullptr;
 
  private:
   // Template sizes the fill sets (the hide-transactions rule, the two-row cells).
@@ -107,10 +107,12 @@ class TFrmBillPrintKHZENLOR : public Document {
   static constexpr int kFundBreakerWidth = 110;
 
   void declareBands();
+  void lookUpBands();
   void declareTitleBand(engine::Band& band);
   void declareTransactionBands(engine::Band& heading, engine::Band& row);
   void declareNotesBand(engine::Band& band);
   void declarePageFooter(engine::Band& band);
+  void lookUpElements();
   layout::MailingLabels mailingLabels() const;
   void clearHeaderLabels();
   void takeHeaderValue(int field, const std::string& value);

@@ -1,5 +1,7 @@
 #include "reports/document.h"
 
+#include <stdexcept>
+
 #include "data/bill_file.h"
 
 #include "reports/UBillPrintDZDZENLOR.h"
@@ -12,6 +14,18 @@ void Document::setInputs(const data::BillFile& bill) {
   StartDateText = bill.lines.line(data::kStartDateLine);
   EndDateText = bill.lines.line(data::kEndDateLine);
   Bill = &bill;
+}
+
+engine::Element* Document::require(const std::string& name) const {
+  engine::Element* e = element(name);
+  if (!e) throw std::logic_error("the template of " + title() + " has no element " + name);
+  return e;
+}
+
+engine::Band* Document::requireBand(const std::string& name) const {
+  engine::Band* b = band(name);
+  if (!b) throw std::logic_error("the template of " + title() + " has no band " + name);
+  return b;
 }
 
 std::unique_ptr<Document> createDocument(const std::string& kind, layout::Breakers& breakers) {

@@ -1,7 +1,9 @@
 // What every document carries: the inputs the print job sets, on top of the report.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/model.h"
 #include "tagging/band_templates.h"
@@ -34,6 +36,25 @@ class Document : public engine::Report {
   // How the document reads in a tagged PDF: its heading, paragraphs, tables
   // and figures (made once per process).
   virtual const tagging::CompiledPlan* structure() const { return nullptr; }
+
+  // The template's element or band of that name; a name the template lacks (a
+  // typo) throws std::logic_error.
+  engine::Element* require(const std::string& name) const;
+  engine::Band* requireBand(const std::string& name) const;
+
+ protected:
+  // What a print handler of a document looks like.
+  template <class D>
+  using PrintHandler = engine::Printed (D::*)(const engine::Element& sender, const std::string& value);
+
+  // Binds each element's print hook to a handler of `document`.
+  template <class D>
+  static void bindPrintHooks(D& document, std::initializer_list<std::pair<engine::Element*, PrintHandler<D>>> hooks) {
+    for (const auto& [element, handler] : hooks)
+      element->onPrint = [&document, handler](const engine::Element& sender, const std::string& value) {
+        return (document.*handler)(sender, value);
+      };
+  }
 };
 
 // The document of a kind ("0", "1", "2"), using the main window's breakers;

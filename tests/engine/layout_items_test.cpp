@@ -157,17 +157,11 @@ TEST_F(LayoutTest, PrintHookReplacesTextAndWidthOnlyForNonEmptyValues) {
   data.table = &table;
   data.column = "c_col2";
   std::vector<std::string> seen;
-  data.onPrint = [&](Element& sender, std::string& value) {
+  data.onPrint = [&](const Element&, const std::string& value) -> Printed {
     seen.push_back(value);
-    if (value == "hide") {
-      sender.width = 0;
-      value.clear();
-    } else if (value == "wide") {
-      sender.width = 80;
-      value = "WIDE";
-    } else {
-      sender.width = 50;
-    }
+    if (value == "hide") return {"", 0};
+    if (value == "wide") return {"WIDE", 80};
+    return {value, 50};
   };
   addRows({"show", "", "hide", "", "wide", "show"});
 
@@ -187,13 +181,9 @@ TEST_F(LayoutTest, PrintHookSpreadsLinesOverAStretchOfTheBand) {
   Element& data = text(*row, "D", ElementKind::DataText, 10, 5, 50, 13);
   data.table = &table;
   data.column = "c_col2";
-  data.onPrint = [](Element& sender, std::string& value) {
-    sender.spread.reset();
-    sender.fitPx = 0;
-    if (value != "spread") return;
-    sender.spread = Element::Spread{1, 28};
-    sender.fitPx = 8;
-    value = "AAA\r\nBBB\r\nCC";
+  data.onPrint = [](const Element& sender, const std::string& value) {
+    if (value != "spread") return asDesigned(sender, value);
+    return Printed{"AAA\r\nBBB\r\nCC", sender.width, 8, Spread{1, 28}};
   };
   addRows({"spread", "", "plain"});
 
@@ -235,7 +225,7 @@ TEST_F(LayoutTest, PrintHookSpreadsLinesOverAStretchOfTheBand) {
 TEST_F(LayoutTest, LabelHookPrintsReplacementButKeepsCaption) {
   Element& label = text(*title, "L", ElementKind::Label, 0, 0, 100, 13);
   label.setCaption("caption");
-  label.onPrint = [](Element&, std::string& value) { value = "[" + value + "]"; };
+  label.onPrint = [](const Element& sender, const std::string& value) { return asDesigned(sender, "[" + value + "]"); };
   addRows({"x"});
   EXPECT_EQ(texts(layoutReport(report), "L"), std::vector<std::string>{"[caption]"});
   EXPECT_EQ(label.caption(), "caption");

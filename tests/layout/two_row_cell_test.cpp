@@ -34,7 +34,7 @@ const Instance kInstances[] = {
     {"ConfirmationFundName", 110, 164, 92, 9, 3, 16, 1, 28, 7},
 };
 
-using Spread = std::optional<engine::Element::Spread>;
+using Spread = std::optional<engine::Spread>;
 
 // What the three elements print for one row: text, width, size and spread of each.
 struct Printed {
@@ -65,15 +65,14 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
   }
 
   Printed printRow(const std::string& value) {
-    std::string single = value, upper = value, lower = value;
     const TwoRowCellFrame frame{GetParam().width, GetParam().insideTop, GetParam().insideHeight};
-    twoRowCellPrint(breaker_, CellRole::Single, frame, *single_, single);
-    twoRowCellPrint(breaker_, CellRole::Upper, frame, *upper_, upper);
-    twoRowCellPrint(breaker_, CellRole::Lower, frame, *lower_, lower);
-    return {single,         upper,         lower,
-            single_->width, upper_->width, lower_->width,
-            single_->textFont().px, upper_->textFont().px, lower_->textFont().px,
-            single_->spread, upper_->spread, lower_->spread};
+    const engine::Printed single = twoRowCellPrint(breaker_, CellRole::Single, frame, *single_, value);
+    const engine::Printed upper = twoRowCellPrint(breaker_, CellRole::Upper, frame, *upper_, value);
+    const engine::Printed lower = twoRowCellPrint(breaker_, CellRole::Lower, frame, *lower_, value);
+    return {single.text,  upper.text,  lower.text,
+            single.width, upper.width, lower.width,
+            single_->textFont(single.fitPx).px, upper_->textFont(upper.fitPx).px, lower_->textFont(lower.fitPx).px,
+            single.spread, upper.spread, lower.spread};
   }
 
   // A value of `n` characters.

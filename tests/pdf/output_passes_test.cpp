@@ -39,7 +39,10 @@ class SampleReport : public Report {
     row = &addBand("R", BandKind::SubDetail, 100);
     Element& cell = text(*row, "Cell", ElementKind::DataText, 200, 40, 300, 13);
     cell.column = "c_col1";
-    cell.onPrint = [this](Element&, std::string& value) { ++hookCalls; (void)value; };
+    cell.onPrint = [this](const Element& sender, const std::string& value) {
+      ++hookCalls;
+      return asDesigned(sender, value);
+    };
     Band& footer = addBand("PF", BandKind::PageFooter, 60);
     text(footer, "Word", ElementKind::Label, 300, 20, 40, 13).setCaption("Page");
     text(footer, "Number", ElementKind::PageNumber, 345, 20, 30, 13);

@@ -255,7 +255,10 @@ class RowsReport : public Report {
     Element& cell = rows->add("Cell", ElementKind::DataText);
     cell.left = 200, cell.top = 40, cell.width = 300, cell.height = 13, cell.font = {"新宋体", 11, false};
     cell.column = "c_col1";
-    cell.onPrint = [this](Element&, std::string&) { ++hookCalls; };
+    cell.onPrint = [this](const Element& sender, const std::string& value) {
+      ++hookCalls;
+      return asDesigned(sender, value);
+    };
     Band& footer = addBand("PF", BandKind::PageFooter, 60);
     Element& number = footer.add("Number", ElementKind::PageNumber);
     number.left = 345, number.top = 20, number.width = 30, number.height = 13, number.font = {"宋体", 12, false};
