@@ -11,7 +11,9 @@
 namespace bp::pdf {
 
 using syntax::reference;
+using tagging::MarkId;
 using tagging::Node;
+using tagging::NodeId;
 
 namespace {
 
@@ -26,35 +28,42 @@ class StructureWriter {
     for (std::size_t i = 0; i < nodes.size(); ++i)
       if (kept_[i] && !nodes[i].slot) numbers_[i] = objects_.add();
     const int form = widget ? objects_.add() : 0;
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-      if (numbers_[i]) element(i, i == 0 ? root : numbers_[static_cast<std::size_t>(nodes[i].parent)], i == 0 ? form : 0);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const NodeId id(i);
+      if (!number(id)) continue;
+      const bool document = id == tagging::kDocument;
+      element(id, document ? root : number(nodes[i].parent), document ? form : 0);
+    }
     if (widget)
-      objects_.object(form, "<< /S /Form /P " + reference(numbers_[0]) + " /Pg " +
+      objects_.object(form, "<< /S /Form /P " + reference(number(tagging::kDocument)) + " /Pg " +
                                 reference(widget->page) + " /K << /Type /OBJR /Obj " + reference(widget->annotation) +
                                 " /Pg " + reference(widget->page) + " >> >>");
     objects_.object(parentTree, parentTreeObject(widget, form));
     const std::size_t keys = tree_.parentTree().size() + (widget ? 1 : 0);
-    objects_.object(root, "<< /Type /StructTreeRoot /K " + reference(numbers_[0]) + " /ParentTree " +
+    objects_.object(root, "<< /Type /StructTreeRoot /K " + reference(number(tagging::kDocument)) + " /ParentTree " +
                               reference(parentTree) + " /ParentTreeNextKey " + std::to_string(keys) + idTree() + " >>");
     return " /MarkInfo << /Marked true >> /StructTreeRoot " + reference(root) + " /Lang " +
            objects_.literal(tree_.lang());
   }
 
  private:
+  // The object of a node: 0 for none.
+  int number(NodeId node) const { return numbers_[node.index()]; }
+
   // The page of a node's first marked content, its own or its slots': -1 for none.
   int firstPage(const Node& node) const {
-    if (node.firstMark >= 0) return tree_.marks()[static_cast<std::size_t>(node.firstMark)].page;
-    for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
-      const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
-      if (child.slot && child.firstMark >= 0) return tree_.marks()[static_cast<std::size_t>(child.firstMark)].page;
+    if (node.firstMark) return tree_.markAt(node.firstMark).page;
+    for (NodeId c = node.firstChild; c; c = tree_.node(c).next) {
+      const Node& child = tree_.node(c);
+      if (child.slot && child.firstMark) return tree_.markAt(child.firstMark).page;
     }
     return -1;
   }
 
   // A marked-content kid: its MCID alone on the element's page, else a reference with its page.
-  void markKids(std::string& k, int first, int page) const {
-    for (int m = first; m >= 0; m = tree_.marks()[static_cast<std::size_t>(m)].next) {
-      const tagging::Mark& mark = tree_.marks()[static_cast<std::size_t>(m)];
+  void markKids(std::string& k, MarkId first, int page) const {
+    for (MarkId m = first; m; m = tree_.markAt(m).next) {
+      const tagging::Mark& mark = tree_.markAt(m);
       if (mark.page == page) {
         appendInt(k, mark.mcid);
       } else {
@@ -69,8 +78,8 @@ class StructureWriter {
   }
 
   // Built in buffers kept from one element to the next: a document has hundreds.
-  void element(std::size_t i, int parent, int form) {
-    const Node& node = tree_.nodes()[i];
+  void element(NodeId id, int parent, int form) {
+    const Node& node = tree_.node(id);
     std::string& body = body_;
     body.assign("<< /S /");
     body += tagging::typeName(node.type);
@@ -84,12 +93,12 @@ class StructureWriter {
     std::string& k = kids_;
     k.clear();
     markKids(k, node.firstMark, page);
-    for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
-      const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
+    for (NodeId c = node.firstChild; c; c = tree_.node(c).next) {
+      const Node& child = tree_.node(c);
       if (child.slot) {
         markKids(k, child.firstMark, page);
-      } else if (numbers_[static_cast<std::size_t>(c)]) {
-        appendReference(k, numbers_[static_cast<std::size_t>(c)]);
+      } else if (number(c)) {
+        appendReference(k, number(c));
         k += ' ';
       }
     }
@@ -104,25 +113,25 @@ class StructureWriter {
       body += k;
       if (!one) body += ']';
     }
-    if (node.type == tagging::Type::TH) body += " /ID " + objects_.literal(headerId(i)) + " /A << /O /Table /Scope /Column >>";
-    if (node.type == tagging::Type::TD && node.header >= 0 && numbers_[static_cast<std::size_t>(node.header)])
-      body += " /A << /O /Table /Headers [" + objects_.literal(headerId(static_cast<std::size_t>(node.header))) + "] >>";
+    if (node.type == tagging::Type::TH) body += " /ID " + objects_.literal(headerId(id)) + " /A << /O /Table /Scope /Column >>";
+    if (node.type == tagging::Type::TD && node.header && number(node.header))
+      body += " /A << /O /Table /Headers [" + objects_.literal(headerId(node.header)) + "] >>";
     if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
     if (node.alt) body += " /Alt " + objects_.text(QString::fromStdString(*node.alt).toStdU16String());
-    if (const std::string read = tree_.readInstead(static_cast<int>(i)); !read.empty())
+    if (const std::string read = tree_.readInstead(id); !read.empty())
       body += " /ActualText " + objects_.text(QString::fromStdString(read).toStdU16String());
     body += " >>";
-    objects_.object(numbers_[i], body);
+    objects_.object(number(id), body);
   }
 
   // A header cell's identifier, unique in the document: "TH" and its node.
-  static std::string headerId(std::size_t node) { return "TH" + std::to_string(node); }
+  static std::string headerId(NodeId node) { return "TH" + std::to_string(node.index()); }
 
   // The identifiers' name tree: every TH by its /ID, in the keys' byte order.
   std::string idTree() const {
     std::vector<std::pair<std::string, int>> ids;
     for (std::size_t i = 0; i < tree_.nodes().size(); ++i)
-      if (tree_.nodes()[i].type == tagging::Type::TH && numbers_[i]) ids.emplace_back(headerId(i), numbers_[i]);
+      if (tree_.nodes()[i].type == tagging::Type::TH && numbers_[i]) ids.emplace_back(headerId(NodeId(i)), numbers_[i]);
     if (ids.empty()) return {};
     std::sort(ids.begin(), ids.end());
     std::string out = " /IDTree << /Names [";
@@ -148,12 +157,12 @@ class StructureWriter {
 
   std::string parentTreeObject(const TaggedWidget* widget, int form) const {
     std::string out = "<< /Nums [";
-    const std::vector<std::vector<int>>& pages = tree_.parentTree();
+    const std::vector<std::vector<NodeId>>& pages = tree_.parentTree();
     for (std::size_t p = 0; p < pages.size(); ++p) {
       appendInt(out, static_cast<int>(p));
       out += " [";
-      for (const int element : pages[p]) {
-        appendReference(out, numbers_[static_cast<std::size_t>(element)]);
+      for (const NodeId element : pages[p]) {
+        appendReference(out, number(element));
         out += ' ';
       }
       if (!pages[p].empty()) out.pop_back();
