@@ -41,13 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
              [](Writer& w) { w.number(0).number(-0.5).number(12.34567).number(std::size_t{18446744073709551615u}); },
              "0 -0.5 12.3457 18446744073709551615"},
         Case{"a line break and raw bytes need no blank",
-             [](Writer& w) { w.number(0).openArray().reference(5).closeArray().lineBreak().number(1).raw(" ").name("A"); },
+             [](Writer& w) {
+               w.number(0).openArray().reference(5).closeArray().lineBreak().number(1).raw(" ").name("A");
+             },
              "0 [5 0 R]\n1 /A"},
         Case{"strings made by the file, and nothing for an empty one",
              [](Writer& w) { w.name("T").string("(a)").string("").string("<FEFF>").token("true"); },
              "/T (a) <FEFF> true"},
-        Case{"after bytes written before", [](Writer& w) { w.raw("<< ").raw("/N 3 ").name("Length").number(7).close(); },
-             "<< /N 3 /Length 7 >>"}));
+        Case{"after bytes written before",
+             [](Writer& w) { w.raw("<< ").raw("/N 3 ").name("Length").number(7).close(); }, "<< /N 3 /Length 7 >>"}));
 
 }  // namespace
 }  // namespace bp::pdf::syntax
