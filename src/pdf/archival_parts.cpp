@@ -5,8 +5,6 @@
 
 namespace bp::pdf {
 
-using syntax::reference;
-
 namespace {
 
 constexpr const char* kCondition = "sRGB IEC61966-2.1";
@@ -24,12 +22,14 @@ const std::string& srgbProfile() {
   return bytes;
 }
 
-std::string writeOutputIntent(PdfObjects& objects) {
+void writeOutputIntent(PdfObjects& objects, syntax::Writer& catalog) {
   const int profile = objects.add();
   objects.stream(profile, "/N 3 /Filter /FlateDecode ", deflatedProfile());
-  return " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier " +
-         objects.literal(kCondition) + " /RegistryName " + objects.literal("http://www.color.org") + " /Info " +
-         objects.literal(kCondition) + " /DestOutputProfile " + reference(profile) + " >>]";
+  catalog.name("OutputIntents").openArray().open().name("Type").name("OutputIntent").name("S").name("GTS_PDFA1");
+  catalog.name("OutputConditionIdentifier").string(objects.literal(kCondition));
+  catalog.name("RegistryName").string(objects.literal("http://www.color.org"));
+  catalog.name("Info").string(objects.literal(kCondition)).name("DestOutputProfile").reference(profile);
+  catalog.close().closeArray();
 }
 
 }  // namespace bp::pdf

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "pdf/pdf_objects.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
-// Writes the ICC profile; returns the catalog's entry naming it
-// (" /OutputIntents [...]").
-std::string writeOutputIntent(PdfObjects& objects);
+// Writes the ICC profile, and the catalog's entry naming it ("/OutputIntents [...]").
+void writeOutputIntent(PdfObjects& objects, syntax::Writer& catalog);
 
 // The sRGB ICC profile embedded in archival files.
 const std::string& srgbProfile();

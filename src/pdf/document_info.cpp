@@ -40,9 +40,13 @@ std::string pdfDateNow() {
 }
 
 std::string infoDictionary(const PdfObjects& objects, const DocumentInfo& info) {
-  return "<< /Title " + objects.text(QString::fromStdString(info.titleUtf8).toStdU16String()) + " /Creator " +
-         objects.literal(kCreator) + " /Producer " + objects.literal(producer()) + " /CreationDate " +
-         objects.literal(info.date) + " /ModDate " + objects.literal(info.date) + " >>";
+  std::string out;
+  syntax::Writer body(out);
+  body.open().name("Title").string(objects.text(QString::fromStdString(info.titleUtf8).toStdU16String()));
+  body.name("Creator").string(objects.literal(kCreator)).name("Producer").string(objects.literal(producer()));
+  body.name("CreationDate").string(objects.literal(info.date)).name("ModDate").string(objects.literal(info.date));
+  body.close();
+  return out;
 }
 
 // A PDF/A file declares the schemas it uses beyond those of XMP itself: here
@@ -90,10 +94,10 @@ std::string xmpPacket(const DocumentInfo& info, bool archival) {
          "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
 }
 
-std::string writeMetadata(PdfObjects& objects, const DocumentInfo& info, bool archival) {
+void writeMetadata(PdfObjects& objects, const DocumentInfo& info, bool archival, syntax::Writer& catalog) {
   const int metadata = objects.add();
   objects.stream(metadata, "/Type /Metadata /Subtype /XML ", xmpPacket(info, archival));
-  return " /Metadata " + syntax::reference(metadata);
+  catalog.name("Metadata").reference(metadata);
 }
 
 }  // namespace bp::pdf

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf/pdf_objects.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
@@ -24,7 +25,7 @@ std::string infoDictionary(const PdfObjects& objects, const DocumentInfo& info);
 // `archival`.
 std::string xmpPacket(const DocumentInfo& info, bool archival);
 // The metadata stream (uncompressed, so that any tool finds it, and encrypted
-// when the file is): the catalog's /Metadata entry, beginning with a space.
-std::string writeMetadata(PdfObjects& objects, const DocumentInfo& info, bool archival);
+// when the file is), and the catalog's /Metadata entry.
+void writeMetadata(PdfObjects& objects, const DocumentInfo& info, bool archival, syntax::Writer& catalog);
 
 }  // namespace bp::pdf

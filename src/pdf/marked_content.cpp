@@ -14,7 +14,7 @@ void MarkedContent::decoration() {
   if (marking_ != Marking::Content) return draw();
   if (open_ && openMarking_ == Marking::Artifact) return;
   close();
-  open(Marking::Artifact, -1);
+  open(Marking::Artifact, {});
 }
 
 void MarkedContent::close() {
@@ -23,14 +23,14 @@ void MarkedContent::close() {
   open_ = false;
 }
 
-void MarkedContent::open(Marking marking, int node) {
+void MarkedContent::open(Marking marking, tagging::NodeId node) {
   switch (marking) {
     case Marking::Artifact: content_ += "/Artifact BMC\n"; break;
     case Marking::Pagination: content_ += "/Artifact << /Type /Pagination /Subtype /Footer >> BDC\n"; break;
     case Marking::Content: {
       const int mcid = tree_.mark(node);
       content_ += '/';
-      content_ += tagging::typeName(tree_.nodes()[static_cast<std::size_t>(tree_.elementOf(node))].type);
+      content_ += tagging::typeName(tree_.node(tree_.elementOf(node)).type);
       content_ += " << /MCID ";
       content_ += std::to_string(mcid);
       content_ += " >> BDC\n";

@@ -17,7 +17,7 @@ class MarkedContent {
   MarkedContent(std::string& content, tagging::StructureTree& tree) : content_(content), tree_(tree) {}
 
   // What the drawings that follow are: content of `node`, or decoration.
-  void use(tagging::Marking marking, int node = -1) {
+  void use(tagging::Marking marking, tagging::NodeId node = {}) {
     marking_ = marking;
     node_ = node;
   }
@@ -31,15 +31,15 @@ class MarkedContent {
   void close();
 
  private:
-  void open(tagging::Marking marking, int node);
+  void open(tagging::Marking marking, tagging::NodeId node);
 
   std::string& content_;
   tagging::StructureTree& tree_;
   tagging::Marking marking_ = tagging::Marking::Artifact;
-  int node_ = -1;
+  tagging::NodeId node_;
   bool open_ = false;
   tagging::Marking openMarking_ = tagging::Marking::Artifact;
-  int openNode_ = -1;
+  tagging::NodeId openNode_;
 };
 
 }  // namespace bp::pdf

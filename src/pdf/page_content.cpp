@@ -81,7 +81,7 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   const std::vector<bool> blanks = brokenAtBlank(item);
   for (std::size_t i = 0; i < item.lines.size(); ++i) {
     if (item.lines[i].text.empty()) continue;
-    const int node = marking.lines >= 0 ? tree_.lineNodes()[static_cast<std::size_t>(marking.lines) + i] : marking.node;
+    const tagging::NodeId node = tagging::nodeOfLine(marking, tree_.lineNodes(), i);
     if (read) marks_.use(tagging::Marking::Content, node);
     if (!coloured) {
       marks_.draw();

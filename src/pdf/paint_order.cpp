@@ -12,15 +12,15 @@ bool touch(const engine::Item& a, const engine::Item& b) {
 }  // namespace
 
 std::vector<std::size_t> paintOrder(const engine::Page& page, const std::vector<tagging::ItemMarking>& markings,
-                                    const std::vector<int>& lineNodes) {
+                                    const std::vector<tagging::NodeId>& lineNodes) {
   // Each item's place in reading order: its node (nodes are made in reading
-  // order), or for decoration the place of the content before it.
-  std::vector<long> key(page.items.size(), -1);
-  long last = -1;
+  // order), or for decoration the place of the content before it (none, the
+  // first place, before any).
+  std::vector<tagging::NodeId> key(page.items.size());
+  tagging::NodeId last;
   for (std::size_t i = 0; i < page.items.size(); ++i) {
     const tagging::ItemMarking& m = markings[i];
-    if (m.marking == tagging::Marking::Content && m.node >= 0)
-      last = m.lines >= 0 ? lineNodes[static_cast<std::size_t>(m.lines)] : m.node;
+    if (m.marking == tagging::Marking::Content && m.node) last = tagging::nodeOfLine(m, lineNodes, 0);
     key[i] = last;
   }
   // Each item goes in after the last one already placed that it touches or

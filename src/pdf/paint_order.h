@@ -13,6 +13,6 @@
 namespace bp::pdf {
 
 std::vector<std::size_t> paintOrder(const engine::Page& page, const std::vector<tagging::ItemMarking>& markings,
-                                    const std::vector<int>& lineNodes);
+                                    const std::vector<tagging::NodeId>& lineNodes);
 
 }  // namespace bp::pdf

@@ -41,8 +41,6 @@ void appendNumbers(std::string& out, std::initializer_list<double> values) {
   }
 }
 
-std::string reference(int number) { return std::to_string(number) + " 0 R"; }
-
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";

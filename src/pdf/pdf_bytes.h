@@ -1,4 +1,5 @@
-// Small pieces of PDF syntax: numbers, hex strings, compressed streams.
+// Small pieces of PDF syntax: numbers, hex strings, compressed streams (objects'
+// dictionaries and arrays are written by syntax_writer.h).
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -11,8 +12,6 @@ namespace bp::pdf::syntax {
 void appendNumber(std::string& out, double value);
 // Operands: each number as appendNumber writes it, followed by a space ("0 0 1 1 ").
 void appendNumbers(std::string& out, std::initializer_list<double> values);
-// An indirect reference to object `number`: "5 0 R".
-std::string reference(int number);
 // Four hex digits of a 16-bit value.
 void appendHex16(std::string& out, std::uint32_t value);
 // Two hex digits of each byte.

@@ -17,22 +17,23 @@
 #include "pdf/pdf_pictures.h"
 #include "pdf/signature_field.h"
 #include "pdf/structure_objects.h"
+#include "pdf/syntax_writer.h"
 #include "tagging/structure_tree.h"
 
 namespace bp::pdf {
 
-using syntax::reference;
+using syntax::Writer;
 
 namespace {
 
 constexpr int kContentLevel = 1;  // pages are rewritten per job; speed over size
 
 // A new file's identifier: the same 16 random bytes twice, in hex.
-std::string fileIdentifier() {
+void writeFileIdentifier(Writer& trailer) {
   std::uint32_t random[4];
   QRandomGenerator::system()->fillRange(random);
   const std::string id = syntax::hexString(std::string_view(reinterpret_cast<const char*>(random), sizeof random));
-  return " /ID [" + id + id + "]";
+  trailer.name("ID").openArray().raw(id).raw(id).closeArray();
 }
 
 }  // namespace
@@ -88,41 +89,48 @@ struct PdfFile::Impl {
     const HeldPage added{objects.add(), contents, static_cast<int>(pageObjects.size())};
     pageObjects.push_back(added.number);
     if (!signature) {
-      writePage(added, "");
+      writePage(added, false);
       return;
     }
-    if (held) writePage(*held, "");
+    if (held) writePage(*held, false);
     held = added;
     signature->pageAdded(page);
   }
 
-  void writePage(const HeldPage& page, const std::string& entries) {
-    objects.object(page.number, "<< /Type /Page /Parent " + reference(pageTree) + " /MediaBox " + kA4MediaBox +
-                                    " /Resources " + reference(resources) + " /Contents " + reference(page.contents) +
-                                    " /StructParents " + std::to_string(page.index) + entries + " >>");
+  // `bearsSignature`: the last page of a signed file, which bears the signature's widget.
+  void writePage(const HeldPage& page, bool bearsSignature) {
+    pageBody.clear();
+    Writer body(pageBody);
+    body.open().name("Type").name("Page").name("Parent").reference(pageTree).name("MediaBox").token(kA4MediaBox);
+    body.name("Resources").reference(resources).name("Contents").reference(page.contents);
+    body.name("StructParents").number(page.index);
+    if (bearsSignature) signature->pageEntries(body);
+    objects.object(page.number, body.close().text());
   }
 
   // The document's title is its heading's, where the structure has one.
   void writeRest() {
     const DocumentInfo about{tree.title().empty() ? title : tree.title(), pdfDateNow()};
     writeFonts(objects, faces);
-    objects.object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font <<" + fontResources(faces) + " >> /XObject <<" +
-                                  pictures.resources() + " >> >>");
-    objects.object(pageTree, pageTreeObject());
+    writeResources();
+    writePageTree();
     std::optional<TaggedWidget> widget;
     if (signature) {
-      if (held) writePage(*held, signature->pageEntries());
+      if (held) writePage(*held, true);
       const int key = static_cast<int>(pageObjects.size());
       signature->write(held ? held->number : 0, about.date, key);
       if (held) widget = TaggedWidget{signature->widget(), held->number, key};
     }
-    std::string catalogEntries = extensions();
-    catalogEntries += writeStructure(objects, tree, pageObjects, widget ? &*widget : nullptr);
-    catalogEntries += " /ViewerPreferences << /DisplayDocTitle true >>";
-    catalogEntries += writeMetadata(objects, about, archival);
-    if (archival) catalogEntries += writeOutputIntent(objects);
-    if (signature) catalogEntries += signature->catalogEntries();
-    objects.object(catalog, "<< /Type /Catalog /Pages " + reference(pageTree) + catalogEntries + " >>");
+    std::string catalogBody;
+    Writer body(catalogBody);
+    body.open().name("Type").name("Catalog").name("Pages").reference(pageTree);
+    writeExtensions(body);
+    writeStructure(objects, tree, pageObjects, widget ? &*widget : nullptr, body);
+    body.name("ViewerPreferences").open().name("DisplayDocTitle").token("true").close();
+    writeMetadata(objects, about, archival, body);
+    if (archival) writeOutputIntent(objects, body);
+    if (signature) signature->catalogEntries(body);
+    objects.object(catalog, body.close().text());
     objects.object(info, infoDictionary(objects, about));
     objects.finish(catalog, info, trailerEntries());
     if (signature) signature->sign(*file, objects.offset());
@@ -130,22 +138,27 @@ struct PdfFile::Impl {
 
   // The file is PDF 1.7 (tagged, with a tab order); what it uses beyond,
   // declared as extensions to it.
-  std::string extensions() const {
-    std::string declared;
-    if (signature) declared += signature->extension();
-    if (encryption && !encryption->extension.empty()) declared += (declared.empty() ? "" : " ") + encryption->extension;
-    return declared.empty() ? " /Version /1.7" : " /Version /1.7 /Extensions << " + declared + " >>";
+  void writeExtensions(Writer& catalog) const {
+    catalog.name("Version").name("1.7");
+    const bool encryptionExtends = encryption && !encryption->extension.empty();
+    if (!signature && !encryptionExtends) return;
+    catalog.name("Extensions").open();
+    if (signature) signature->extension(catalog);
+    if (encryptionExtends) catalog.token(encryption->extension);
+    catalog.close();
   }
 
   // An archival or encrypted file is identified; the dictionary of an
   // encrypted one is written in the clear.
   std::string trailerEntries() {
     if (!archival && !encryption) return "";
-    std::string entries = fileIdentifier();
+    std::string entries;
+    Writer trailer(entries);
+    writeFileIdentifier(trailer);
     if (encryption) {
       const int dictionary = objects.add();
       objects.object(dictionary, encryption->dictionary);
-      entries += " /Encrypt " + reference(dictionary);
+      trailer.name("Encrypt").reference(dictionary);
     }
     return entries;
   }
@@ -154,13 +167,25 @@ struct PdfFile::Impl {
     if (!file->placeDurably()) fail();
   }
 
-  std::string pageTreeObject() const {
-    std::string out = "<< /Type /Pages /Count " + std::to_string(pageObjects.size()) + " /Kids [";
-    for (std::size_t i = 0; i < pageObjects.size(); ++i) {
-      out += std::to_string(pageObjects[i]);
-      out += (i % 16 == 15) ? " 0 R\n" : " 0 R ";
-    }
-    return out + "] >>";
+  // The resources all pages share: the fonts and the pictures.
+  void writeResources() {
+    std::string out;
+    Writer body(out);
+    body.open().name("ProcSet").openArray().name("PDF").name("Text").name("ImageC").closeArray();
+    body.name("Font").open();
+    writeFontResources(faces, body);
+    body.close().name("XObject").open();
+    pictures.writeResources(body);
+    objects.object(resources, body.close().close().text());
+  }
+
+  // The kids sixteen to a line, each followed by its blank or line break.
+  void writePageTree() {
+    std::string out;
+    Writer body(out);
+    body.open().name("Type").name("Pages").name("Count").number(pageObjects.size()).name("Kids").openArray();
+    for (std::size_t i = 0; i < pageObjects.size(); ++i) body.reference(pageObjects[i]).raw(i % 16 == 15 ? "\n" : " ");
+    objects.object(pageTree, body.closeArray().close().text());
   }
 
   std::string path, title;
@@ -174,6 +199,7 @@ struct PdfFile::Impl {
   tagging::StructureTree tree;
   PageContent content;
   std::vector<int> pageObjects;  // all that is kept of a page once written
+  std::string pageBody;          // a page's object, its room kept for the next
   std::optional<Encryption> encryption;
   std::optional<SignatureField> signature;
   std::optional<HeldPage> held;  // the latest page, when its object waits for the next

@@ -7,10 +7,11 @@
 #include "pdf/fixed_fonts.h"
 #include "pdf/font_subset.h"
 #include "pdf/pdf_bytes.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
-using syntax::reference;
+using syntax::Writer;
 
 namespace {
 
@@ -20,40 +21,38 @@ namespace {
 std::string widths(const FontFile& file, const std::vector<std::uint32_t>& codes,
                    const std::vector<std::uint32_t>& glyphs) {
   std::string out;
+  Writer ranges(out);
   for (std::size_t i = 0; i < codes.size();) {
     const double width = file.advance(glyphs[i]);
     std::size_t last = i;
     while (last + 1 < codes.size() && file.advance(glyphs[last + 1]) == width) ++last;
-    out += std::to_string(codes[i]) + ' ' + std::to_string(codes[last]) + ' ';
-    syntax::appendNumber(out, width);
-    out += last + 1 < codes.size() ? " " : "";
+    ranges.number(codes[i]).number(codes[last]).number(width);
     i = last + 1;
   }
   return out;
 }
 
 std::string cidFont(const PdfObjects& objects, const FontParts& parts, int descriptor, int cidToGidMap) {
-  return "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + parts.name + " /CIDSystemInfo << /Registry " +
-         objects.literal("Adobe") + " /Ordering " + objects.literal("Identity") + " /Supplement 0 >> /FontDescriptor " +
-         reference(descriptor) + " /CIDToGIDMap " + reference(cidToGidMap) + " /W [" + parts.widths + "] >>";
+  std::string out;
+  Writer font(out);
+  font.open().name("Type").name("Font").name("Subtype").name("CIDFontType2").name("BaseFont").name(parts.name);
+  font.name("CIDSystemInfo").open().name("Registry").string(objects.literal("Adobe"));
+  font.name("Ordering").string(objects.literal("Identity")).name("Supplement").number(0).close();
+  font.name("FontDescriptor").reference(descriptor).name("CIDToGIDMap").reference(cidToGidMap);
+  font.name("W").openArray().raw(parts.widths).closeArray().close();
+  return out;
 }
 
 // The descriptor's entries up to its font file, which the file's object names.
 std::string descriptor(const std::string& name, const FontFile& file, const std::vector<std::uint32_t>& glyphs) {
-  std::string out = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [";
-  const std::array<double, 4> box = file.box(glyphs);
-  for (int i = 0; i < 4; ++i) {
-    syntax::appendNumber(out, box[static_cast<std::size_t>(i)]);
-    out += i < 3 ? " " : "";
-  }
-  out += "] /ItalicAngle 0 /Ascent ";
-  syntax::appendNumber(out, file.ascent());
-  out += " /Descent ";
-  syntax::appendNumber(out, file.descent());
-  out += " /CapHeight ";
-  syntax::appendNumber(out, file.ascent());
-  out += " /StemV ";
-  syntax::appendNumber(out, file.stemV());
+  std::string out;
+  Writer entries(out);
+  entries.open().name("Type").name("FontDescriptor").name("FontName").name(name).name("Flags").number(4);
+  entries.name("FontBBox").openArray();
+  for (const double edge : file.box(glyphs)) entries.number(edge);
+  entries.closeArray().name("ItalicAngle").number(0).name("Ascent").number(file.ascent());
+  entries.name("Descent").number(file.descent()).name("CapHeight").number(file.ascent());
+  entries.name("StemV").number(file.stemV());
   return out;
 }
 
@@ -83,12 +82,17 @@ std::string toUnicode(const std::map<std::uint16_t, std::u16string>& unicode) {
 void writeFont(PdfObjects& objects, int number, const FontParts& parts) {
   const int cid = objects.add(), fontDescriptor = objects.add(), fontFile = objects.add(), cmap = objects.add(),
             cidToGid = objects.add();
-  objects.object(number, "<< /Type /Font /Subtype /Type0 /BaseFont /" + parts.name +
-                             " /Encoding /Identity-H /DescendantFonts [" + reference(cid) + "] /ToUnicode " +
-                             reference(cmap) + " >>");
+  std::string body;
+  Writer font(body);
+  font.open().name("Type").name("Font").name("Subtype").name("Type0").name("BaseFont").name(parts.name);
+  font.name("Encoding").name("Identity-H").name("DescendantFonts").openArray().reference(cid).closeArray();
+  objects.object(number, font.name("ToUnicode").reference(cmap).close().text());
   objects.object(cid, cidFont(objects, parts, fontDescriptor, cidToGid));
-  objects.object(fontDescriptor, parts.descriptor + " /FontFile2 " + reference(fontFile) + " >>");
-  objects.stream(fontFile, "/Length1 " + std::to_string(parts.fileLength) + " /Filter /FlateDecode ", parts.file);
+  body.clear();
+  objects.object(fontDescriptor, font.raw(parts.descriptor).name("FontFile2").reference(fontFile).close().text());
+  body.clear();
+  font.name("Length1").number(parts.fileLength).name("Filter").name("FlateDecode").raw(" ");
+  objects.stream(fontFile, body, parts.file);
   objects.stream(cmap, "/Filter /FlateDecode ", parts.toUnicode);
   objects.stream(cidToGid, "/Filter /FlateDecode ", parts.cidToGidMap);
 }
@@ -145,14 +149,12 @@ void writeFonts(PdfObjects& objects, PdfFaces& faces) {
   }
 }
 
-std::string fontResources(const PdfFaces& faces) {
-  std::string out;
+void writeFontResources(const PdfFaces& faces, Writer& fonts) {
   for (const auto& face : faces.faces()) {
     if (!face->file) continue;
-    if (face->fixedObject) out += " /" + face->fixedResource + ' ' + reference(face->fixedObject);
-    if (face->object) out += " /" + face->resource + ' ' + reference(face->object);
+    if (face->fixedObject) fonts.name(face->fixedResource).reference(face->fixedObject);
+    if (face->object) fonts.name(face->resource).reference(face->object);
   }
-  return out;
 }
 
 }  // namespace bp::pdf

@@ -13,6 +13,7 @@
 #include "pdf/font_file.h"
 #include "pdf/pdf_faces.h"
 #include "pdf/pdf_objects.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
@@ -44,7 +45,7 @@ std::string subsetName(std::uint32_t tag, const FontFile& file);
 // Writes the objects of every embedded face, each under the face's own number.
 void writeFonts(PdfObjects& objects, PdfFaces& faces);
 
-// The entries of the resources' /Font dictionary (" /F5 5 0 R ...").
-std::string fontResources(const PdfFaces& faces);
+// The entries of the resources' /Font dictionary ("/F5 5 0 R ...").
+void writeFontResources(const PdfFaces& faces, syntax::Writer& fonts);
 
 }  // namespace bp::pdf

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pdf/pdf_bytes.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
@@ -73,9 +74,7 @@ void PdfObjects::stream(int number, std::string_view dictionary, std::string_vie
 
 void PdfObjects::plainStream(int number, std::string_view dictionary, std::string_view data) {
   begin(number);
-  out_ += "<< ";
-  out_ += dictionary;
-  out_ += "/Length " + std::to_string(data.size()) + " >>\nstream\n";
+  syntax::Writer(out_).raw("<< ").raw(dictionary).name("Length").number(data.size()).close().raw("\nstream\n");
   out_ += data;
   out_ += "\nendstream";
   end();
@@ -93,8 +92,10 @@ void PdfObjects::finish(int root, int info, const std::string& trailerEntries) {
     std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[i]));
     out_ += entry;
   }
-  out_ += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + syntax::reference(root) + " /Info " +
-          syntax::reference(info) + trailerEntries + " >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+  syntax::Writer trailer(out_);
+  trailer.raw("trailer\n").open().name("Size").number(offsets_.size()).name("Root").reference(root);
+  trailer.name("Info").reference(info).token(trailerEntries).close();
+  trailer.raw("\nstartxref\n").number(table).raw("\n%%EOF\n");
   flush();
 }
 

@@ -43,7 +43,7 @@ class PdfObjects {
 
   // The cross-reference table of every number handed out and the trailer
   // naming the catalog `root` and the document information `info`, with
-  // `trailerEntries` (each beginning with a space: " /ID [...]"); then all
+  // `trailerEntries` ("/ID [...] /Encrypt 9 0 R"); then all
   // that is still held goes to `write`.
   void finish(int root, int info, const std::string& trailerEntries = "");
 

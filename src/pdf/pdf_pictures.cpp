@@ -46,10 +46,8 @@ int PdfPictures::write(const engine::Picture& picture) {
   return number;
 }
 
-std::string PdfPictures::resources() const {
-  std::string out;
-  for (const int number : numbers_) out += " /Im" + std::to_string(number) + ' ' + syntax::reference(number);
-  return out;
+void PdfPictures::writeResources(syntax::Writer& pictures) const {
+  for (const int number : numbers_) pictures.name("Im" + std::to_string(number)).reference(number);
 }
 
 }  // namespace bp::pdf

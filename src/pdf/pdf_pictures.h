@@ -8,6 +8,7 @@
 
 #include "engine/picture.h"
 #include "pdf/pdf_objects.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
@@ -19,8 +20,8 @@ class PdfPictures {
   // the first time it is asked for.
   const std::string& name(const engine::Picture& picture);
 
-  // The entries of the resources' /XObject dictionary (" /Im7 7 0 R ...").
-  std::string resources() const;
+  // The entries of the resources' /XObject dictionary ("/Im7 7 0 R ...").
+  void writeResources(syntax::Writer& pictures) const;
 
  private:
   int write(const engine::Picture& picture);

@@ -5,10 +5,11 @@
 #include "data/system_reason.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_bytes.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
-using syntax::reference;
+using syntax::Writer;
 
 namespace {
 
@@ -22,11 +23,10 @@ std::string byteRange(std::size_t signedBefore, std::size_t signedFrom, std::siz
   return out + "]";
 }
 
-std::string array(std::initializer_list<double> values) {
-  std::string out = "[";
-  syntax::appendNumbers(out, values);
-  out.back() = ']';
-  return out;
+void writeArray(Writer& out, std::initializer_list<double> values) {
+  out.openArray();
+  for (const double value : values) out.number(value);
+  out.closeArray();
 }
 
 }  // namespace
@@ -48,27 +48,40 @@ void SignatureField::pageAdded(const engine::Page& page) {
 }
 
 // Annotations are visited in the order of the structure.
-std::string SignatureField::pageEntries() const { return " /Annots [" + reference(field_) + "] /Tabs /S"; }
+void SignatureField::pageEntries(Writer& page) const {
+  page.name("Annots").openArray().reference(field_).closeArray().name("Tabs").name("S");
+}
 
-std::string SignatureField::catalogEntries() const {
-  return " /AcroForm << /Fields [" + reference(field_) + "] /SigFlags 3 >>";
+void SignatureField::catalogEntries(Writer& catalog) const {
+  catalog.name("AcroForm").open().name("Fields").openArray().reference(field_).closeArray();
+  catalog.name("SigFlags").number(3).close();
 }
 
 // The CAdES signature of a file that is older than PDF 2.0 is declared by the
 // ETSI extension (ESIC) to PDF 1.7.
-std::string SignatureField::extension() const { return "/ESIC << /BaseVersion /1.7 /ExtensionLevel 2 >>"; }
+void SignatureField::extension(Writer& extensions) const {
+  extensions.name("ESIC").open().name("BaseVersion").name("1.7").name("ExtensionLevel").number(2).close();
+}
 
 void SignatureField::write(int lastPage, const std::string& date, int structParent) {
   // The widget's appearance draws nothing: the pages look as they do unsigned.
   const int appearance = objects_.add();
-  objects_.stream(appearance, "/Type /XObject /Subtype /Form /BBox " + array({0, 0, w_, h_}) + " ", "");
+  std::string dictionary;
+  Writer form(dictionary);
+  form.name("Type").name("XObject").name("Subtype").name("Form").name("BBox");
+  writeArray(form, {0, 0, w_, h_});
+  objects_.stream(appearance, form.raw(" ").text(), "");
 
   const int value = objects_.add();
-  std::string field = "<< /Type /Annot /Subtype /Widget /FT /Sig /T " + objects_.literal("Signature1") + " /TU " +
-                      objects_.text(u"登记机构电子签名") + " /V " + reference(value) +
-                      " /F 4 /Rect " + array({x_, y_, x_ + w_, y_ + h_});
-  if (lastPage > 0) field += " /P " + reference(lastPage) + " /StructParent " + std::to_string(structParent);
-  objects_.object(field_, field + " /AP << /N " + reference(appearance) + " >> >>");
+  std::string widget;
+  Writer field(widget);
+  field.open().name("Type").name("Annot").name("Subtype").name("Widget").name("FT").name("Sig");
+  field.name("T").string(objects_.literal("Signature1")).name("TU").string(objects_.text(u"登记机构电子签名"));
+  field.name("V").reference(value).name("F").number(4).name("Rect");
+  writeArray(field, {x_, y_, x_ + w_, y_ + h_});
+  if (lastPage > 0) field.name("P").reference(lastPage).name("StructParent").number(structParent);
+  field.name("AP").open().name("N").reference(appearance).close().close();
+  objects_.object(field_, widget);
 
   // /Contents is the one string of an encrypted file that stays in the clear:
   // a reader takes the signature from the bytes as they are.

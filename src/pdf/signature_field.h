@@ -10,6 +10,7 @@
 #include "engine/page_store.h"
 #include "pdf/pdf_objects.h"
 #include "pdf/pdf_signing.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
@@ -19,11 +20,11 @@ class SignatureField {
 
   // A page as it comes: where its widget would lie, should it be the last.
   void pageAdded(const engine::Page& page);
-  // The entries of the last page's object and of the catalog, each beginning
-  // with a space; the catalog's extension that declares the signature's kind.
-  std::string pageEntries() const;
-  std::string catalogEntries() const;
-  std::string extension() const;
+  // The entries of the last page's object and of the catalog; the catalog's
+  // extension that declares the signature's kind.
+  void pageEntries(syntax::Writer& page) const;
+  void catalogEntries(syntax::Writer& catalog) const;
+  void extension(syntax::Writer& extensions) const;
   // Writes the objects; `lastPage` is the last page's object number (0: no
   // page), `date` the signing time as a PDF date ("D:20240131120000Z"),
   // `structParent` the widget's key in the structure's parent tree.

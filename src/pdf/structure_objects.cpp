@@ -2,16 +2,17 @@
 
 #include <QString>
 #include <algorithm>
-#include <charconv>
 #include <utility>
 #include <vector>
 
-#include "pdf/pdf_bytes.h"
+#include "pdf/syntax_writer.h"
 
 namespace bp::pdf {
 
-using syntax::reference;
+using syntax::Writer;
+using tagging::MarkId;
 using tagging::Node;
+using tagging::NodeId;
 
 namespace {
 
@@ -20,147 +21,160 @@ class StructureWriter {
   StructureWriter(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages)
       : objects_(objects), tree_(tree), pages_(pages), kept_(tree.kept()), numbers_(tree.nodes().size(), 0) {}
 
-  std::string write(const TaggedWidget* widget) {
+  void write(const TaggedWidget* widget, Writer& catalog) {
     const int root = objects_.add(), parentTree = objects_.add();
     const std::vector<Node>& nodes = tree_.nodes();
     for (std::size_t i = 0; i < nodes.size(); ++i)
       if (kept_[i] && !nodes[i].slot) numbers_[i] = objects_.add();
     const int form = widget ? objects_.add() : 0;
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-      if (numbers_[i]) element(i, i == 0 ? root : numbers_[static_cast<std::size_t>(nodes[i].parent)], i == 0 ? form : 0);
-    if (widget)
-      objects_.object(form, "<< /S /Form /P " + reference(numbers_[0]) + " /Pg " +
-                                reference(widget->page) + " /K << /Type /OBJR /Obj " + reference(widget->annotation) +
-                                " /Pg " + reference(widget->page) + " >> >>");
-    objects_.object(parentTree, parentTreeObject(widget, form));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const NodeId id(i);
+      if (!number(id)) continue;
+      const bool document = id == tagging::kDocument;
+      element(id, document ? root : number(nodes[i].parent), document ? form : 0);
+    }
+    const int document = number(tagging::kDocument);
+    if (widget) {
+      body_.clear();
+      Writer(body_)
+          .open()
+          .name("S")
+          .name("Form")
+          .name("P")
+          .reference(document)
+          .name("Pg")
+          .reference(widget->page)
+          .name("K")
+          .open()
+          .name("Type")
+          .name("OBJR")
+          .name("Obj")
+          .reference(widget->annotation)
+          .name("Pg")
+          .reference(widget->page)
+          .close()
+          .close();
+      objects_.object(form, body_);
+    }
+    body_.clear();
+    writeParentTree(body_, widget, form);
+    objects_.object(parentTree, body_);
     const std::size_t keys = tree_.parentTree().size() + (widget ? 1 : 0);
-    objects_.object(root, "<< /Type /StructTreeRoot /K " + reference(numbers_[0]) + " /ParentTree " +
-                              reference(parentTree) + " /ParentTreeNextKey " + std::to_string(keys) + idTree() + " >>");
-    return " /MarkInfo << /Marked true >> /StructTreeRoot " + reference(root) + " /Lang " +
-           objects_.literal(tree_.lang());
+    body_.clear();
+    Writer(body_)
+        .open()
+        .name("Type")
+        .name("StructTreeRoot")
+        .name("K")
+        .reference(document)
+        .name("ParentTree")
+        .reference(parentTree)
+        .name("ParentTreeNextKey")
+        .number(keys);
+    writeIdTree(body_);
+    Writer(body_).close();
+    objects_.object(root, body_);
+    catalog.name("MarkInfo").open().name("Marked").token("true").close();
+    catalog.name("StructTreeRoot").reference(root).name("Lang").string(objects_.literal(tree_.lang()));
   }
 
  private:
+  // The object of a node: 0 for none.
+  int number(NodeId node) const { return numbers_[node.index()]; }
+
   // The page of a node's first marked content, its own or its slots': -1 for none.
   int firstPage(const Node& node) const {
-    if (node.firstMark >= 0) return tree_.marks()[static_cast<std::size_t>(node.firstMark)].page;
-    for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
-      const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
-      if (child.slot && child.firstMark >= 0) return tree_.marks()[static_cast<std::size_t>(child.firstMark)].page;
+    if (node.firstMark) return tree_.markAt(node.firstMark).page;
+    for (NodeId c = node.firstChild; c; c = tree_.node(c).next) {
+      const Node& child = tree_.node(c);
+      if (child.slot && child.firstMark) return tree_.markAt(child.firstMark).page;
     }
     return -1;
   }
 
+  int pageObject(int page) const { return pages_[static_cast<std::size_t>(page)]; }
+
   // A marked-content kid: its MCID alone on the element's page, else a reference with its page.
-  void markKids(std::string& k, int first, int page) const {
-    for (int m = first; m >= 0; m = tree_.marks()[static_cast<std::size_t>(m)].next) {
-      const tagging::Mark& mark = tree_.marks()[static_cast<std::size_t>(m)];
+  void markKids(Writer& kids, MarkId first, int page) const {
+    for (MarkId m = first; m; m = tree_.markAt(m).next) {
+      const tagging::Mark& mark = tree_.markAt(m);
       if (mark.page == page) {
-        appendInt(k, mark.mcid);
+        kids.number(mark.mcid);
       } else {
-        k += "<< /Type /MCR /Pg ";
-        appendReference(k, pages_[static_cast<std::size_t>(mark.page)]);
-        k += " /MCID ";
-        appendInt(k, mark.mcid);
-        k += " >>";
+        kids.open().name("Type").name("MCR").name("Pg").reference(pageObject(mark.page));
+        kids.name("MCID").number(mark.mcid).close();
       }
-      k += ' ';
     }
   }
 
   // Built in buffers kept from one element to the next: a document has hundreds.
-  void element(std::size_t i, int parent, int form) {
-    const Node& node = tree_.nodes()[i];
-    std::string& body = body_;
-    body.assign("<< /S /");
-    body += tagging::typeName(node.type);
-    body += " /P ";
-    appendReference(body, parent);
+  void element(NodeId id, int parent, int form) {
+    const Node& node = tree_.node(id);
+    body_.clear();
+    Writer body(body_);
+    body.open().name("S").name(tagging::typeName(node.type)).name("P").reference(parent);
     const int page = firstPage(node);
-    if (page >= 0) {
-      body += " /Pg ";
-      appendReference(body, pages_[static_cast<std::size_t>(page)]);
+    if (page >= 0) body.name("Pg").reference(pageObject(page));
+    kids_.clear();
+    Writer kids(kids_);
+    markKids(kids, node.firstMark, page);
+    for (NodeId c = node.firstChild; c; c = tree_.node(c).next) {
+      const Node& child = tree_.node(c);
+      if (child.slot)
+        markKids(kids, child.firstMark, page);
+      else if (number(c))
+        kids.reference(number(c));
     }
-    std::string& k = kids_;
-    k.clear();
-    markKids(k, node.firstMark, page);
-    for (int c = node.firstChild; c >= 0; c = tree_.nodes()[static_cast<std::size_t>(c)].next) {
-      const Node& child = tree_.nodes()[static_cast<std::size_t>(c)];
-      if (child.slot) {
-        markKids(k, child.firstMark, page);
-      } else if (numbers_[static_cast<std::size_t>(c)]) {
-        appendReference(k, numbers_[static_cast<std::size_t>(c)]);
-        k += ' ';
-      }
+    if (form) kids.reference(form);
+    // A single MCID stands alone; anything else is an array.
+    if (kids_.find(' ') != std::string::npos)
+      body.name("K").openArray().raw(kids_).closeArray();
+    else if (!kids_.empty())
+      body.name("K").token(kids_);
+    if (node.type == tagging::Type::TH) {
+      body.name("ID").string(objects_.literal(headerId(id)));
+      body.name("A").open().name("O").name("Table").name("Scope").name("Column").close();
     }
-    if (form) {
-      appendReference(k, form);
-      k += ' ';
+    if (node.type == tagging::Type::TD && node.header && number(node.header)) {
+      body.name("A").open().name("O").name("Table").name("Headers").openArray();
+      body.string(objects_.literal(headerId(node.header))).closeArray().close();
     }
-    if (!k.empty()) {
-      k.pop_back();
-      const bool one = k.find(' ') == std::string::npos;
-      body += one ? " /K " : " /K [";
-      body += k;
-      if (!one) body += ']';
-    }
-    if (node.type == tagging::Type::TH) body += " /ID " + objects_.literal(headerId(i)) + " /A << /O /Table /Scope /Column >>";
-    if (node.type == tagging::Type::TD && node.header >= 0 && numbers_[static_cast<std::size_t>(node.header)])
-      body += " /A << /O /Table /Headers [" + objects_.literal(headerId(static_cast<std::size_t>(node.header))) + "] >>";
-    if (node.lang) body += " /Lang " + objects_.literal(*node.lang);
-    if (node.alt) body += " /Alt " + objects_.text(QString::fromStdString(*node.alt).toStdU16String());
-    if (const std::string read = tree_.readInstead(static_cast<int>(i)); !read.empty())
-      body += " /ActualText " + objects_.text(QString::fromStdString(read).toStdU16String());
-    body += " >>";
-    objects_.object(numbers_[i], body);
+    if (node.lang) body.name("Lang").string(objects_.literal(*node.lang));
+    if (node.alt) body.name("Alt").string(objects_.text(QString::fromStdString(*node.alt).toStdU16String()));
+    if (const std::string read = tree_.readInstead(id); !read.empty())
+      body.name("ActualText").string(objects_.text(QString::fromStdString(read).toStdU16String()));
+    body.close();
+    objects_.object(number(id), body_);
   }
 
   // A header cell's identifier, unique in the document: "TH" and its node.
-  static std::string headerId(std::size_t node) { return "TH" + std::to_string(node); }
+  static std::string headerId(NodeId node) { return "TH" + std::to_string(node.index()); }
 
   // The identifiers' name tree: every TH by its /ID, in the keys' byte order.
-  std::string idTree() const {
+  void writeIdTree(std::string& out) const {
     std::vector<std::pair<std::string, int>> ids;
     for (std::size_t i = 0; i < tree_.nodes().size(); ++i)
-      if (tree_.nodes()[i].type == tagging::Type::TH && numbers_[i]) ids.emplace_back(headerId(i), numbers_[i]);
-    if (ids.empty()) return {};
+      if (tree_.nodes()[i].type == tagging::Type::TH && numbers_[i]) ids.emplace_back(headerId(NodeId(i)), numbers_[i]);
+    if (ids.empty()) return;
     std::sort(ids.begin(), ids.end());
-    std::string out = " /IDTree << /Names [";
-    for (const auto& [id, number] : ids) {
-      out += objects_.literal(id) + ' ';
-      appendReference(out, number);
-      out += ' ';
-    }
-    out.pop_back();
-    return out + "] >>";
+    Writer tree(out);
+    tree.name("IDTree").open().name("Names").openArray();
+    for (const auto& [id, number] : ids) tree.string(objects_.literal(id)).reference(number);
+    tree.closeArray().close();
   }
 
-  static void appendInt(std::string& out, int value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-  }
-
-  static void appendReference(std::string& out, int number) {
-    appendInt(out, number);
-    out += " 0 R";
-  }
-
-  std::string parentTreeObject(const TaggedWidget* widget, int form) const {
-    std::string out = "<< /Nums [";
-    const std::vector<std::vector<int>>& pages = tree_.parentTree();
+  // Page by page (a line each), its key and the elements of its MCIDs; the widget's key last.
+  void writeParentTree(std::string& out, const TaggedWidget* widget, int form) const {
+    Writer tree(out);
+    tree.open().name("Nums").openArray();
+    const std::vector<std::vector<NodeId>>& pages = tree_.parentTree();
     for (std::size_t p = 0; p < pages.size(); ++p) {
-      appendInt(out, static_cast<int>(p));
-      out += " [";
-      for (const int element : pages[p]) {
-        appendReference(out, numbers_[static_cast<std::size_t>(element)]);
-        out += ' ';
-      }
-      if (!pages[p].empty()) out.pop_back();
-      out += "]\n";
+      tree.number(p).openArray();
+      for (const NodeId element : pages[p]) tree.reference(number(element));
+      tree.closeArray().lineBreak();
     }
-    if (widget) out += std::to_string(widget->structParent) + ' ' + reference(form);
-    return out + "] >>";
+    if (widget) tree.number(widget->structParent).reference(form);
+    tree.closeArray().close();
   }
 
   PdfObjects& objects_;
@@ -173,9 +187,9 @@ class StructureWriter {
 
 }  // namespace
 
-std::string writeStructure(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages,
-                           const TaggedWidget* widget) {
-  return StructureWriter(objects, tree, pages).write(widget);
+void writeStructure(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages,
+                    const TaggedWidget* widget, syntax::Writer& catalog) {
+  StructureWriter(objects, tree, pages).write(widget, catalog);
 }
 
 }  // namespace bp::pdf

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/pdf_objects.h"
+#include "pdf/syntax_writer.h"
 #include "tagging/structure_tree.h"
 
 namespace bp::pdf {
@@ -19,10 +20,9 @@ struct TaggedWidget {
 
 // Writes the elements of `tree` whose pages are the objects `pages` (in
 // order), with a Form element for `widget` at the document's end when there
-// is one. Strings go through `objects` (encrypted when the file is). Returns
-// the catalog's entries, each beginning with a space: /MarkInfo,
-// /StructTreeRoot and /Lang.
-std::string writeStructure(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages,
-                           const TaggedWidget* widget);
+// is one. Strings go through `objects` (encrypted when the file is). The
+// catalog's entries go to `catalog`: /MarkInfo, /StructTreeRoot and /Lang.
+void writeStructure(PdfObjects& objects, const tagging::StructureTree& tree, const std::vector<int>& pages,
+                    const TaggedWidget* widget, syntax::Writer& catalog);
 
 }  // namespace bp::pdf

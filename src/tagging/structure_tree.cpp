@@ -24,22 +24,22 @@ std::size_t inked(std::string_view text) {
 }
 
 // Appends entry `at` of `list` to the chain from `first` to `last` (linked by `next`).
-template <class Entry>
-void appendTo(std::vector<Entry>& list, int& first, int& last, int at) {
-  if (last < 0)
+template <class Entry, class Id>
+void appendTo(std::vector<Entry>& list, Id& first, Id& last, Id at) {
+  if (!last)
     first = at;
   else
-    list[static_cast<std::size_t>(last)].next = at;
+    list[last.index()].next = at;
   last = at;
 }
 
 }  // namespace
 
 StructureTree::StructureTree(const CompiledPlan* plan) : plan_(plan) {
-  add(Type::Document, false, -1);
+  add(Type::Document, false, NodeId());
   if (plan_) {
-    tables_.assign(plan_->plan().tables.size(), -1);
-    bodies_.assign(plan_->plan().tables.size(), -1);
+    tables_.assign(plan_->plan().tables.size(), NodeId());
+    bodies_.assign(plan_->plan().tables.size(), NodeId());
     headers_.resize(plan_->plan().tables.size());
   }
 }
@@ -49,53 +49,58 @@ const std::string& StructureTree::lang() const {
   return plan_ ? plan_->plan().lang : chinese;
 }
 
-int StructureTree::add(Type type, bool slot, int parent, const std::string* lang, const std::string* alt) {
-  const int at = static_cast<int>(nodes_.size());
-  nodes_.push_back({type, slot, parent, -1, -1, -1, -1, -1, lang, alt, {}, false, false, -1, -1});
-  if (parent >= 0) {
-    Node& p = nodes_[static_cast<std::size_t>(parent)];
-    appendTo(nodes_, p.firstChild, p.lastChild, at);
+NodeId StructureTree::add(Type type, bool slot, NodeId parent, const std::string* lang, const std::string* alt) {
+  const NodeId made(nodes_.size());
+  Node& node = nodes_.emplace_back();
+  node.type = type;
+  node.slot = slot;
+  node.parent = parent;
+  node.lang = lang;
+  node.alt = alt;
+  if (parent) {
+    Node& p = at(parent);
+    appendTo(nodes_, p.firstChild, p.lastChild, made);
   }
-  return at;
+  return made;
 }
 
-int StructureTree::tableOf(int table) {
-  int& node = tables_[static_cast<std::size_t>(table)];
-  if (node < 0) node = add(Type::Table, false, 0);
+NodeId StructureTree::tableOf(int table) {
+  NodeId& node = tables_[static_cast<std::size_t>(table)];
+  if (!node) node = add(Type::Table, false, kDocument);
   return node;
 }
 
-int StructureTree::bodyOf(int table) {
-  int& node = bodies_[static_cast<std::size_t>(table)];
-  if (node < 0) node = add(Type::TBody, false, tableOf(table));
+NodeId StructureTree::bodyOf(int table) {
+  NodeId& node = bodies_[static_cast<std::size_t>(table)];
+  if (!node) node = add(Type::TBody, false, tableOf(table));
   return node;
 }
 
 // The table (and body) a row band's rows go into is begun first where no
 // heading began it, so that the occurrence's nodes follow each other from
 // the one returned.
-int StructureTree::addOccurrence(const BandTemplate& band) {
+NodeId StructureTree::addOccurrence(const BandTemplate& band) {
   if (band.table >= 0 && !band.heading) bodyOf(band.table);
-  const int base = static_cast<int>(nodes_.size());
+  const NodeId base(nodes_.size());
   for (const TemplateNode& t : band.nodes) {
-    int parent = 0;
+    NodeId parent = kDocument;
     if (t.parent >= 0)
-      parent = base + t.parent;
+      parent = base + static_cast<std::size_t>(t.parent);
     else if (t.parent == kInTable)
       parent = bodyOf(band.table);
-    const int at = add(t.type, t.slot, parent, t.lang, t.alt);
+    const NodeId made = add(t.type, t.slot, parent, t.lang, t.alt);
     if (t.type == Type::Table) {
-      tables_[static_cast<std::size_t>(band.table)] = at;
-      bodies_[static_cast<std::size_t>(band.table)] = -1;
+      tables_[static_cast<std::size_t>(band.table)] = made;
+      bodies_[static_cast<std::size_t>(band.table)] = NodeId();
       headers_[static_cast<std::size_t>(band.table)].clear();
     }
     if (t.column < 0) continue;
-    Node& cell = nodes_[static_cast<std::size_t>(at)];
-    std::vector<int>& headers = headers_[static_cast<std::size_t>(band.table)];
+    Node& cell = at(made);
+    std::vector<NodeId>& headers = headers_[static_cast<std::size_t>(band.table)];
     const auto column = static_cast<std::size_t>(t.column);
     if (t.type == Type::TH) {
-      if (headers.size() <= column) headers.resize(column + 1, -1);
-      headers[column] = at;
+      if (headers.size() <= column) headers.resize(column + 1);
+      headers[column] = made;
       cell.column = t.column;
     } else if (column < headers.size()) {
       cell.header = headers[column];
@@ -112,7 +117,7 @@ const std::vector<ItemMarking>& StructureTree::addPage(const engine::Page& page)
   items_.assign(page.items.size(), {});
   lineNodes_.clear();
   // Each band occurrence's template and first node.
-  std::vector<std::pair<const BandTemplate*, int>> occurrences(page.bands.size(), {nullptr, 0});
+  std::vector<std::pair<const BandTemplate*, NodeId>> occurrences(page.bands.size(), {nullptr, NodeId()});
   std::size_t made = 0;
   const auto makeUpTo = [&](std::size_t last) {
     for (; made <= last && made < page.bands.size(); ++made) {
@@ -125,7 +130,7 @@ const std::vector<ItemMarking>& StructureTree::addPage(const engine::Page& page)
     const engine::Item& item = page.items[i];
     makeUpTo(item.occurrence);
     const auto [band, base] = item.occurrence < occurrences.size() ? occurrences[item.occurrence]
-                                                                   : std::pair<const BandTemplate*, int>{nullptr, 0};
+                                                                   : std::pair<const BandTemplate*, NodeId>{};
     items_[i] = markingOf(item, band, base, page.last);
   }
   makeUpTo(page.bands.size());
@@ -133,7 +138,7 @@ const std::vector<ItemMarking>& StructureTree::addPage(const engine::Page& page)
 }
 
 // A text the band's template does not name reads as a paragraph of its own.
-ItemMarking StructureTree::markingOf(const engine::Item& item, const BandTemplate* band, int base, bool lastPage) {
+ItemMarking StructureTree::markingOf(const engine::Item& item, const BandTemplate* band, NodeId base, bool lastPage) {
   if (item.kind == engine::ElementKind::PageNumber) return {Marking::Pagination};
   const bool text = isText(item.kind);
   if (text && plan_ && title_.empty() && item.name == plan_->plan().title)
@@ -145,21 +150,22 @@ ItemMarking StructureTree::markingOf(const engine::Item& item, const BandTemplat
   }
   if (!slot) {
     if (!text || item.lines.empty()) return {};
-    return {Marking::Content, add(Type::P, false, 0)};
+    return {Marking::Content, add(Type::P, false, kDocument)};
   }
   if (slot->pagination) return {Marking::Pagination};
   if (slot->lastPageOnly && !lastPage) return {};
-  if (item.kind == engine::ElementKind::Picture) return {Marking::Content, base + slot->node};
+  const NodeId node = base + static_cast<std::size_t>(slot->node);
+  if (item.kind == engine::ElementKind::Picture) return {Marking::Content, node};
   if (item.lines.empty()) return {};
-  if (slot->paragraphs == 0) return {Marking::Content, base + slot->node};
-  const int lines = static_cast<int>(lineNodes_.size());
-  splitLines(item, base + slot->node, slot->paragraphs);
-  return {Marking::Content, base + slot->node, lines};
+  if (slot->paragraphs == 0) return {Marking::Content, node};
+  const LineId lines(lineNodes_.size());
+  splitLines(item, node, slot->paragraphs);
+  return {Marking::Content, node, lines};
 }
 
 // Each line of a rich text goes to the paragraph it was wrapped from: lines
 // are taken for a paragraph until they hold as many inked bytes as it has.
-void StructureTree::splitLines(const engine::Item& item, int first, int count) {
+void StructureTree::splitLines(const engine::Item& item, NodeId first, int count) {
   std::vector<std::size_t> need;
   std::string_view text = item.text;
   for (std::size_t at = 0;;) {
@@ -170,36 +176,36 @@ void StructureTree::splitLines(const engine::Item& item, int first, int count) {
   }
   std::size_t paragraph = 0, got = 0;
   for (const engine::TextLine& line : item.lines) {
-    lineNodes_.push_back(first + std::min<int>(static_cast<int>(paragraph), count - 1));
+    lineNodes_.push_back(first + std::min(paragraph, static_cast<std::size_t>(count - 1)));
     got += inked(line.text);
     if (paragraph < need.size() && got >= need[paragraph]) ++paragraph, got = 0;
   }
 }
 
-int StructureTree::mark(int node) {
-  std::vector<int>& page = parentTree_.back();
+int StructureTree::mark(NodeId node) {
+  std::vector<NodeId>& page = parentTree_.back();
   const int mcid = static_cast<int>(page.size());
   page.push_back(elementOf(node));
-  const int at = static_cast<int>(marks_.size());
-  marks_.push_back({static_cast<int>(parentTree_.size()) - 1, mcid, -1});
-  Node& n = nodes_[static_cast<std::size_t>(node)];
-  appendTo(marks_, n.firstMark, n.lastMark, at);
+  const MarkId made(marks_.size());
+  marks_.push_back({static_cast<int>(parentTree_.size()) - 1, mcid, MarkId()});
+  Node& n = at(node);
+  appendTo(marks_, n.firstMark, n.lastMark, made);
   return mcid;
 }
 
-void StructureTree::addText(int node, std::string_view gb, bool blank) {
-  Node& n = nodes_[static_cast<std::size_t>(node)];
+void StructureTree::addText(NodeId node, std::string_view gb, bool blank) {
+  Node& n = at(node);
   n.text += gb;
   n.blanks = n.blanks || !blanksIn(gb).empty();
   if (blank) n.text += ' ', n.brokenAtBlank = true;
 }
 
-std::string StructureTree::readInstead(int element) const {
-  const Node& node = nodes_[static_cast<std::size_t>(element)];
+std::string StructureTree::readInstead(NodeId element) const {
+  const Node& node = this->node(element);
   bool differs = node.blanks || node.brokenAtBlank;
   QString read = readAloud(node.text);
-  for (int c = node.firstChild; c >= 0; c = nodes_[static_cast<std::size_t>(c)].next) {
-    const Node& child = nodes_[static_cast<std::size_t>(c)];
+  for (NodeId c = node.firstChild; c; c = this->node(c).next) {
+    const Node& child = this->node(c);
     if (!child.slot) return {};
     differs |= child.blanks || child.brokenAtBlank;
     read += readAloud(child.text);
@@ -211,12 +217,12 @@ std::vector<bool> StructureTree::kept() const {
   std::vector<bool> has(nodes_.size(), false);
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
-    if (n.firstMark >= 0 || n.type == Type::Table || n.type == Type::THead || n.type == Type::TBody ||
+    if (n.firstMark || n.type == Type::Table || n.type == Type::THead || n.type == Type::TBody ||
         n.type == Type::TR || n.type == Type::TH || n.type == Type::TD)
       has[i] = true;
-    if (has[i] && n.parent >= 0) has[static_cast<std::size_t>(n.parent)] = true;
+    if (has[i] && n.parent) has[n.parent.index()] = true;
   }
-  has[0] = true;  // the document, even empty
+  has[kDocument.index()] = true;  // the document, even empty
   return has;
 }
 

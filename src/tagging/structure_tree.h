@@ -14,6 +14,7 @@
 
 #include "engine/page_store.h"
 #include "tagging/band_templates.h"
+#include "tagging/tree_id.h"
 
 namespace bp::tagging {
 
@@ -25,18 +26,24 @@ enum class Marking {
 
 struct ItemMarking {
   Marking marking = Marking::Artifact;
-  int node = -1;   // Content: the node its drawing belongs to
-  int lines = -1;  // a rich text read by paragraphs: lineNodes()[lines + i] is the node of its line i
+  NodeId node{};   // Content: the node its drawing belongs to
+  LineId lines{};  // a rich text read by paragraphs: lineNodes()[lines + i] is the node of its line i
 };
+
+// The node of line `line` of an item marked `marking` (as content), where
+// `lineNodes` are the nodes of its page's lines (StructureTree::lineNodes).
+inline NodeId nodeOfLine(const ItemMarking& marking, const std::vector<NodeId>& lineNodes, std::size_t line) {
+  return marking.lines ? lineNodes[(marking.lines + line).index()] : marking.node;
+}
 
 // A node of the tree. A slot holds a text's content inside its part and has
 // no element of its own: the writer puts its content in its parent's place.
 struct Node {
   Type type = Type::P;
   bool slot = false;
-  int parent = -1;  // -1: the document node itself
-  int firstChild = -1, lastChild = -1, next = -1;
-  int firstMark = -1, lastMark = -1;
+  NodeId parent;  // none: the document node itself
+  NodeId firstChild, lastChild, next;
+  MarkId firstMark, lastMark;
   const std::string* lang = nullptr;
   const std::string* alt = nullptr;
   // The text its content draws (GB bytes), and whether it holds a blank of
@@ -45,8 +52,8 @@ struct Node {
   std::string text;
   bool blanks = false;
   bool brokenAtBlank = false;
-  // A TD: the TH of its column (-1 for none); a TH: its column.
-  int header = -1;
+  // A TD: the TH of its column (none for none); a TH: its column.
+  NodeId header;
   int column = -1;
 };
 
@@ -54,8 +61,11 @@ struct Node {
 struct Mark {
   int page = 0;
   int mcid = 0;
-  int next = -1;
+  MarkId next;
 };
+
+// The document node: the first of every tree.
+inline constexpr NodeId kDocument = NodeId(0);
 
 class StructureTree {
  public:
@@ -65,25 +75,27 @@ class StructureTree {
   // The next page, before it is drawn: how each of its items is marked (by
   // the item's index), valid until the next page.
   const std::vector<ItemMarking>& addPage(const engine::Page& page);
-  const std::vector<int>& lineNodes() const { return lineNodes_; }
+  const std::vector<NodeId>& lineNodes() const { return lineNodes_; }
 
   // A new marked-content sequence on the latest page for `node`: its MCID.
-  int mark(int node);
+  int mark(NodeId node);
   // A line of text `node`'s content draws (GB bytes), in reading order;
   // `blank`: the line breaker broke it from the next at a blank.
-  void addText(int node, std::string_view gb, bool blank = false);
+  void addText(NodeId node, std::string_view gb, bool blank = false);
   // The text an element reads instead of its content's, where a blank of a
   // form or a line broken at a blank makes it differ: its own and its slots'
   // (UTF-8), or "" (also for an element with parts of its own).
-  std::string readInstead(int element) const;
+  std::string readInstead(NodeId element) const;
   // The element a node's content is part of: the node, or a slot's parent.
-  int elementOf(int node) const { return nodes_[static_cast<std::size_t>(node)].slot ? nodes_[static_cast<std::size_t>(node)].parent : node; }
+  NodeId elementOf(NodeId node) const { return this->node(node).slot ? this->node(node).parent : node; }
 
-  // Node 0 is the document.
+  // The nodes in the order they were made: the first is the document.
   const std::vector<Node>& nodes() const { return nodes_; }
+  const Node& node(NodeId id) const { return nodes_[id.index()]; }
   const std::vector<Mark>& marks() const { return marks_; }
+  const Mark& markAt(MarkId id) const { return marks_[id.index()]; }
   // Page by page, the element of each MCID.
-  const std::vector<std::vector<int>>& parentTree() const { return parentTree_; }
+  const std::vector<std::vector<NodeId>>& parentTree() const { return parentTree_; }
   // Whether a node goes into the file: it has content, or it is part of a
   // table's grid (a table, its rows and cells, even empty).
   std::vector<bool> kept() const;
@@ -93,24 +105,25 @@ class StructureTree {
   const std::string& title() const { return title_; }
 
  private:
-  int add(Type type, bool slot, int parent, const std::string* lang = nullptr, const std::string* alt = nullptr);
-  int tableOf(int table);
-  int bodyOf(int table);
-  int addOccurrence(const BandTemplate& band);
-  ItemMarking markingOf(const engine::Item& item, const BandTemplate* band, int base, bool lastPage);
-  void splitLines(const engine::Item& item, int first, int count);
+  NodeId add(Type type, bool slot, NodeId parent, const std::string* lang = nullptr, const std::string* alt = nullptr);
+  Node& at(NodeId id) { return nodes_[id.index()]; }
+  NodeId tableOf(int table);
+  NodeId bodyOf(int table);
+  NodeId addOccurrence(const BandTemplate& band);
+  ItemMarking markingOf(const engine::Item& item, const BandTemplate* band, NodeId base, bool lastPage);
+  void splitLines(const engine::Item& item, NodeId first, int count);
 
   const CompiledPlan* plan_;
   std::vector<Node> nodes_;
   std::vector<Mark> marks_;
-  std::vector<std::vector<int>> parentTree_;
-  std::vector<int> tables_;  // the node of each table of the plan, once begun
-  std::vector<int> bodies_;  // and of its TBody, once it has rows
-  std::vector<std::vector<int>> headers_;  // the TH of each column of each table
+  std::vector<std::vector<NodeId>> parentTree_;
+  std::vector<NodeId> tables_;  // the node of each table of the plan, once begun
+  std::vector<NodeId> bodies_;  // and of its TBody, once it has rows
+  std::vector<std::vector<NodeId>> headers_;  // the TH of each column of each table
   std::string title_;
   // The latest page.
   std::vector<ItemMarking> items_;
-  std::vector<int> lineNodes_;
+  std::vector<NodeId> lineNodes_;
 };
 
 }  // namespace bp::tagging

@@ -58,5 +58,27 @@ TEST(Outcome, CrossesThePipeWithItsServiceAndTheIdentityOfTheFileLoaded) {
   EXPECT_EQ(failedWith(data::Failure("Cannot open file a")).service, "");
 }
 
+// A kind or an error may quote a data file's GB bytes, which are no UTF-8;
+// bytes that are no outcome (a worker that broke off) make a failure.
+TEST(Outcome, KeepsTheBytesOfItsTextsAndAnUnreadableOneIsAFailure) {
+  Outcome read = failedWith(std::string("Unknown document kind \xBD\xBB\xD2\xD7 in line 1"));
+  read.kind = "\xBD\xBB\xD2\xD7\xFF";
+  read.milliseconds = 5000000000L;
+  const Outcome got = decodeOutcome(encodeOutcome(read));
+  EXPECT_EQ(got.status, Status::Failed);
+  EXPECT_EQ(got.error, read.error);
+  EXPECT_EQ(got.kind, read.kind);
+  EXPECT_EQ(got.milliseconds, read.milliseconds);
+
+  Outcome written;
+  written.status = Status::Written;
+  const std::string whole = encodeOutcome(written);
+  for (const std::string& broken : {std::string(), std::string("xyz"), whole.substr(0, whole.size() / 2)}) {
+    const Outcome unreadable = decodeOutcome(broken);
+    EXPECT_EQ(unreadable.status, Status::Failed);
+    EXPECT_EQ(unreadable.error, "The worker process answered with an unreadable outcome");
+  }
+}
+
 }  // namespace
 }  // namespace bp::batch

@@ -33,7 +33,8 @@ TEST_P(PaintOrder, FollowsTheReadingOrderWhereNoBoxesTouch) {
     engine::Item item;
     item.x = p.x, item.y = p.y, item.w = 10, item.h = 10;
     page.items.push_back(item);
-    markings.push_back(p.node < 0 ? ItemMarking{} : ItemMarking{Marking::Content, p.node});
+    markings.push_back(p.node < 0 ? ItemMarking{}
+                                  : ItemMarking{Marking::Content, tagging::NodeId(static_cast<std::size_t>(p.node))});
   }
   EXPECT_EQ(paintOrder(page, markings, {}), GetParam().painted) << GetParam().what;
 }

@@ -42,12 +42,10 @@ const CompiledPlan& plan() {
 }
 
 // The children of a node, by type name.
-std::vector<std::string> kids(const StructureTree& tree, int node) {
+std::vector<std::string> kids(const StructureTree& tree, NodeId node) {
   std::vector<std::string> out;
-  for (int c = tree.nodes()[static_cast<std::size_t>(node)].firstChild; c >= 0;
-       c = tree.nodes()[static_cast<std::size_t>(c)].next)
-    if (tree.kept()[static_cast<std::size_t>(c)])
-      out.push_back(tree.nodes()[static_cast<std::size_t>(c)].slot ? "slot" : typeName(tree.nodes()[static_cast<std::size_t>(c)].type));
+  for (NodeId c = tree.node(node).firstChild; c; c = tree.node(c).next)
+    if (tree.kept()[c.index()]) out.push_back(tree.node(c).slot ? "slot" : typeName(tree.node(c).type));
   return out;
 }
 
@@ -57,12 +55,12 @@ std::vector<int> drawPage(StructureTree& tree, const engine::Page& page) {
   std::vector<int> mcids;
   for (std::size_t i = 0; i < markings.size(); ++i) {
     if (markings[i].marking != Marking::Content) continue;
-    if (markings[i].lines < 0) {
+    if (!markings[i].lines) {
       mcids.push_back(tree.mark(markings[i].node));
       continue;
     }
     for (std::size_t l = 0; l < page.items[i].lines.size(); ++l)
-      mcids.push_back(tree.mark(tree.lineNodes()[static_cast<std::size_t>(markings[i].lines) + l]));
+      mcids.push_back(tree.mark(tree.lineNodes()[(markings[i].lines + l).index()]));
   }
   return mcids;
 }
@@ -91,15 +89,12 @@ TEST(StructureTree, ReadsTheBandsByThePlanAndOneTableAcrossPages) {
   EXPECT_EQ(marks[5].marking, Marking::Artifact);    // a box
   EXPECT_EQ(marks[10].marking, Marking::Pagination);  // the page number
   EXPECT_EQ(marks[11].marking, Marking::Artifact);    // the seal before the last page
-  EXPECT_EQ(tree.lineNodes()[static_cast<std::size_t>(marks[4].lines)],
-            tree.lineNodes()[static_cast<std::size_t>(marks[4].lines) + 1]);
-  EXPECT_NE(tree.lineNodes()[static_cast<std::size_t>(marks[4].lines) + 1],
-            tree.lineNodes()[static_cast<std::size_t>(marks[4].lines) + 2]);
+  EXPECT_EQ(tree.lineNodes()[marks[4].lines.index()], tree.lineNodes()[marks[4].lines.index() + 1]);
+  EXPECT_NE(tree.lineNodes()[marks[4].lines.index() + 1], tree.lineNodes()[marks[4].lines.index() + 2]);
   for (std::size_t i = 0; i < marks.size(); ++i)
     if (marks[i].marking == Marking::Content)
       for (std::size_t l = 0; l < std::max<std::size_t>(1, first.items[i].lines.size()); ++l)
-        tree.mark(marks[i].lines < 0 ? marks[i].node
-                                      : tree.lineNodes()[static_cast<std::size_t>(marks[i].lines) + l]);
+        tree.mark(!marks[i].lines ? marks[i].node : tree.lineNodes()[marks[i].lines.index() + l]);
 
   engine::Page second;
   second.last = true;
@@ -112,50 +107,49 @@ TEST(StructureTree, ReadsTheBandsByThePlanAndOneTableAcrossPages) {
 
   EXPECT_EQ(tree.title(), "交易");
   // The loose text, not in the plan, reads as a paragraph after its band's parts.
-  EXPECT_EQ(kids(tree, 0), (std::vector<std::string>{"H1", "P", "P", "P", "P", "Table", "Figure"}));
-  int table = -1;
+  EXPECT_EQ(kids(tree, kDocument), (std::vector<std::string>{"H1", "P", "P", "P", "P", "Table", "Figure"}));
+  NodeId table;
   for (std::size_t i = 0; i < tree.nodes().size(); ++i)
-    if (tree.nodes()[i].type == Type::Table) table = static_cast<int>(i);
-  ASSERT_GE(table, 0);
+    if (tree.nodes()[i].type == Type::Table) table = NodeId(i);
+  ASSERT_TRUE(table);
   // The heading row in the THead, the rows of both pages in one TBody; each
   // data cell names the heading cell of its column.
   ASSERT_EQ(kids(tree, table), (std::vector<std::string>{"THead", "TBody"}));
-  const Node& head = tree.nodes()[static_cast<std::size_t>(tree.nodes()[static_cast<std::size_t>(table)].firstChild)];
-  const Node& body = tree.nodes()[static_cast<std::size_t>(head.next)];
-  EXPECT_EQ(kids(tree, tree.nodes()[static_cast<std::size_t>(table)].firstChild), (std::vector<std::string>{"TR"}));
+  const Node& head = tree.node(tree.node(table).firstChild);
+  const Node& body = tree.node(head.next);
+  EXPECT_EQ(kids(tree, tree.node(table).firstChild), (std::vector<std::string>{"TR"}));
   EXPECT_EQ(kids(tree, head.next), (std::vector<std::string>{"TR", "TR"}));
-  for (int row = body.firstChild; row >= 0; row = tree.nodes()[static_cast<std::size_t>(row)].next) {
+  for (NodeId row = body.firstChild; row; row = tree.node(row).next) {
     int column = 0;
-    for (int cell = tree.nodes()[static_cast<std::size_t>(row)].firstChild; cell >= 0;
-         cell = tree.nodes()[static_cast<std::size_t>(cell)].next, ++column) {
-      const Node& td = tree.nodes()[static_cast<std::size_t>(cell)];
-      ASSERT_GE(td.header, 0);
-      EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(td.header)].type, Type::TH);
-      EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(td.header)].column, column);
+    for (NodeId cell = tree.node(row).firstChild; cell; cell = tree.node(cell).next, ++column) {
+      const Node& td = tree.node(cell);
+      ASSERT_TRUE(td.header);
+      EXPECT_EQ(tree.node(td.header).type, Type::TH);
+      EXPECT_EQ(tree.node(td.header).column, column);
     }
     EXPECT_EQ(column, 2);
   }
 
   // Page 1's parent tree, in paint order: value and caption belong to one P,
   // the rich text's lines to two, B2 and A to the first row's cells.
-  const std::vector<int>& page1 = tree.parentTree()[0];
+  const std::vector<NodeId>& page1 = tree.parentTree()[0];
   ASSERT_EQ(page1.size(), 11u);
   EXPECT_EQ(page1[0], page1[1]);
-  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(page1[0])].type, Type::P);
+  EXPECT_EQ(tree.node(page1[0]).type, Type::P);
   EXPECT_EQ(page1[4], page1[5]);
   EXPECT_NE(page1[5], page1[6]);
-  EXPECT_EQ(*tree.nodes()[static_cast<std::size_t>(page1[6])].lang, "en-US");
-  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(page1[7])].type, Type::TH);
-  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(page1[9])].type, Type::TD);
+  EXPECT_EQ(*tree.node(page1[6]).lang, "en-US");
+  EXPECT_EQ(tree.node(page1[7]).type, Type::TH);
+  EXPECT_EQ(tree.node(page1[9]).type, Type::TD);
   // Page 2: B1 and B2 share the second cell of their row; the seal is the figure.
-  const std::vector<int>& page2 = tree.parentTree()[1];
+  const std::vector<NodeId>& page2 = tree.parentTree()[1];
   EXPECT_EQ(page2[1], page2[2]);
-  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(page2[3])].type, Type::Figure);
+  EXPECT_EQ(tree.node(page2[3]).type, Type::Figure);
 
   // The caption's MCID comes first in its paragraph, though painted second.
-  const Node& p = tree.nodes()[static_cast<std::size_t>(page1[0])];
-  const Node& caption = tree.nodes()[static_cast<std::size_t>(p.firstChild)];
-  EXPECT_EQ(tree.marks()[static_cast<std::size_t>(caption.firstMark)].mcid, 1);
+  const Node& p = tree.node(page1[0]);
+  const Node& caption = tree.node(p.firstChild);
+  EXPECT_EQ(tree.markAt(caption.firstMark).mcid, 1);
 }
 
 // A table begun by its rows (its heading band did not print): the rows' cells
@@ -168,19 +162,19 @@ TEST(StructureTree, RowsWithoutTheirHeadingMakeOneTableOfCells) {
   page.items = {item("Row", 0, "A", ElementKind::DataText), item("Row", 0, "B1", ElementKind::DataText),
                 item("Row", 1, "A", ElementKind::DataText)};
   drawPage(tree, page);
-  EXPECT_EQ(kids(tree, 0), (std::vector<std::string>{"Table"}));
-  const std::vector<int>& mcids = tree.parentTree()[0];
+  EXPECT_EQ(kids(tree, kDocument), (std::vector<std::string>{"Table"}));
+  const std::vector<NodeId>& mcids = tree.parentTree()[0];
   ASSERT_EQ(mcids.size(), 3u);
-  for (const int cell : mcids) {
-    const Node& td = tree.nodes()[static_cast<std::size_t>(cell)];
+  for (const NodeId cell : mcids) {
+    const Node& td = tree.node(cell);
     ASSERT_EQ(td.type, Type::TD);
-    EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(td.parent)].type, Type::TR);
+    EXPECT_EQ(tree.node(td.parent).type, Type::TR);
   }
   EXPECT_NE(mcids[0], mcids[1]);
-  const int table = tree.nodes()[static_cast<std::size_t>(tree.nodes()[static_cast<std::size_t>(mcids[0])].parent)].parent;
+  const NodeId table = tree.node(tree.node(mcids[0]).parent).parent;
   EXPECT_EQ(kids(tree, table), (std::vector<std::string>{"TR", "TR"}));
-  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(table)].type, Type::TBody);
-  EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(mcids[0])].header, -1) << "no heading cell to name";
+  EXPECT_EQ(tree.node(table).type, Type::TBody);
+  EXPECT_FALSE(tree.node(mcids[0]).header) << "no heading cell to name";
 }
 
 TEST(StructureTree, WithoutAPlanEveryTextIsAParagraphAndPicturesDecoration) {
@@ -195,7 +189,7 @@ TEST(StructureTree, WithoutAPlanEveryTextIsAParagraphAndPicturesDecoration) {
   EXPECT_EQ(marks[2].marking, Marking::Artifact);
   tree.mark(marks[0].node);
   tree.mark(marks[3].node);
-  EXPECT_EQ(kids(tree, 0), (std::vector<std::string>{"P", "P"}));
+  EXPECT_EQ(kids(tree, kDocument), (std::vector<std::string>{"P", "P"}));
   EXPECT_EQ(tree.lang(), "zh-CN");
 }
 
