@@ -202,11 +202,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   Invocation& inv = result.invocation;
   PendingValues pending;
   const OptionTargets targets{inv, pending};
+  if (args.empty()) {
+    result.noArguments = true;
+    return result;
+  }
   std::vector<std::string> positional;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.rfind("--", 0) != 0) {
+    // Of the arguments with one dash, only the one-letter forms are options.
+    if (optionsEnded || (arg.rfind("--", 0) != 0 && !findOption(arg))) {
       positional.push_back(arg);
       continue;
     }
@@ -273,9 +278,13 @@ std::string quoteMarkFrom(const std::string& argument3) {
 
 std::string versionText() { return std::string("BillPrintZENLOR ") + BP_VERSION + "\n"; }
 
-std::string usageText(const std::string& program) {
+std::string usageLines(const std::string& program) {
   return "Usage: " + program + " [options] DATAFILE [DELIMITER-SETTING] [QUOTE-SETTING]\n"
-         "       " + program + " --batch [options] [DATAFILE...]\n"
+         "       " + program + " --batch [options] [DATAFILE...]\n";
+}
+
+std::string usageText(const std::string& program) {
+  return usageLines(program) +
          "\n"
          "Prints the document described by the GB2312 bill data file DATAFILE on the\n"
          "default printer, or shows it in a preview window when its second line is 1,\n"
@@ -298,7 +307,7 @@ std::string usageText(const std::string& program) {
          "Exit status:\n"
          "  0  the job ran to its end (also when the first line selects no document)\n"
          "  1  the job failed; the message was shown and DATAFILE was kept\n"
-         "  2  bad usage: unknown option or missing option value\n"
+         "  2  bad usage: unknown option, missing option value, or no argument at all\n"
          "In batch mode: 0 no data file failed, 1 one or more failed or the run was\n"
          "interrupted (their data files are kept), 2 bad usage.\n";
 }

@@ -32,11 +32,15 @@ struct Invocation {
 struct ParsedCommandLine {
   Invocation invocation;
   std::string usageError;  // empty when the command line is usable
+  // No argument at all: bad usage, answered with the usage lines. (The calling
+  // program always passes a data file.)
+  bool noArguments = false;
 };
 
 // Options may stand anywhere; "--" ends them. Only arguments that begin with
-// "--" are taken as options; a fourth and further positional argument is
-// ignored. With --batch every positional argument is a data file. The options
+// "--" are taken as options, and -h and -V, the short forms of --help and
+// --version (a data file named -h is given as ./-h, or after --); a fourth
+// and further positional argument is ignored. With --batch every positional argument is a data file. The options
 // are those of the table in app/option_table.h.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 ParsedCommandLine parseCommandLine(int argc, char** argv);
@@ -51,6 +55,9 @@ std::string quoteMarkFrom(const std::string& argument3);
 
 // The text of --version.
 std::string versionText();
+
+// The two lines "Usage: ..." that begin --help, also shown for no argument.
+std::string usageLines(const std::string& program);
 
 // The text of --help.
 std::string usageText(const std::string& program);

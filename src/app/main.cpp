@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "BillPrintZENLOR: %s\n", failure.c_str());
     return 1;
   }
+  if (parsed.noArguments) {
+    std::fprintf(stderr, "%sTry 'BillPrintZENLOR --help' for more information.\n",
+                 bp::app::usageLines("BillPrintZENLOR").c_str());
+    return 2;
+  }
   if (!parsed.usageError.empty()) {
     std::fprintf(stderr, "BillPrintZENLOR: %s\nTry 'BillPrintZENLOR --help' for more information.\n",
                  parsed.usageError.c_str());

@@ -22,9 +22,10 @@ const Option kOptions[] = {
      "write the laid-out pages of the output as JSON to PATH"},
     {"--keep", "", {}, flag([](To to) { return &to.inv.keep; }), HelpPart::kSingleJob,
      "do not delete DATAFILE after the job"},
-    {"--help", "", {}, flag([](To to) { return &to.inv.help; }), HelpPart::kSingleJob, "show this text and exit"},
+    {"--help", "", {}, flag([](To to) { return &to.inv.help; }), HelpPart::kSingleJob, "show this text and exit",
+     "-h"},
     {"--version", "", {}, flag([](To to) { return &to.inv.version; }), HelpPart::kSingleJob,
-     "show the version and exit"},
+     "show the version and exit", "-V"},
 
     {"--batch", "", {}, flag([](To to) { return &to.inv.batch; }), HelpPart::kNone, ""},
     {"--from", "LIST", {"--batch"}, text([](To to) { return &to.pending.from; }), HelpPart::kBatch,
@@ -140,7 +141,10 @@ struct HelpPartText {
 };
 
 const HelpPartText kHelpParts[] = {
-    {HelpPart::kSingleJob, "Options (anywhere on the line; -- ends them):\n", ""},
+    {HelpPart::kSingleJob,
+     "Options (anywhere on the line; -- ends them, so that a data file named -h is\n"
+     "given as -- -h or ./-h):\n",
+     ""},
     {HelpPart::kBatch,
      "Batch mode (--batch): every DATAFILE, and every path listed, made by the rules\n"
      "above, several at a time, without windows:\n",
@@ -193,7 +197,7 @@ std::span<const Option> options() { return kOptions; }
 
 const Option* findOption(std::string_view name) {
   for (const Option& option : kOptions)
-    if (option.name == name) return &option;
+    if (option.name == name || (!option.alias.empty() && option.alias == name)) return &option;
   return nullptr;
 }
 
@@ -206,6 +210,7 @@ std::string optionsHelp() {
     for (const Option& option : kOptions) {
       if (option.part != part.part) continue;
       if (!names.empty()) names += ", ";
+      if (!option.alias.empty()) names.append(option.alias).append(", ");
       names += option.name;
       if (!option.value.empty()) names.append(" ").append(option.value);
       if (option.help.empty()) continue;

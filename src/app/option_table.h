@@ -47,6 +47,9 @@ struct Option {
   // Its description in --help, line by line; empty: the option shares the
   // line of the option after it.
   std::string_view help;
+  // Its one-letter form ("-h"), for the few flags whose short form users
+  // expect; empty for the others.
+  std::string_view alias = {};
 
   bool takesValue() const { return slot.text != nullptr; }
   // True when the command line gave the option (a value or its flag).
@@ -58,7 +61,7 @@ struct Option {
 // Every option, in the order --help describes them.
 std::span<const Option> options();
 
-// The option named `name` ("--pdf"), or nullptr.
+// The option named `name` ("--pdf", or its one-letter form "-h"), or nullptr.
 const Option* findOption(std::string_view name);
 
 // The parts of --help that describe the options: each part's heading, one

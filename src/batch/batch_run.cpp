@@ -158,7 +158,6 @@ int runBatch(const BatchOptions& given) {
 
   const StopSignals signals;
   OutputNames names(options.outDir);
-  const std::optional<long> total = paths->total();
   bool more = true, stopping = false;
   std::string stoppedBy;  // why the run stopped before its end
   std::size_t givenBack = 0;
@@ -184,16 +183,19 @@ int runBatch(const BatchOptions& given) {
       }
       if (!pool->busy()) break;
       recorder.record(pool->wait(kTick, interrupted ? -1 : signals.fd()));
-      report->showProgress(total);
+      // A list read from a pipe gives its total once it is read to its end.
+      report->showProgress(paths->total());
     }
     givenBack = pool->givenBack();
     if (!recorder.stopReason().empty()) stoppedBy = "stopped";
   }
   pool.reset();  // every worker ends
-  report->showProgress(total, true);
+  report->showProgress(paths->total(), true);
   // Interrupted before its end: files were left for the next run.
   if (stoppedBy.empty() && interrupted.exchange(false) && (more || givenBack > 0)) stoppedBy = "interrupted";
-  report->finish(stoppedBy);
+  const RunSteps steps{options.signing.signs(), options.encryption.encrypts(),
+                       options.mail.mails() && !options.mail.previews(), options.mail.previews()};
+  report->finish(paths->total(), steps, stoppedBy);
   return (!stoppedBy.empty() || report->anyFailed()) ? 1 : 0;
 }
 

@@ -38,6 +38,7 @@ PathList::PathList(const BatchOptions& options) : options_(options) {
     if (list_) std::fseek(list_, start, SEEK_SET);
     fileIndex_ = 0;
     position_ = 0;
+    given_ = 0;
   }
 }
 
@@ -68,8 +69,12 @@ bool PathList::nextOfAll(std::string& path) {
 bool PathList::next(std::string& path) {
   while (nextOfAll(path)) {
     const long place = position_++;
-    if (place % options_.shardCount == options_.shardIndex) return true;
+    if (place % options_.shardCount == options_.shardIndex) {
+      ++given_;
+      return true;
+    }
   }
+  if (!total_) total_ = given_;
   return false;
 }
 

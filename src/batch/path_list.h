@@ -21,8 +21,9 @@ class PathList {
 
   // The next path of the shard; false at the end.
   bool next(std::string& path);
-  // How many paths the shard holds, when that is known before reading (the
-  // list is a file that can be read twice, or there is none).
+  // How many paths the shard holds: known before reading when the list is a
+  // file that can be read twice or there is none, else once next() has read
+  // the list to its end.
   std::optional<long> total() const { return total_; }
 
  private:
@@ -34,6 +35,7 @@ class PathList {
   std::FILE* list_ = nullptr;
   bool ownList_ = false;
   long position_ = 0;  // place in the whole list of the path read last + 1
+  long given_ = 0;     // paths of the shard next() gave
   std::optional<long> total_;
 };
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "data/failure.h"
 #include "data/system_reason.h"
@@ -104,6 +105,10 @@ bool RunReport::add(const std::string& path, const Outcome& outcome, long millis
   ++counts_[static_cast<std::size_t>(outcome.status)];
   ++done_;
   pages_ += outcome.pages;
+  if (!outcome.output.empty()) ++pdfs_;
+  if (outcome.isSigned) ++signed_;
+  if (outcome.mailed) ++mailed_;
+  if (!outcome.mailPreview.empty()) ++mailPreviews_;
   tell(path, outcome);
   return true;
 }
@@ -183,18 +188,25 @@ void RunReport::clearProgress() {
   progressShown_ = false;
 }
 
-void RunReport::finish(const std::string& stopped) {
+void RunReport::finish(std::optional<long> total, const RunSteps& steps, const std::string& stopped) {
   clearProgress();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const long documents = count(Status::Written) + count(Status::Printed);
-  std::string line = std::to_string(done_) + " data files";
+  std::string line = std::to_string(done_) + (total ? " of " + std::to_string(*total) : "") + " data files";
+  // "N what" for each count, joined by commas.
+  const auto counted = [](std::string& list, long n, std::string_view what) {
+    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + std::string(what);
+  };
   std::string statuses;
-  for (std::size_t i = 0; i < counts_.size(); ++i) {
-    if (counts_[i] == 0) continue;
-    statuses += (statuses.empty() ? "" : ", ") + std::to_string(counts_[i]) + " " +
-                std::string(statusName(static_cast<Status>(i)));
-  }
+  for (std::size_t i = 0; i < counts_.size(); ++i)
+    if (counts_[i] != 0) counted(statuses, counts_[i], statusName(static_cast<Status>(i)));
   if (!statuses.empty()) line += ": " + statuses;
+  std::string stepCounts;
+  if (steps.signs) counted(stepCounts, signed_, "signed");
+  if (steps.encrypts) counted(stepCounts, pdfs_, "encrypted");
+  if (steps.mails) counted(stepCounts, mailed_, "mailed");
+  if (steps.previewsMail) counted(stepCounts, mailPreviews_, "mail previews");
+  if (!stepCounts.empty()) line += "; " + stepCounts;
   char figures[128];
   std::snprintf(figures, sizeof figures, "; %ld pages in %.1f s, %.1f documents/s", pages_, seconds,
                 seconds > 0 ? documents / seconds : 0.0);

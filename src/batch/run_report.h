@@ -26,6 +26,15 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
 // and passwords come from files and the environment only).
 std::string runLine(const std::vector<std::string>& arguments, std::time_t start);
 
+// What a run does to each document beyond making it: the summary counts
+// these steps for the runs that take them.
+struct RunSteps {
+  bool signs = false;
+  bool encrypts = false;
+  bool mails = false;         // sends each message to the mail server
+  bool previewsMail = false;  // writes each message to a file instead
+};
+
 class RunReport {
  public:
   // `reportPath` "" writes no report file. The report is added to: the lines
@@ -57,9 +66,12 @@ class RunReport {
   void say(const std::string& message);
   // The progress line, when standard error is a terminal (at most a few times a second).
   void showProgress(std::optional<long> total, bool force = false);
-  // The summary on standard error; `stopped` tells how the run stopped before
-  // its end ("interrupted"), "" when it did not.
-  void finish(const std::string& stopped);
+  // The summary on standard error: the data files done against `total` (the
+  // paths of the run, when known), by status; the PDFs signed and encrypted
+  // and the messages mailed, for a run that takes those steps; the pages and
+  // the pace. `stopped` tells how the run stopped before its end
+  // ("interrupted"), "" when it did not.
+  void finish(std::optional<long> total, const RunSteps& steps, const std::string& stopped);
 
   bool anyFailed() const { return count(Status::Failed) > 0; }
   long count(Status status) const { return counts_[static_cast<std::size_t>(status)]; }
@@ -79,6 +91,10 @@ class RunReport {
   std::array<long, 7> counts_{};
   long done_ = 0;
   long pages_ = 0;
+  long signed_ = 0;        // PDFs written signed
+  long pdfs_ = 0;          // PDFs written (also those whose mailing failed)
+  long mailed_ = 0;        // messages the mail server took
+  long mailPreviews_ = 0;  // messages written to files instead
   bool terminal_ = false;
   bool progressShown_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"plain_three", {"/d/a.txt", "FieldDelimiter=,", "TextQualifier=@"},
                   "/d/a.txt", "FieldDelimiter=,", "TextQualifier=@", "", "", "", false},
         ParseCase{"missing_are_empty", {"/d/a.txt"}, "/d/a.txt", "", "", "", "", "", false},
-        ParseCase{"none", {}, "", "", "", "", "", "", false},
+        ParseCase{"one_empty_argument", {""}, "", "", "", "", "", "", false},
         ParseCase{"blanks_kept_here", {"  /d/a.txt  "}, "  /d/a.txt  ", "", "", "", "", "", false},
         ParseCase{"options_between", {"--keep", "/d/a.txt", "--pdf", "o.pdf", "x", "--printer", "lab", "y"},
                   "/d/a.txt", "x", "y", "o.pdf", "lab", "", true},
@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "/d/a.txt", "", "", "o.pdf", "", "p.json", false},
         ParseCase{"double_dash_ends_options", {"--keep", "--", "--pdf", "b", "c"}, "--pdf", "b", "c", "", "", "", true},
         ParseCase{"single_dash_is_positional", {"-", "-x", "-"}, "-", "-x", "-", "", "", "", false},
+        ParseCase{"short_forms_only_alone", {"-hV", "-v", "-H"}, "-hV", "-v", "-H", "", "", "", false},
+        ParseCase{"dash_h_after_double_dash", {"--keep", "--", "-h", "-V"}, "-h", "-V", "", "", "", "", true},
+        ParseCase{"dash_h_as_path", {"./-h", "FieldDelimiter=,"}, "./-h", "FieldDelimiter=,", "", "", "", "", false},
         ParseCase{"fourth_ignored", {"a", "b", "c", "d"}, "a", "b", "c", "", "", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -279,11 +282,84 @@ TEST(SecretFiles, AFifoStopsTheProgramAtOnce) {
 TEST(HelpAndVersion, AreFlags) {
   EXPECT_TRUE(parseCommandLine({"--help"}).invocation.help);
   EXPECT_TRUE(parseCommandLine({"x", "--version"}).invocation.version);
+  EXPECT_TRUE(parseCommandLine({"-h"}).invocation.help);
+  EXPECT_TRUE(parseCommandLine({"x", "-V", "y"}).invocation.version);
+  EXPECT_FALSE(parseCommandLine({"-h"}).invocation.version);
+  EXPECT_FALSE(parseCommandLine({"-V"}).invocation.help);
   const std::string usage = usageText("BillPrintZENLOR");
+  EXPECT_EQ(usage.rfind(usageLines("BillPrintZENLOR"), 0), 0u) << usage;
+  EXPECT_NE(usage.find("\n  -h, --help "), std::string::npos) << usage;
+  EXPECT_NE(usage.find("\n  -V, --version "), std::string::npos) << usage;
   for (const char* option : {"--pdf", "--printer", "--dump-pages", "--keep", "--help", "--version", "Exit status",
                              "--batch", "--from", "--out", "--report", "--jobs", "--shard", "--delimiter-setting",
                              "--quote-setting"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(NoArguments, IsBadUsageOnlyWhenThereIsNoneAtAll) {
+  EXPECT_TRUE(parseCommandLine(std::vector<std::string>{}).noArguments);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{""}, {"--keep"}, {"a.txt"}, {"--"}, {"-h"}, {"--batch", "a.txt"}})
+    EXPECT_FALSE(parseCommandLine(args).noArguments) << ::testing::PrintToString(args);
+}
+
+// The real program: what each command line prints, where, and its exit code.
+struct ProgramCase {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  // Standard output and error, exactly; "{help}", "{version}" and "{usage}"
+  // stand for the texts of --help, --version and the usage lines.
+  std::string out, err;
+};
+
+std::string filledIn(std::string text) {
+  const std::pair<std::string, std::string> texts[] = {{"{help}", usageText("BillPrintZENLOR")},
+                                                       {"{version}", versionText()},
+                                                       {"{usage}", usageLines("BillPrintZENLOR")}};
+  for (const auto& [mark, filling] : texts)
+    if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), filling);
+  return text;
+}
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramTest, PrintsAndExitsAsUsersExpect) {
+  const ProgramCase& c = GetParam();
+  const bp::test::TempDir dir;
+  const bp::test::RunResult run = bp::test::runApp(c.args, bp::test::headlessEnvironment(dir), dir.path());
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_EQ(run.out, filledIn(c.out));
+  EXPECT_EQ(run.err, filledIn(c.err));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, ProgramTest,
+    ::testing::Values(ProgramCase{"no_argument", {}, 2, "",
+                                  "{usage}Try 'BillPrintZENLOR --help' for more information.\n"},
+                      ProgramCase{"dash_h", {"-h"}, 0, "{help}", ""},
+                      ProgramCase{"dash_h_among_arguments", {"a.txt", "-h", "--keep"}, 0, "{help}", ""},
+                      ProgramCase{"dash_capital_v", {"-V"}, 0, "{version}", ""},
+                      ProgramCase{"an_empty_argument_is_a_data_file", {""}, 1, "",
+                                  "BillPrintZENLOR: Cannot open file \n"},
+                      ProgramCase{"dash_h_after_double_dash_is_a_data_file", {"--", "-h"}, 1, "",
+                                  "BillPrintZENLOR: Cannot open file -h.\n"},
+                      ProgramCase{"other_one_dash_arguments_are_data_files", {"-v"}, 1, "",
+                                  "BillPrintZENLOR: Cannot open file -v.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A data file named -h is given as ./-h: the job runs on it.
+TEST(DataFileNamedDashH, IsGivenAsDotSlash) {
+  const bp::test::TempDir dir;
+  bp::test::writeFile(dir / "-h", bp::test::BillFile().bytes());
+  const bp::test::RunResult run =
+      bp::test::runApp({"--pdf", dir / "h.pdf", "./-h"}, bp::test::headlessEnvironment(dir), dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(bp::test::fileExists(dir / "h.pdf"));
+  EXPECT_FALSE(bp::test::fileExists(dir / "-h"));
 }
 
 struct ByteRuleCase {

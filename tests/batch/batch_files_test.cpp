@@ -120,7 +120,7 @@ TEST_F(MixedBatch, EachFileByTheSingleJobsRules) {
             (std::vector<std::string>{"certificate.pdf", "confirmation.pdf", "preview.pdf", "statement.pdf"}));
   // One line per failure, then the summary.
   EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), failures + 1) << run.err;
-  EXPECT_NE(run.err.find("12 data files: 4 written, 2 no-document, 1 missing, 5 failed; "), std::string::npos)
+  EXPECT_NE(run.err.find("12 of 12 data files: 4 written, 2 no-document, 1 missing, 5 failed; "), std::string::npos)
       << run.err;
 }
 
@@ -406,12 +406,9 @@ TEST(Batch, ProgressLineOnlyOnATerminal) {
     writeFile(dir / ("a" + std::to_string(i) + ".txt"), kind("2").bytes());
     command += " " + dir / ("a" + std::to_string(i) + ".txt");
   }
-  // script(1) gives the program a terminal and copies what it writes there.
-  const RunResult run = runProgram({"script", "-qec", command, dir / "typescript"}, headlessEnvironment(dir));
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string shown = readFile(dir / "typescript");
+  const std::string shown = shownOnATerminal(command, dir);
   EXPECT_NE(shown.find("\r\033[K3 / 3 data files, "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("BillPrintZENLOR: 3 data files: 3 written;"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("BillPrintZENLOR: 3 of 3 data files: 3 written;"), std::string::npos) << shown;
 }
 
 }  // namespace

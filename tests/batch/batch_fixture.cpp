@@ -35,6 +35,12 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
   return lines;
 }
 
+std::string shownOnATerminal(const std::string& command, const TempDir& dir) {
+  const RunResult run = runProgram({"script", "-qec", command, dir / "typescript"}, headlessEnvironment(dir));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return readFile(dir / "typescript");
+}
+
 std::vector<pid_t> childrenOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
   std::vector<pid_t> children;

@@ -25,6 +25,11 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
 // Runs `BillPrintZENLOR --batch ARGS...` to its end.
 RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds = 600);
 
+// Runs the shell command `command` with a terminal (script(1), which copies
+// what it writes there into DIR/typescript); what the terminal showed. A run
+// that does not end with 0 fails the test.
+std::string shownOnATerminal(const std::string& command, const TempDir& dir);
+
 // Process ids of the children of `pid` (a run's workers).
 std::vector<pid_t> childrenOf(pid_t pid);
 

@@ -71,6 +71,10 @@ TEST(BatchRuns, AnInterruptedRunLeavesNoPartialPdfAndTheNextDoesTheRest) {
   expectOnlyWholePdfs(dir / "out");
   const auto firstWritten = writtenCounts({dir / "first.jsonl"});
   EXPECT_LT(firstWritten.size(), paths.size()) << "the interrupt came too late to test anything";
+  // The summary counts the documents done against the whole list.
+  EXPECT_NE(err.find("BillPrintZENLOR: " + std::to_string(firstWritten.size()) + " of 24 data files"),
+            std::string::npos)
+      << err;
 
   std::vector<std::string> second(args.begin() + 1, args.end());
   second.insert(second.end(), {"--report", dir / "second.jsonl"});

@@ -197,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    ": 550 5.1.1 <wangjg1978@example.com>: Recipient address rejected", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The summary counts the PDFs written encrypted, the one refused among them,
+// and the messages the server took.
+TEST_F(MailFaults, TheSummaryCountsTheMessagesMailed) {
+  const std::string statement = dataFile("statement");
+  FaultSmtpOptions options;
+  options.mode = SmtpMode::RejectRcpt;
+  options.rejectedRecipient = headerField(statement, 17);
+  const FaultSmtp server(options);
+  const RunResult done = run({"--mail", server.url()}, {statement, dataFile("certificate"), dataFile("confirmation")});
+  EXPECT_EQ(done.exitCode, 1) << done.err;
+  EXPECT_NE(done.err.find("BillPrintZENLOR: 3 of 3 data files: 2 written, 1 failed; 3 encrypted, 2 mailed; "),
+            std::string::npos)
+      << done.err;
+  EXPECT_EQ(server.received().size(), 2u);
+}
+
 TEST_F(MailFaults, AConnectionDroppedDuringTheMessageIsTriedAgain) {
   FaultSmtpOptions options;
   options.mode = SmtpMode::DropData;
