@@ -50,8 +50,9 @@ class Document : public engine::Report {
   // Binds each element's print hook to a handler of `document`.
   template <class D>
   static void bindPrintHooks(D& document, std::initializer_list<std::pair<engine::Element*, PrintHandler<D>>> hooks) {
-    for (const auto& [element, handler] : hooks)
-      element->onPrint = [&document, handler](const engine::Element& sender, const std::string& value) {
+    for (const auto& hook : hooks)
+      hook.first->onPrint = [&document, handler = hook.second](const engine::Element& sender,
+                                                               const std::string& value) {
         return (document.*handler)(sender, value);
       };
   }
