@@ -111,8 +111,9 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
   EXPECT_EQ(readFile(doc + "README.md"), readFile(BP_SOURCE_DIR "/README.md"));
   for (const auto& [folder, ending] : guideFolders())
     for (const std::string& name : filesIn(BP_SOURCE_DIR "/" + folder))
-      if (name.ends_with(ending))
+      if (name.ends_with(ending)) {
         EXPECT_EQ(readFile(doc + folder + "/" + name), readFile(BP_SOURCE_DIR "/" + folder + "/" + name)) << name;
+      }
   EXPECT_EQ(readFile(doc + "copyright"), readFile(BP_SOURCE_DIR "/doc/copyright"));
   EXPECT_EQ(runProgram({"zcat", doc + "changelog.gz"}).out, readFile(BP_SOURCE_DIR "/doc/changelog"));
   EXPECT_EQ(runProgram({"zcat", dir / "usr/share/man/man1/BillPrintZENLOR.1.gz"}).out,
