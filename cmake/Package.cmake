@@ -1,6 +1,6 @@
 # Installation and the Debian package. `cmake --install` puts the program and
-# billprintzenlor-check in bin, its manual page (gzipped) in section 1 and the README, the copyright
-# file and the changelog in share/doc/billprintzenlor; CPack (scripts/package)
+# billprintzenlor-check in bin, its manual page (gzipped) in section 1 and the README, the user's
+# guide, the copyright file and the changelog in share/doc/billprintzenlor; CPack (scripts/package)
 # turns the same install rules into billprintzenlor_VERSION_ARCH.deb.
 include(GNUInstallDirs)
 
@@ -38,6 +38,12 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/check/check-pdfa.py ${PROJECT_SOURCE_DIR}
 install(FILES ${PROJECT_SOURCE_DIR}/check/qpdf_objects.py DESTINATION ${CMAKE_INSTALL_DATADIR}/${BP_PACKAGE_NAME}/check)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/copyright ${BP_DOC_BUILD_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BP_PACKAGE_NAME})
+# The user's guide beside the README, as the README's links find it: its
+# chapters in doc/, their pictures in doc/images.
+file(GLOB BP_GUIDE_CHAPTERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.md)
+file(GLOB BP_GUIDE_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/images/*.png)
+install(FILES ${BP_GUIDE_CHAPTERS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BP_PACKAGE_NAME}/doc)
+install(FILES ${BP_GUIDE_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BP_PACKAGE_NAME}/doc/images)
 
 # The package's architecture as dpkg names it (amd64 on x86-64).
 execute_process(COMMAND dpkg --print-architecture

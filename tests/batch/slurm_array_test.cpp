@@ -1,5 +1,5 @@
-// The README's Slurm recipe, run as a registrar would run it: its job-array
-// script (doc/slurm-array.sh, the file the README shows) submitted with
+// The batch chapter's Slurm recipe, run as a registrar would run it: its job-array
+// script (doc/slurm-array.sh, the file doc/batch.md shows) submitted with
 // sbatch to a one-node cluster the test starts itself, over a list of mixed
 // data files; then again over the same list; then once more while a plain
 // batch run works through that list.
@@ -22,12 +22,12 @@ const std::string kScript = BP_SOURCE_DIR "/doc/slurm-array.sh";
 constexpr int kTasks = 4;
 constexpr int kFiles = 300;
 
-TEST(SlurmArray, TheReadmeShowsTheScriptAsItIs) {
+TEST(SlurmArray, TheGuideShowsTheScriptAsItIs) {
   std::istringstream script(readFile(kScript));
   std::string shown;
   for (std::string line; std::getline(script, line);) shown += "    " + line + "\n";
-  EXPECT_NE(readFile(BP_SOURCE_DIR "/README.md").find("\n\n" + shown + "\n"), std::string::npos)
-      << "the README does not show doc/slurm-array.sh as a block of its own:\n"
+  EXPECT_NE(readFile(BP_SOURCE_DIR "/doc/batch.md").find("\n\n" + shown + "\n"), std::string::npos)
+      << "doc/batch.md does not show doc/slurm-array.sh as a block of its own:\n"
       << shown;
 }
 

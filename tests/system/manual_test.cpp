@@ -1,8 +1,9 @@
 // The manual page: man renders it without a warning, and it says what the
-// README and the program's --help say: every option, every argument, every
-// table row (options, batch statuses, printing failures) with the README's own
-// words, and the same exit codes with the same meanings. Every option of the
-// program's table of options is in all three.
+// user's guide (the README and the chapters of doc/) and the program's --help
+// say: every option, every argument, every table row (options, batch
+// statuses, printing failures) with the guide's own words, and the same exit
+// codes with the same meanings. Every option of the program's table of
+// options is in all three.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "app/option_table.h"
 #include "common/app_runner.h"
+#include "system/guide_files.h"
 #include "system/manual_sources.h"
 
 namespace bp::test {
@@ -18,7 +20,12 @@ namespace {
 const std::string kManualPath = BP_SOURCE_DIR "/doc/BillPrintZENLOR.1";
 
 std::string manual() { return readFile(kManualPath); }
-std::string readme() { return readFile(BP_SOURCE_DIR "/README.md"); }
+// The README and the guide's chapters, one text in reading order.
+std::string readme() {
+  std::string text;
+  for (const GuideFile& file : guideFiles(false)) text += file.text + "\n";
+  return text;
+}
 
 // The manual page's tagged paragraphs with this tag.
 std::vector<ManualParagraph> taggedAs(const std::string& tag) {
@@ -28,7 +35,7 @@ std::vector<ManualParagraph> taggedAs(const std::string& tag) {
   return found;
 }
 
-// The long options the README's option tables name.
+// The long options the guide's option tables name.
 std::set<std::string> readmeOptions() {
   std::string names;
   for (const ReadmeEntry& row : readmeTableRows(readme(), "Option")) names += row.name + " ";
@@ -66,35 +73,35 @@ TEST(ManualPage, RendersWithoutWarningInUtf8AndAscii) {
   }
 }
 
-TEST(ManualPage, NamesEveryOptionOfTheHelpAsTheReadmeTablesDo) {
+TEST(ManualPage, NamesEveryOptionOfTheHelpAsTheGuidesTablesDo) {
   TempDir dir;
   const RunResult help = runApp({"--help"}, headlessEnvironment(dir));
   ASSERT_EQ(help.exitCode, 0);
   const std::vector<std::string> options = longOptionsIn(help.out);
   ASSERT_GE(options.size(), 14u) << help.out;
-  const std::set<std::string> readmeSet = readmeOptions(), manualSet = manualOptions();
+  const std::set<std::string> guideSet = readmeOptions(), manualSet = manualOptions();
   for (const std::string& option : options) {
-    EXPECT_TRUE(readmeSet.count(option)) << option << " is in no option table of the README";
+    EXPECT_TRUE(guideSet.count(option)) << option << " is in no option table of the guide";
     EXPECT_TRUE(manualSet.count(option)) << option << " tags no paragraph of the manual's options";
   }
 }
 
 // The table the program reads its options with: each option there is in
 // --help (with its value, on a line of its own unless the text around the
-// options names it), in an option table of the README and in the manual's
+// options names it), in an option table of the guide and in the manual's
 // options, and what it needs is an option of the table.
 TEST(ManualPage, NamesEveryOptionOfTheProgramsTable) {
   TempDir dir;
   const RunResult help = runApp({"--help"}, headlessEnvironment(dir));
   ASSERT_EQ(help.exitCode, 0);
   const std::vector<std::string> inHelp = longOptionsIn(help.out);
-  const std::set<std::string> helpSet(inHelp.begin(), inHelp.end()), readmeSet = readmeOptions(),
+  const std::set<std::string> helpSet(inHelp.begin(), inHelp.end()), guideSet = readmeOptions(),
                               manualSet = manualOptions();
   ASSERT_GE(app::options().size(), 14u);
   for (const app::Option& option : app::options()) {
     const std::string name(option.name);
     EXPECT_TRUE(helpSet.count(name)) << name << " is not in --help";
-    EXPECT_TRUE(readmeSet.count(name)) << name << " is in no option table of the README";
+    EXPECT_TRUE(guideSet.count(name)) << name << " is in no option table of the guide";
     EXPECT_TRUE(manualSet.count(name)) << name << " tags no paragraph of the manual's options";
     EXPECT_EQ(option.value.empty(), !option.takesValue()) << name << ": a value in --help is a value taken";
     if (option.part != app::HelpPart::kNone) {
@@ -108,7 +115,7 @@ TEST(ManualPage, NamesEveryOptionOfTheProgramsTable) {
   }
 }
 
-TEST(ManualPage, SaysWhatTheReadmeTablesAndArgumentsSay) {
+TEST(ManualPage, SaysWhatTheGuidesTablesAndArgumentsSay) {
   std::vector<ReadmeEntry> entries = readmeListEntries(readme());
   EXPECT_EQ(entries.size(), 3u) << "DATAFILE, DELIMITER-SETTING, QUOTE-SETTING";
   for (const char* heading : {"Option", "Status", "Message"}) {
@@ -121,12 +128,12 @@ TEST(ManualPage, SaysWhatTheReadmeTablesAndArgumentsSay) {
     EXPECT_FALSE(paragraphs.empty()) << "no paragraph of the manual is tagged " << entry.name;
     if (paragraphs.empty()) continue;
     EXPECT_TRUE(saysAll(paragraphs, entry.texts))
-        << entry.name << ": the manual says\n  " << paragraphs.front().body << "\nthe README\n  "
+        << entry.name << ": the manual says\n  " << paragraphs.front().body << "\nthe guide\n  "
         << ::testing::PrintToString(entry.texts);
   }
 }
 
-TEST(ManualPage, ExitStatusAsInTheReadme) {
+TEST(ManualPage, ExitStatusAsInTheGuide) {
   std::vector<std::pair<std::string, std::string>> manualCodes;
   for (const ManualParagraph& paragraph : manualParagraphs(manual())) {
     if (paragraph.section != "EXIT STATUS" || paragraph.tag.empty()) continue;
@@ -134,9 +141,9 @@ TEST(ManualPage, ExitStatusAsInTheReadme) {
     if (!meaning.empty() && meaning.back() == '.') meaning.pop_back();
     manualCodes.emplace_back(paragraph.tag, meaning);
   }
-  const std::vector<std::pair<std::string, std::string>> readmeCodes = readmeExitCodes(readme());
-  EXPECT_EQ(readmeCodes.size(), 6u) << "0, 1 and 2 of the single job and of the batch mode";
-  EXPECT_EQ(manualCodes, readmeCodes);
+  const std::vector<std::pair<std::string, std::string>> guideCodes = readmeExitCodes(readme());
+  EXPECT_EQ(guideCodes.size(), 6u) << "0, 1 and 2 of the single job and of the batch mode";
+  EXPECT_EQ(manualCodes, guideCodes);
 }
 
 }  // namespace

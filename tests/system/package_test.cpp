@@ -18,6 +18,10 @@ namespace {
 
 const std::string kPackage = BP_PACKAGE_PATH;
 
+// The user's guide as the package holds it beside the README: the folders of
+// the sources it comes from, and the endings of its files there.
+std::vector<std::pair<std::string, std::string>> guideFolders() { return {{"doc", ".md"}, {"doc/images", ".png"}}; }
+
 std::string packageField(const std::string& field) {
   const RunResult run = runProgram({"dpkg-deb", "-f", kPackage, field});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -81,7 +85,7 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
     else
       files[path] = mode + " " + owner;
   }
-  const std::map<std::string, std::string> expected = {
+  std::map<std::string, std::string> expected = {
       {"./usr/bin/BillPrintZENLOR", "-rwxr-xr-x root/root"},
       {"./usr/bin/billprintzenlor-check", "-rwxr-xr-x root/root"},
       {"./usr/share/billprintzenlor/check/check-pdfa.py", "-rwxr-xr-x root/root"},
@@ -94,6 +98,9 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
       {"./usr/share/doc/billprintzenlor/copyright", "-rw-r--r-- root/root"},
       {"./usr/share/doc/billprintzenlor/changelog.gz", "-rw-r--r-- root/root"},
   };
+  for (const auto& [folder, ending] : guideFolders())
+    for (const std::string& name : filesIn(BP_SOURCE_DIR "/" + folder))
+      if (name.ends_with(ending)) expected["./usr/share/doc/billprintzenlor/" + folder + "/" + name] = "-rw-r--r-- root/root";
   EXPECT_EQ(files, expected);
 
   // The documentation as it is in the sources, the manual page and the
@@ -102,6 +109,11 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
   ASSERT_EQ(runProgram({"dpkg-deb", "-x", kPackage, dir.path()}).exitCode, 0);
   const std::string doc = dir / "usr/share/doc/billprintzenlor/";
   EXPECT_EQ(readFile(doc + "README.md"), readFile(BP_SOURCE_DIR "/README.md"));
+  for (const auto& [folder, ending] : guideFolders())
+    for (const std::string& name : filesIn(BP_SOURCE_DIR "/" + folder))
+      if (name.ends_with(ending)) {
+        EXPECT_EQ(readFile(doc + folder + "/" + name), readFile(BP_SOURCE_DIR "/" + folder + "/" + name)) << name;
+      }
   EXPECT_EQ(readFile(doc + "copyright"), readFile(BP_SOURCE_DIR "/doc/copyright"));
   EXPECT_EQ(runProgram({"zcat", doc + "changelog.gz"}).out, readFile(BP_SOURCE_DIR "/doc/changelog"));
   EXPECT_EQ(runProgram({"zcat", dir / "usr/share/man/man1/BillPrintZENLOR.1.gz"}).out,

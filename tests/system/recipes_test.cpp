@@ -1,7 +1,9 @@
-// Every code block of the README, run as a user would run it or said why not:
-// the commands of each recipe, taken from the README itself, run in order in
-// a folder of their own (laid out as the repository's), and their output
-// holds what the README says they print.
+// Every code block of the README, of the user's guide (doc/*.md) and of
+// HACKING.md, run as a user would run it or said why not: the commands of each
+// recipe, taken from the Markdown itself, run in order (the README's, then the
+// chapters' in the order of the guide's index) in a folder of their own (laid
+// out as the repository's), and their output holds what the text says they
+// print.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,21 +12,23 @@
 #include <sstream>
 
 #include "common/app_runner.h"
+#include "system/guide_files.h"
 
 namespace bp::test {
 namespace {
 
-// One code block of the README: its line number and its text.
+// One code block of the manual: its file, its line number and its text.
 struct Block {
+  std::string file;
   int line;
   std::string text;
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// The README's code blocks: fenced ones, and lines indented by four blanks
-// after a blank line (their blank lines inside kept).
-std::vector<Block> codeBlocks(const std::string& markdown) {
+// A Markdown file's code blocks: fenced ones, and lines indented by four
+// blanks after a blank line (their blank lines inside kept).
+std::vector<Block> codeBlocks(const std::string& file, const std::string& markdown) {
   std::vector<Block> blocks;
   std::istringstream lines(markdown);
   std::string line, text;
@@ -32,7 +36,7 @@ std::vector<Block> codeBlocks(const std::string& markdown) {
   bool fenced = false, blankBefore = true;
   auto end = [&] {
     while (!text.empty() && text.back() == '\n' && text.size() >= 2 && text[text.size() - 2] == '\n') text.pop_back();
-    if (!text.empty()) blocks.push_back({start, text});
+    if (!text.empty()) blocks.push_back({file, start, text});
     text.clear();
   };
   while (std::getline(lines, line)) {
@@ -71,7 +75,7 @@ struct Recipe {
   Kind kind;
   const char* session;  // Run, Transcript, Prints: the shell it runs in
   const char* note = "";
-  std::vector<std::string> says = {};  // texts the README says a Run block prints
+  std::vector<std::string> says = {};  // texts the manual says a Run block prints
 };
 
 // The sessions, each one shell in its own folder, in the order they run there.
@@ -82,6 +86,20 @@ const std::vector<Recipe> kRecipes = {
     {"scripts/package", Kind::NotRun, "",
      "installs the package system-wide; tests/system/package_test.cpp checks the package and the programs in it"},
     {"export PATH=$PWD/build/src/app:$PWD/check:$PATH", Kind::Run, "*", "the first commands of every session"},
+    // The README's tour: what needs no root, then the mailed and printed runs.
+    {"BillPrintZENLOR --keep --pdf statement.pdf examples/statement.txt", Kind::Run, "tour"},
+    {"Title:           交易对账单", Kind::Prints, "tour"},
+    {"mkdir -p tour && cp examples/statement.txt examples/confirmation.txt examples/certificate.txt tour/", Kind::Run,
+     "tour"},
+    {"BillPrintZENLOR: 3 of 3 data files: 3 written; 4 pages in 0.1 s, 52.3 documents/s", Kind::Prints, "tour"},
+    {"openssl req -x509 -newkey rsa:3072 -noenc -days 30 -subj '/CN=Tour Signer' \\", Kind::Run, "tour"},
+    {"certificate.pdf: structure: qpdf --check found no fault", Kind::Prints, "tour"},
+    {"openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -noenc -days 30 -subj /CN=localhost \\", Kind::Run,
+     "tour_root"},
+    {"BillPrintZENLOR: 4 of 4 data files: 4 written; 4 encrypted, 4 mailed; 16 pages in 0.1 s, 36.3 documents/s",
+     Kind::Prints, "tour_root"},
+    {"doc/examples/print-to-folder.sh tour-printed", Kind::Run, "tour_root"},
+    {"scheduler 40561 on tour-printed/cups/cups.sock", Kind::Prints, "tour_root"},
     {"BillPrintZENLOR [options] DATAFILE [DELIMITER-SETTING] [QUOTE-SETTING]", Kind::Shown, "", "a synopsis"},
     {"BillPrintZENLOR /var/spool/bills/4711.txt FieldDelimiter=, TextQualifier=@", Kind::Shown, "",
      "the call a calling program makes: it prints on a printer"},
@@ -127,10 +145,15 @@ const std::vector<Recipe> kRecipes = {
     {"doc/examples/print-to-folder.sh", Kind::Run, "print"},
     {"app          the program: command line, the main window's print job, output files", Kind::Shown, "",
      "the source folders"},
+    {"cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo", Kind::NotRun, "",
+     "configures and builds a build folder: the one these tests run from was made so"},
+    {"cd build && ctest -R 'CommandLine' --output-on-failure", Kind::NotRun, "",
+     "runs tests of the build folder: CTest runs them, these among them"},
+    {"scripts/test", Kind::NotRun, "", "runs every test, these among them"},
     {"scheduler 40561 on printed/cups/cups.sock", Kind::Prints, "print"},
 };
 
-// Why a README block is not run: the benchmarks' commands and what they print
+// Why a block is not run: the benchmarks' commands and what they print
 // take minutes of the whole machine and measure it.
 bool isBenchmark(const std::string& first) {
   return first.find("bench/") != std::string::npos || first.find(" vs ") != std::string::npos ||
@@ -139,7 +162,7 @@ bool isBenchmark(const std::string& first) {
          first.find("batch throughput /") != std::string::npos;
 }
 
-// What differs from run to run, the same in the README and in the output:
+// What differs from run to run, the same in the manual and in the output:
 // times and rates, process ids and ports, the queue's ids, signing times and
 // the byte ranges of a signature.
 std::string steady(std::string text) {
@@ -175,9 +198,17 @@ bool printsInOrder(const std::string& actual, const std::string& expected) {
   return true;
 }
 
-const std::string& readme() {
-  static const std::string text = readFile(BP_SOURCE_DIR "/README.md");
-  return text;
+// Every code block of the README, the guide and HACKING.md, in reading order.
+const std::vector<Block>& manualBlocks() {
+  static const std::vector<Block> blocks = [] {
+    std::vector<Block> all;
+    for (const GuideFile& file : guideFiles(true)) {
+      const std::vector<Block> blocks = codeBlocks(file.name, file.text);
+      all.insert(all.end(), blocks.begin(), blocks.end());
+    }
+    return all;
+  }();
+  return blocks;
 }
 
 const Recipe* recipeFor(const Block& block) {
@@ -186,22 +217,32 @@ const Recipe* recipeFor(const Block& block) {
   return nullptr;
 }
 
-TEST(Recipes, EveryCodeBlockOfTheReadmeIsRunOrSaysWhyNot) {
-  std::set<std::string> seen;
-  for (const Block& block : codeBlocks(readme())) {
+TEST(Recipes, EveryCodeBlockOfTheManualIsRunOrSaysWhyNot) {
+  std::set<std::string> seen, files;
+  for (const Block& block : manualBlocks()) {
+    files.insert(block.file);
     const std::string first = firstLine(block.text);
     const Recipe* recipe = recipeFor(block);
     if (!recipe && isBenchmark(first)) continue;
-    EXPECT_TRUE(recipe) << "README.md:" << block.line << ": a block the recipes do not know: " << first;
-    if (recipe) EXPECT_TRUE(seen.insert(first).second) << "README.md:" << block.line << ": twice: " << first;
-    if (recipe && recipe->kind == Kind::File)
+    EXPECT_TRUE(recipe) << block.file << ":" << block.line << ": a block the recipes do not know: " << first;
+    if (recipe) {
+      EXPECT_TRUE(seen.insert(first).second) << block.file << ":" << block.line << ": twice: " << first;
+    }
+    if (recipe && recipe->kind == Kind::File) {
       EXPECT_EQ(block.text, readFile(std::string(BP_SOURCE_DIR "/") + recipe->note)) << recipe->note;
+    }
   }
   for (const Recipe& recipe : kRecipes)
-    EXPECT_TRUE(seen.count(recipe.firstLine)) << "no README block begins " << recipe.firstLine;
+    EXPECT_TRUE(seen.count(recipe.firstLine)) << "no block of the manual begins " << recipe.firstLine;
+  // The README, HACKING.md and the chapters whose recipes moved out of the
+  // README are all read.
+  for (const char* file : {"README.md", "HACKING.md", "doc/install.md", "doc/calling.md", "doc/batch.md",
+                           "doc/signing.md", "doc/archive-and-encryption.md", "doc/mailing.md", "doc/accessibility.md",
+                           "doc/printing.md", "doc/performance.md"})
+    EXPECT_TRUE(files.count(file)) << "no code block read from " << file;
 }
 
-// The session's shell script: the README's blocks, each after a line that
+// The session's shell script: the manual's blocks, each after a line that
 // marks where its output begins.
 struct Session {
   std::string script;
@@ -210,7 +251,7 @@ struct Session {
 
 Session sessionOf(const std::string& name) {
   Session session{"set -e\nexec 2>&1\n", {}};
-  for (const Block& block : codeBlocks(readme())) {
+  for (const Block& block : manualBlocks()) {
     const Recipe* recipe = recipeFor(block);
     if (!recipe || (recipe->session != name && std::string(recipe->session) != "*")) continue;
     if (recipe->kind == Kind::Run || recipe->kind == Kind::Transcript) {
@@ -250,7 +291,7 @@ void PrintTo(const SessionCase& session, std::ostream* out) { *out << session.na
 
 class RecipeSession : public ::testing::TestWithParam<SessionCase> {};
 
-TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheReadmeSays) {
+TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
   const SessionCase& param = GetParam();
   if (param.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "the " << param.name << " recipe runs as root";
   TempDir dir;
@@ -295,7 +336,7 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheReadmeSays) {
         break;
       }
       case Kind::Prints:
-        // the README's letter stands before the check that prints it
+        // the guide's letter stands before the check that prints it
         last = recipe->note[0] ? run.out : out;
         EXPECT_TRUE(printsInOrder(last, text)) << text << "\nnot printed, but\n" << last;
         break;
@@ -308,7 +349,7 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheReadmeSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Readme, RecipeSession,
+    Manual, RecipeSession,
     ::testing::Values(SessionCase{"period", false, ""}, SessionCase{"signing", false, ""},
                       SessionCase{"files", false, ""},
                       SessionCase{"mail", true,
@@ -316,6 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "mailtest/postfix"},
                       SessionCase{"print", true,
                                   "[ ! -f printed/cups/cupsd.pid ] || kill \"$(cat printed/cups/cupsd.pid)\" "
+                                  "2>/dev/null || true"},
+                      SessionCase{"tour", false, ""},
+                      SessionCase{"tour_root", true,
+                                  "[ ! -f tour-postfix/master.pid ] || tests/tools/private-postfix stop tour-postfix\n"
+                                  "[ ! -f tour-printed/cups/cupsd.pid ] || kill \"$(cat tour-printed/cups/cupsd.pid)\" "
                                   "2>/dev/null || true"}),
     [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
