@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/temp_dir.h"
+#include "common/test_tools.h"
 #include "data/bill_file.h"
 #include "data/failure.h"
 #include "data/placed_file.h"
@@ -222,6 +223,7 @@ TEST_F(PrintFileTest, TenAndAThousandMailpiecesHoldTheSameFontsImagesAndForms) {
   const nlohmann::json counts =
       checked({dir_ / "thousand.pdf", "--expect", dir_ / "thousand.json", "--same-resources", dir_ / "ten.pdf"}, 0);
   EXPECT_EQ(counts.value("pages", 0), 334 * 2 + 333 + 333);  // the statement has two pages
+  test::expectSoundPdf(dir_ / "thousand.pdf");
 }
 
 TEST_F(PrintFileTest, EverySheetsInserterCodeReadsBack) {
