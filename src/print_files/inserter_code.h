@@ -3,8 +3,9 @@
 // footer's band of every document kind, left of everything its template
 // draws there (the footers lie at the foot of the page, so the place is the
 // same on every page), 40 px (10.6 mm) from the left edge and 1056 px
-// (279.4 mm) from the top, 2 px (0.53 mm) a module: 40 px (10.6 mm) square
-// for the usual text, never beyond the 48 px square kept free for it.
+// (279.4 mm) from the top, 2 px (0.53 mm) a module: 18 by 18 modules, 36 px
+// (9.5 mm) square, for the usual text, never beyond the 48 px (12.7 mm)
+// square kept free for it.
 #pragma once
 #include <string>
 
