@@ -36,7 +36,9 @@ bool putOut(const job::PreparedJob& prepared, const std::string& output, const B
     // The document's PDF writer ends here, on this thread; only its file goes on.
     job::PdfForm form = job::pdfFormFor(document, options.pdfa, signer, options.passwords.get());
     form.fixedFonts = fixed;
-    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, form.options())->takeFile();
+    pdf::PdfOptions pdfOptions = form.options();
+    pdfOptions.keepBytes = options.mail.mails();  // the message is made from the bytes as written
+    made.pdf = pdf::pdfPassUnplaced(document, output, outcome.pages, pdfOptions)->takeFile();
     outcome.status = Status::Written;
     outcome.output = output;
     outcome.isSigned = signer != nullptr;
@@ -63,11 +65,7 @@ void writeLetter(const data::BillFile& bill, const BatchOptions& options, MadeFi
     mail::Letter letter = mail::letterFor(
         bill, made.outcome.kind, settings,
         mailing.fingerprint(mail::fingerprintInput(std::filesystem::path(made.path).filename().string(), bill.lines)));
-    std::string pdf;
-    if (!made.pdf->readAll(pdf))
-      throw data::Failure(data::withSystemReason("Cannot read PDF file " + made.outcome.output + " to mail it",
-                                                 made.pdf->error()));
-    made.message = mailing.composeMessage(letter, options.mail, pdf);
+    made.message = mailing.composeMessage(letter, options.mail, made.pdf->keptBytes());
     made.letter = std::move(letter);
   } catch (const std::exception& e) {
     made.letterProblem = e.what();

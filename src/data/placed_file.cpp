@@ -53,7 +53,7 @@ bool linkByDescriptor(int fd, const std::string& to) {
 
 }  // namespace
 
-PlacedFile::PlacedFile(std::string path) : path_(std::move(path)) {
+PlacedFile::PlacedFile(std::string path, bool keepBytes) : path_(std::move(path)), keepBytes_(keepBytes) {
   struct stat existing {};
   const bool replaces = ::stat(path_.c_str(), &existing) == 0;
   if (replaces && (S_ISDIR(existing.st_mode) || ::access(path_.c_str(), W_OK) != 0)) {
@@ -69,7 +69,8 @@ PlacedFile::PlacedFile(std::string path) : path_(std::move(path)) {
   }
   // A named file starts as 0600, and the umask would narrow a kept mode.
   if ((replaces || !hidden_.empty()) && ::fchmod(fd_, mode) != 0) fail();
-  buffer_.reserve(kBufferSize);
+  // A kept PDF is 100 to 200 KB: room for it from the start, not copied as it grows.
+  buffer_.reserve(keepBytes_ ? 4 * kBufferSize : kBufferSize);
 }
 
 PlacedFile::~PlacedFile() {
@@ -84,6 +85,11 @@ bool PlacedFile::fail() {
 
 bool PlacedFile::write(std::string_view bytes) {
   if (fd_ < 0 || error_) return false;
+  if (keepBytes_) {
+    // Everything stays in the buffer; what is not yet in the file goes out a buffer's worth at a time.
+    buffer_.append(bytes);
+    return buffer_.size() - unwritten_ < kBufferSize || flush();
+  }
   if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
   if (bytes.size() < kBufferSize) {
     buffer_.append(bytes);
@@ -94,19 +100,27 @@ bool PlacedFile::write(std::string_view bytes) {
 }
 
 bool PlacedFile::flush() {
-  if (!writeAll(fd_, buffer_)) return fail();
-  buffer_.clear();
+  if (!writeAll(fd_, std::string_view(buffer_).substr(unwritten_))) return fail();
+  if (keepBytes_)
+    unwritten_ = buffer_.size();
+  else
+    buffer_.clear();
   return true;
 }
 
 bool PlacedFile::complete() {
   if (fd_ < 0 || error_ || !flush()) return false;
-  std::string().swap(buffer_);
+  if (!keepBytes_) std::string().swap(buffer_);
   return true;
 }
 
 bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into) {
   if (fd_ < 0 || error_ || !flush()) return false;
+  if (keepBytes_) {
+    if (offset > buffer_.size() || size > buffer_.size() - offset) return false;  // past the end
+    into.assign(buffer_, offset, size);
+    return true;
+  }
   into.resize(size);
   for (std::size_t done = 0; done < size;) {
     const ssize_t n = ::pread(fd_, into.data() + done, size - done, static_cast<off_t>(offset + done));
@@ -121,13 +135,21 @@ bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into)
 bool PlacedFile::readAll(std::string& into) {
   struct stat status {};
   if (fd_ < 0 || error_ || !flush()) return false;
+  if (keepBytes_) return readAt(0, buffer_.size(), into);
   if (::fstat(fd_, &status) != 0) return fail();
   return readAt(0, static_cast<std::size_t>(status.st_size), into);
 }
 
 bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
   if (fd_ < 0 || error_ || !flush()) return false;
-  return writeAllAt(fd_, bytes, offset) || fail();
+  if (!writeAllAt(fd_, bytes, offset)) return fail();
+  if (keepBytes_) {
+    // The kept bytes say what the file says: past their end, the file has grown.
+    if (buffer_.size() < offset + bytes.size()) buffer_.resize(offset + bytes.size(), '\0');
+    buffer_.replace(offset, bytes.size(), bytes);
+    unwritten_ = buffer_.size();
+  }
+  return true;
 }
 
 bool PlacedFile::sync(int (*call)(int)) {

@@ -6,6 +6,10 @@
 // the file system has none (network file systems), to a hidden named one
 // that is removed again. A new file gets the mode 0666 less the umask; one
 // that replaces an existing file gets that file's mode.
+//
+// A file may also keep its bytes in memory, for a caller that needs them again
+// (a PDF that is mailed): its write buffer then holds every byte written, the
+// bytes rewritten in place included, and nothing is read back from the disk.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -17,8 +21,9 @@ namespace bp::data {
 class PlacedFile {
  public:
   // Opens the file beside `path`; not open (error() telling why) when it
-  // cannot, or when `path` exists and may not be written.
-  explicit PlacedFile(std::string path);
+  // cannot, or when `path` exists and may not be written. With `keepBytes`,
+  // the bytes are kept in memory too (keptBytes).
+  explicit PlacedFile(std::string path, bool keepBytes = false);
   ~PlacedFile();
   PlacedFile(const PlacedFile&) = delete;
   PlacedFile& operator=(const PlacedFile&) = delete;
@@ -33,7 +38,7 @@ class PlacedFile {
   bool write(std::string_view bytes);
 
   // No more bytes: those held go to the file and the memory that held them
-  // is freed. False once any write failed.
+  // is freed, unless the file keeps its bytes. False once any write failed.
   bool complete();
 
   // Bytes already written, read or rewritten in place (a signature filled
@@ -44,6 +49,9 @@ class PlacedFile {
   // Every byte written, once complete(); false when they cannot be read.
   bool readAll(std::string& into);
   bool writeAt(std::size_t offset, std::string_view bytes);
+  // Every byte written, as readAll would read it, for a file that keeps its
+  // bytes; empty for one that does not.
+  std::string_view keptBytes() const { return keepBytes_ ? std::string_view(buffer_) : std::string_view(); }
 
   // The steps of placing, for one file or for a group (placeTogether):
   // every byte on the disk: this file's alone, or everything its file system
@@ -68,7 +76,9 @@ class PlacedFile {
   int fd_ = -1;
   int error_ = 0;
   bool placed_ = false;
-  std::string buffer_;
+  bool keepBytes_ = false;
+  std::string buffer_;      // the bytes not yet in the file; all of them, when kept
+  std::size_t unwritten_ = 0;  // where, in a kept buffer, the bytes not yet in the file begin
 };
 
 // Makes the folder's entries (names made, replaced, removed) durable; false,

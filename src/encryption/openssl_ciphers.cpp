@@ -82,11 +82,6 @@ std::string Ciphers::aes256Block(std::string_view key, std::string_view block) c
   return run(aes256Ecb_, key, {}, block);
 }
 
-void Ciphers::aes256CbcPadded(std::string_view key, std::string_view iv, std::string_view data,
-                              std::string& out) const {
-  run(aes256Cbc_, key, iv, data, true, out);
-}
-
 std::string randomBytes(std::size_t count) {
   std::string bytes(count, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)

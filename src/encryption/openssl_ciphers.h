@@ -21,8 +21,9 @@ class Ciphers {
   std::string aes256CbcRaw(std::string_view key, std::string_view iv, std::string_view data) const;
   // One block with AES-256 alone (ECB).
   std::string aes256Block(std::string_view key, std::string_view block) const;
-  // AES-256-CBC with PKCS#7 padding, appended to `out`.
-  void aes256CbcPadded(std::string_view key, std::string_view iv, std::string_view data, std::string& out) const;
+
+  // AES-256-CBC, for a context of its own (StringCipher).
+  const EVP_CIPHER* aes256Cbc() const { return aes256Cbc_; }
 
   EVP_MD* sha256 = nullptr;
   EVP_MD* sha384 = nullptr;

@@ -5,6 +5,7 @@
 #include "data/secret.h"
 #include "encryption/openssl_ciphers.h"
 #include "encryption/password_hash.h"
+#include "encryption/string_cipher.h"
 #include "pdf/pdf_bytes.h"
 
 namespace bp::encryption {
@@ -64,11 +65,8 @@ pdf::Encryption standardSecurity(const std::string& userPassword, const std::str
       " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";
   encryption.extension = "/ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >>";
   // Each string and stream: a random initialization vector, then the bytes in AES-256-CBC.
-  encryption.encrypt = [fileKey](std::string_view bytes, std::string& into) {
-    const std::string iv = randomBytes(kIvBytes);
-    into.assign(iv);
-    Ciphers::get().aes256CbcPadded(fileKey->text(), iv, bytes, into);
-  };
+  auto cipher = std::make_shared<StringCipher>(fileKey->text());
+  encryption.encrypt = [cipher](std::string_view bytes, std::string& into) { cipher->encrypt(bytes, into); };
   return encryption;
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/secret.h"
 #include "mail/letter.h"
@@ -50,7 +51,7 @@ struct MailingModule {
   std::unique_ptr<Mailer> (*openMailer)(const MailerSetup& setup);
   // The whole message of the letter with the PDF's bytes, as it goes to the
   // server, dated now: made while the worker's last message is on its way.
-  std::string (*composeMessage)(const mail::Letter& letter, const mail::MailOptions& options, const std::string& pdf);
+  std::string (*composeMessage)(const mail::Letter& letter, const mail::MailOptions& options, std::string_view pdf);
   // The SHA-256 of `bytes`, its first 16 bytes in hexadecimal.
   std::string (*fingerprint)(const std::string& bytes);
 };

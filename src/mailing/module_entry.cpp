@@ -26,7 +26,7 @@ smtp::ServerSettings settingsOf(const mail::MailOptions& options, const data::Se
   return settings;
 }
 
-std::string composeMessage(const mail::Letter& letter, const mail::MailOptions& options, const std::string& pdf) {
+std::string composeMessage(const mail::Letter& letter, const mail::MailOptions& options, std::string_view pdf) {
   return mime::messageBytes(letter, {options.from, options.fromName}, pdf, std::time(nullptr));
 }
 

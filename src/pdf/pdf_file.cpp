@@ -60,7 +60,7 @@ struct PdfFile::Impl {
       : path(path),
         title(title),
         archival(options.archival),
-        file(std::make_unique<data::PlacedFile>(path)),
+        file(std::make_unique<data::PlacedFile>(path, options.keepBytes)),
         objects([this](std::string_view bytes) { write(bytes); }),
         faces([this] { return objects.add(); }, options.fixedFonts),
         pictures(objects),

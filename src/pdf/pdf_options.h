@@ -19,6 +19,9 @@ struct PdfOptions {
   // The fonts of the glyphs every document of its kind draws; nullptr: each
   // face one font of the glyphs this document draws.
   const FixedFonts* fixedFonts = nullptr;
+  // The file's bytes kept in memory too (data::PlacedFile::keptBytes), for a
+  // PDF that goes on to be mailed.
+  bool keepBytes = false;
 };
 
 }  // namespace bp::pdf

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "temp_folder.h"
 
@@ -86,13 +88,13 @@ TEST(PlacedFile, AReplacedFileKeepsItsModeAndGetsTheNewBytes) {
 // A complete file read back and rewritten in place, as a signature is filled
 // in: new, and replacing a file, before it is placed.
 TEST(PlacedFile, BytesWrittenAreReadAndRewrittenInPlaceBeforeItIsPlaced) {
-  for (const bool replaces : {false, true}) {
-    SCOPED_TRACE(replaces ? "replacing" : "new");
+  for (const auto& [replaces, keeps] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+    SCOPED_TRACE(std::string(replaces ? "replacing" : "new") + (keeps ? ", bytes kept" : ""));
     TempFolder folder;
     const std::string path = (folder.path() / "out.pdf").string();
     if (replaces) folder.write("out.pdf", "old");
     const std::string big = bigBytes();
-    PlacedFile file(path);
+    PlacedFile file(path, keeps);
     ASSERT_TRUE(file.write("head "));
     ASSERT_TRUE(file.write(big));
     ASSERT_TRUE(file.write(" tail"));
@@ -112,6 +114,10 @@ TEST(PlacedFile, BytesWrittenAreReadAndRewrittenInPlaceBeforeItIsPlaced) {
 
     std::string expected = "hEAd " + big + " tail";
     expected.replace(100000, 9, "<patched>");
+    // What is kept is what the file holds, the rewritten bytes included.
+    EXPECT_EQ(file.keptBytes(), keeps ? expected : "");
+    ASSERT_TRUE(file.readAll(read));
+    EXPECT_EQ(read, expected);
     if (replaces) {
       EXPECT_EQ(contentOf(path), "old");
     }
