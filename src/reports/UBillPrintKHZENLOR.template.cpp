@@ -28,7 +28,6 @@ constexpr bool kBold = true;
 constexpr bool kAuto = true;
 const std::optional<engine::Rgb> kW = engine::kWhite;
 const std::optional<engine::Rgb> kG = engine::kScrollBar;
-const std::optional<engine::Rgb> kNone = std::nullopt;
 constexpr const char* kSong = "宋体";
 constexpr const char* kNewSong = "新宋体";
 
