@@ -5,6 +5,7 @@ function(bp_part name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
+  target_compile_options(${name} PRIVATE ${BP_CODE_WARNINGS})
 endfunction()
 
 # bp_embed(TARGET FILE PACKAGE SYMBOL HEADER): FILE's bytes, taken into the

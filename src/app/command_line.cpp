@@ -30,7 +30,7 @@ std::optional<int> numberIn(const std::string& text, int low, int high) {
 int defaultJobs() {
   cpu_set_t cpus;
   if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
-  return std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // A user name or password before the URL's host ("https://user:secret@host/").

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     bp::app::reportFailure(e.what());
     return 1;
   }
-  const int code = application.exec();
+  const int code = QApplication::exec();
   // The job is over: its outputs are closed and the data file is gone.
   if constexpr (!bp::data::kTearDownAtEnd) bp::data::endAtOnce(code);
   return code;

@@ -12,6 +12,7 @@ constexpr OptionSlot text(std::string* (*slot)(To)) { return {slot, nullptr, fal
 constexpr OptionSlot secretFile(std::string* (*slot)(To)) { return {slot, nullptr, true}; }
 constexpr OptionSlot flag(bool* (*slot)(To)) { return {nullptr, slot, false}; }
 
+// clang-format off
 const Option kOptions[] = {
     {"--pdf", "PATH", {}, text([](To to) { return &to.inv.pdfPath; }), HelpPart::kSingleJob,
      "write the document to the A4 PDF file PATH instead of\n"
@@ -132,6 +133,7 @@ const Option kOptions[] = {
      "how long to wait for each of the server's replies\n"
      "(60 unless given; 1 to 600)"},
 };
+// clang-format on
 
 // Each part of --help that describes options: the words before its options
 // and after them.

@@ -9,6 +9,6 @@ namespace bp::batch {
 // is started, those in progress are finished, and the run ends with 1.
 // Returns the exit code: 0 when no data file failed, 1 otherwise. Must run
 // before any application object exists (the workers are forked from here).
-int runBatch(const BatchOptions& options);
+int runBatch(const BatchOptions& given);
 
 }  // namespace bp::batch

@@ -13,7 +13,7 @@ namespace bp::batch {
 namespace {
 
 constexpr std::uint32_t kLargestMessage = 64u << 20;
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
 
 }  // namespace
 

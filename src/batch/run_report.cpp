@@ -170,13 +170,14 @@ void RunReport::showProgress(std::optional<long> total, bool force) {
   if (!force && now - lastProgress_ < kProgressInterval) return;
   lastProgress_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  const double rate = seconds > 0 ? done_ / seconds : 0;
+  const double rate = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
   std::string line = std::to_string(done_);
   if (total) line += " / " + std::to_string(*total);
   char figures[64];
   std::snprintf(figures, sizeof figures, " data files, %.1f/s", rate);
   line += figures;
-  if (total && rate > 0 && *total >= done_) line += ", " + duration((*total - done_) / rate) + " left";
+  if (total && rate > 0 && *total >= done_)
+    line += ", " + duration(static_cast<double>(*total - done_) / rate) + " left";
   std::fprintf(stderr, "\r\033[K%s", line.c_str());
   std::fflush(stderr);
   progressShown_ = true;
@@ -209,7 +210,7 @@ void RunReport::finish(std::optional<long> total, const RunSteps& steps, const s
   if (!stepCounts.empty()) line += "; " + stepCounts;
   char figures[128];
   std::snprintf(figures, sizeof figures, "; %ld pages in %.1f s, %.1f documents/s", pages_, seconds,
-                seconds > 0 ? documents / seconds : 0.0);
+                seconds > 0 ? static_cast<double>(documents) / seconds : 0.0);
   line += figures;
   if (!stopped.empty()) line += "; " + stopped + ", the rest not started";
   std::fprintf(stderr, "BillPrintZENLOR: %s\n", line.c_str());

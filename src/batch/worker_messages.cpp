@@ -30,7 +30,7 @@ std::optional<Recorded> decodeRecorded(const std::string& message) {
   const char* end = message.data() + message.size();
   const auto [rest, error] = std::from_chars(message.data(), end, word.count);
   if (error != std::errc()) return std::nullopt;
-  word.runStops = std::string_view(rest, end - rest) == kStops;
+  word.runStops = std::string_view(rest, static_cast<std::size_t>(end - rest)) == kStops;
   return word;
 }
 

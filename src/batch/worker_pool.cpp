@@ -67,7 +67,9 @@ long millisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 WorkerPool::WorkerPool(const BatchOptions& options, int size)
-    : options_(options), begun_(static_cast<std::size_t>(size), "the workers' counters"), workers_(size) {
+    : options_(options),
+      begun_(static_cast<std::size_t>(size), "the workers' counters"),
+      workers_(static_cast<std::size_t>(size)) {
   for (std::size_t i = 0; i < workers_.size(); ++i) workers_[i].begun = &begun_[i];
 }
 

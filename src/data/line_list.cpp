@@ -11,11 +11,11 @@
 
 namespace bp::data {
 
-const std::size_t LineList::kCapacity = 64u * 1024u * 1024u;
+const std::size_t LineList::kCapacity = std::size_t{64} * 1024 * 1024;
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 // Cuts bytes into lines as they arrive. Every CR LF, LF and CR is one line end
 // and counts two bytes towards the capacity (it is held as CR LF); the text

@@ -15,7 +15,7 @@ namespace bp::data {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 mode_t newFileMode() {
   // The umask can only be read by setting it; it is read once, before any

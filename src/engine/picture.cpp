@@ -64,7 +64,7 @@ bool decode(const std::string& bytes, std::vector<unsigned char>& rows, std::vec
   height = static_cast<int>(info.output_height);
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
   rows.resize(stride * static_cast<std::size_t>(height));
-  line.resize(static_cast<std::size_t>(width) * info.output_components);
+  line.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(info.output_components));
   while (info.output_scanline < info.output_height) {
     unsigned char* row = line.data();
     const std::size_t y = info.output_scanline;
@@ -72,9 +72,9 @@ bool decode(const std::string& bytes, std::vector<unsigned char>& rows, std::vec
     unsigned char* out = rows.data() + y * stride;
     if (cmyk) {
       // Adobe writes CMYK inverted: each component is already 255 - ink.
-      for (int x = 0; x < width; ++x) {
+      for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
         const unsigned k = line[x * 4 + 3];
-        for (int c = 0; c < 3; ++c) out[x * 3 + c] = static_cast<unsigned char>(line[x * 4 + c] * k / 255);
+        for (std::size_t c = 0; c < 3; ++c) out[x * 3 + c] = static_cast<unsigned char>(line[x * 4 + c] * k / 255);
       }
     } else {
       std::copy(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(stride), out);
@@ -97,9 +97,10 @@ std::shared_ptr<const Picture> Picture::fromJpeg(const std::string& bytes) {
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) throw data::Failure("JPEG picture too large");
   for (int y = 0; y < height; ++y) {
-    const unsigned char* in = rows.data() + static_cast<std::size_t>(y) * width * 3;
+    const unsigned char* in = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) out[x] = qRgb(in[x * 3], in[x * 3 + 1], in[x * 3 + 2]);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+      out[x] = qRgb(in[x * 3], in[x * 3 + 1], in[x * 3 + 2]);
   }
   auto picture = std::make_shared<Picture>();
   picture->image_ = std::move(image);

@@ -54,7 +54,7 @@ double lineX(const Rect& box, Align align, const Font& font, const std::string& 
 std::size_t fittingCount(const Lines& lines, const Font& font, double height) {
   const double lineHeight = text::lineHeight(font);
   std::size_t n = 0;
-  while (n < lines.size() && (n + 1) * lineHeight <= height + kFitSlack) ++n;
+  while (n < lines.size() && static_cast<double>(n + 1) * lineHeight <= height + kFitSlack) ++n;
   return n;
 }
 

@@ -33,7 +33,7 @@ engine::PageStore printPass(engine::Report& report, QPrinter& printer, const std
   const int total = static_cast<int>(pages.pages.size());
   for (int i = 0; i < total; ++i) {
     if (i > 0) printer.newPage();
-    paintPage(painter, pages.pages[i], scale, offset);
+    paintPage(painter, pages.pages[static_cast<std::size_t>(i)], scale, offset);
     if (progress) progress(i + 1, total);
   }
   painter.end();

@@ -11,7 +11,7 @@ constexpr int kPixelsLevel = 1;
 
 std::string rgbPixels(const QImage& image) {
   std::string rgb;
-  rgb.reserve(static_cast<std::size_t>(image.width()) * image.height() * 3);
+  rgb.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 3);
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {

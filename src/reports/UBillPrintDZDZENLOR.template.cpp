@@ -41,6 +41,7 @@ void TFrmBillPrintDZDZENLOR::declareTitle() {
   const std::string hotlineLine =
       std::string(issuer::kHotline) + "或官网" + issuer::kWebAddress + "“账户";
 
+  // clang-format off
   addElements(title, {
       // name           kind   left top  width height text                                   face px bold   align auto   fill
       {"QRImage1",      Pic,   21,  9,   215,  53},
@@ -67,10 +68,12 @@ void TFrmBillPrintDZDZENLOR::declareTitle() {
       {"LabFundAcco",   Lab,   153, 273, 78,   15, "LabFundAcco",                          N, 13, Plain, L, Auto,  White},
       {"LabDate1",      Lab,   664, 308, 109,  13, "LabDate1",                             S, 12, Plain, R, Auto,  White},
   });
+  // clang-format on
 }
 
 void TFrmBillPrintDZDZENLOR::declareHoldings() {
   engine::Band& heading = addBand("QRBand3", BandKind::SubDetailHeader, 25);
+  // clang-format off
   addElements(heading, {
       // name        kind left top width height text            face px bold   align auto   fill
       {"QRShape30",  Box, 23,  0,  178, 25, "", "", 0, Plain, L, Fixed, Grey},
@@ -90,9 +93,11 @@ void TFrmBillPrintDZDZENLOR::declareHoldings() {
       {"QRShape15",  Box, 684, 0,  89,  25, "", "", 0, Plain, L, Fixed, Grey},
       {"QRLabel1",   Lab, 688, 6,  81,  13, "币种",           N, 12, Plain, C, Fixed, Grey},
   });
+  // clang-format on
 
   // One row per holding record; the columns are bound by the fill.
   engine::Band& rows = addBand("QRBand4", BandKind::SubDetail, 22);
+  // clang-format off
   addElements(rows, {
       // name        kind left top width height text face px bold   align auto   fill
       {"QRShape10",  Box, 23,  -1, 178, 23, "", "", 0, Plain, L, Fixed, White},
@@ -112,12 +117,15 @@ void TFrmBillPrintDZDZENLOR::declareHoldings() {
       {"QRShape17",  Box, 684, -1, 89,  23, "", "", 0, Plain, L, Fixed, White},
       {"QRDBText7",  DB,  686, 4,  84,  14, "", N, 11, Plain, C, Fixed, White},
   });
+  // clang-format on
 
   // A one-pixel rule under the last row; the rest is the gap before the transactions.
   engine::Band& footer = addBand("QRBand5", BandKind::SubDetailFooter, 33);
+  // clang-format off
   addElements(footer, {
       {"QRShape18", Box, 23, -1, 750, 1, "", "", 0, Plain, L, Fixed, White},
   });
+  // clang-format on
 
   rows.headerBand = &heading;
   rows.footerBand = &footer;
@@ -126,6 +134,7 @@ void TFrmBillPrintDZDZENLOR::declareHoldings() {
 
 void TFrmBillPrintDZDZENLOR::declareTransactions() {
   engine::Band& heading = addBand("QRBand10", BandKind::SubDetailHeader, 70);
+  // clang-format off
   addElements(heading, {
       // name        kind left top width height text              face px bold   align auto   fill
       {"QRLabel29",  Lab, 23,  17, 93,  17, " 基金交易明细",     S, 13, Bold,  L, Auto,  White},
@@ -150,11 +159,13 @@ void TFrmBillPrintDZDZENLOR::declareTransactions() {
       {"QRShape19",  Box, 719, 35, 54,  35, "", "", 0, Plain, L, Fixed, Grey},
       {"QRLabel16",  Lab, 722, 47, 48,  14, "币种",             N, 12, Plain, C, Fixed, Grey},
   });
+  // clang-format on
 
   // One row per transaction record. The fund name and the business type are
   // two-row cells: a one-line text and an upper and a lower text, switched by
   // their print hooks.
   engine::Band& rows = addBand("QRBand7", BandKind::SubDetail, 29);
+  // clang-format off
   addElements(rows, {
       // name        kind left top width height text face px bold   align auto   fill
       {"QRShape53",  Box, 23,  -1, 61,  31, "", "", 0, Plain, L, Fixed, White},
@@ -180,11 +191,13 @@ void TFrmBillPrintDZDZENLOR::declareTransactions() {
       {"QRShape20",  Box, 719, -1, 54,  31, "", "", 0, Plain, L, Fixed, White},
       {"QRDBText17", DB,  721, 7,  50,  12, "", N, 11, Plain, C, Fixed, White},
   });
+  // clang-format on
 
   const std::string note4 = std::string("4、客户网站自助查询方式：点击澄岳官网") + issuer::kWebAddress +
                             "首页右上方“账户查询”，初始密码为开户人证件号码后6位，非数字以9代替，";
 
   engine::Band& notes = addBand("GroupFooterBand1", BandKind::SubDetailFooter, 138);
+  // clang-format off
   addElements(notes, {
       // name        kind   left top width height text
       {"line3",      HLine, 24,  -1, 749, 2},
@@ -202,6 +215,7 @@ void TFrmBillPrintDZDZENLOR::declareTransactions() {
       {"QRLabel15",  Lab,   35,  115, 403, 13, "   请及时登录网站修改初始密码，敬请关注更多免费短信和电子邮件服务。",
        S, 12, Plain, L, Auto, White},
   });
+  // clang-format on
 
   rows.headerBand = &heading;
   rows.footerBand = &notes;
@@ -212,6 +226,7 @@ void TFrmBillPrintDZDZENLOR::declareTransactions() {
 
 void TFrmBillPrintDZDZENLOR::declareFooters() {
   engine::Band& footer = addBand("QRBand9", BandKind::PageFooter, 135);
+  // clang-format off
   addElements(footer, {
       // name           kind    left top width height text            face px bold   align auto   fill
       {"QRImage3",      Pic,    552, 0,  193, 120},
@@ -221,6 +236,7 @@ void TFrmBillPrintDZDZENLOR::declareFooters() {
       {"labPageCount",  Lab,    422, 89, 29,  13, "labPageCount",   S, 12, Plain, C, Fixed, White},
       {"QRLabel41",     Lab,    455, 89, 13,  13, "页",             S, 12, Plain, L, Auto,  White},
   });
+  // clang-format on
 }
 
 }  // namespace bp::reports

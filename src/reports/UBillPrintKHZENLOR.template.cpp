@@ -28,7 +28,6 @@ constexpr bool kBold = true;
 constexpr bool kAuto = true;
 const std::optional<engine::Rgb> kW = engine::kWhite;
 const std::optional<engine::Rgb> kG = engine::kScrollBar;
-const std::optional<engine::Rgb> kNone = std::nullopt;
 constexpr const char* kSong = "宋体";
 constexpr const char* kNewSong = "新宋体";
 
@@ -53,6 +52,7 @@ void TFrmBillPrintKHZENLOR::declareTitleBand(engine::Band& band) {
                                     issuer::kHotline + "进行更新，";
   const std::string sendTo = std::string("或填写右上各栏，沿此虚线剪下，寄往：") + issuer::kPostalAddress +
                              "澄岳基金客户服务部（邮编：" + issuer::kPostcode + "）";
+  // clang-format off
   engine::addElements(band, {
       // name           kind    left top  width height text                                    face      px bold   align   auto   fill
       {"QRLabel13",     kLabel, 402, 20,  257, 14, "基金账号：__________________________",      kNewSong, 12, false, kLeft,   false, kW},
@@ -109,10 +109,12 @@ void TFrmBillPrintKHZENLOR::declareTitleBand(engine::Band& band) {
       {"QRLabel4",      kLabel, 52,  365, 86,  14, "开户日期：",                                kNewSong, 13, false, kLeft,   false, kG},
       {"QRLabel20",     kLabel, 367, 365, 87,  14, "办理机构：",                                kNewSong, 13, false, kLeft,   false, kG},
   });
+  // clang-format on
 }
 
 // Heading of the transactions table and the row band with its two two-row cells.
 void TFrmBillPrintKHZENLOR::declareTransactionBands(engine::Band& heading, engine::Band& row) {
+  // clang-format off
   engine::addElements(heading, {
       // name           kind    left top width height text                 face      px bold   align  auto   fill
       {"QRLabel2",      kLabel, 1,   20, 438, 15, "     基金交易明细",       kSong,    13, kBold, kLeft, false, kW},
@@ -136,7 +138,9 @@ void TFrmBillPrintKHZENLOR::declareTransactionBands(engine::Band& heading, engin
       {"QRLabel37",     kLabel, 597, 60, 49,  14, "销售机构",               kNewSong, 12, false, kLeft, kAuto, kG},
       {"QRLabel6",      kLabel, 679, 60, 25,  14, "币种",                   kNewSong, 12, false, kLeft, kAuto, kG},
   });
+  // clang-format on
   // Columns are bound by the fill, with the table.
+  // clang-format off
   engine::addElements(row, {
       // name           kind   left top width height text face      px bold   align    auto   fill
       {"QRShape53",     kBox,  39,  0,  53,  30, "", "", 0, false, kLeft, false, kW},
@@ -162,10 +166,12 @@ void TFrmBillPrintKHZENLOR::declareTransactionBands(engine::Band& heading, engin
       {"QRDBText16",    kData, 582, 9,  78,  12, "", kNewSong, 11, false, kCenter, false, kW},
       {"QRDBText1",     kData, 666, 9,  51,  12, "", kNewSong, 11, false, kCenter, false, kW},
   });
+  // clang-format on
 }
 
 // The rule under the last row and the notes.
 void TFrmBillPrintKHZENLOR::declareNotesBand(engine::Band& band) {
+  // clang-format off
   engine::addElements(band, {
       {"line2",     kLine,  40, -1, kRuleWidth, 2},
       {"QRLabel23", kLabel, 18, 19, 694, 13, "       重要提示：", kSong, 12, false, kLeft, false, kW},
@@ -183,6 +189,7 @@ void TFrmBillPrintKHZENLOR::declareNotesBand(engine::Band& band) {
        "          数字请使用“9”代替，初始密码请及时通过本公司网站或本公司客服热线自动语音修改。",
        kSong, 12, false, kLeft, false, kW},
   });
+  // clang-format on
 }
 
 // Page number row and the issuer's address line.
@@ -190,6 +197,7 @@ void TFrmBillPrintKHZENLOR::declarePageFooter(engine::Band& band) {
   const std::string address = std::string("公司地址：") + issuer::kPostalAddress + "  邮编:" + issuer::kPostcode +
                               "  客服热线：" + issuer::kHotline + "  客服信箱：" + issuer::kEmail + "  网站：" +
                               issuer::kWebAddress;
+  // clang-format off
   engine::addElements(band, {
       // name          kind     left top width height text            face   px bold   align    auto   fill
       {"QRLabel44",    kLabel,  308, 32, 13,  13, "第",             kSong, 12, false, kLeft,   kAuto, kW},
@@ -199,6 +207,7 @@ void TFrmBillPrintKHZENLOR::declarePageFooter(engine::Band& band) {
       {"QRLabel41",    kLabel,  431, 32, 13,  13, "页",             kSong, 12, false, kLeft,   kAuto, kW},
       {"QRLabel5",     kLabel,  28,  58, 700, 12, address.c_str(),  kSong, 11, false, kCenter, false, kW},
   });
+  // clang-format on
 }
 
 }  // namespace bp::reports

@@ -24,6 +24,7 @@ void TFrmBillPrintZCZMZENLOR::declareTitle() {
   addBand("QRBand1", engine::BandKind::PageHeader, 8);
 
   engine::Band& title = addBand("QRBand2", engine::BandKind::Title, 336);
+  // clang-format off
   engine::addElements(title, {
       // name          kind      left  top  width height text                           face    px  bold   align   auto   fill
       {"LabCustName", Label,     36, 166,  726,   16, "LabCustName",                 "宋体", 15, false, Left,   false, kWhite},
@@ -33,6 +34,7 @@ void TFrmBillPrintZCZMZENLOR::declareTitle() {
       {"QRRichText1", RichText,  36, 209,  726,  117, "",                            "宋体", 14, false, Left,   false},
       {"QRImage1",    Picture,   11,   5,  230,   57, "", "", 0, false, Left, false, std::nullopt, engine::kBlack, "", true},
   });
+  // clang-format on
 }
 
 // The holdings table: heading cells, one row per holding, and the closing
@@ -44,6 +46,7 @@ void TFrmBillPrintZCZMZENLOR::declareHoldings() {
   constexpr const char* times = "Times New Roman";
 
   engine::Band& heading = addBand("QRBand3", engine::BandKind::SubDetailHeader, 36);
+  // clang-format off
   engine::addElements(heading, {
       // name        kind   left top width height text                    face   px  bold   align   auto   fill
       {"QRShape30", Box,    23,  0, 227, 36, "",                       "",    0,  false, Left,   false, kScrollBar},
@@ -62,8 +65,10 @@ void TFrmBillPrintZCZMZENLOR::declareHoldings() {
       {"QRLabel16", Label, 678,  4,  89, 14, "币种",                   song,  12, false, Center, false, kScrollBar},
       {"QRLabel17", Label, 678, 18,  89, 16, "Currency",               times, 12, false, Center, false, kScrollBar},
   });
+  // clang-format on
 
   engine::Band& rows = addBand("QRBand4", engine::BandKind::SubDetail, 22);
+  // clang-format off
   engine::addElements(rows, {
       // name        kind      left top width height text face px  bold   align   auto   fill
       {"QRShape10", Box,       23, -1, 227, 23, "", "",   0,  false, Left,   false, kWhite},
@@ -77,10 +82,12 @@ void TFrmBillPrintZCZMZENLOR::declareHoldings() {
       {"QRShape2",  Box,      673, -1,  99, 23, "", "",   0,  false, Left,   false, kWhite},
       {"QRDBText1", DataText, 677,  4,  91, 14, "", song, 11, false, Center, false, kWhite},
   });
+  // clang-format on
 
   // The numbering of a declaration is followed by a tab, which the label
   // prints as it is (no tab stop).
   engine::Band& declarations = addBand("QRBand5", engine::BandKind::SubDetailFooter, 178);
+  // clang-format off
   engine::addElements(declarations, {
       // name        kind  left  top width height text
       {"QRShape18", Box,    23,  -1, 749,  1, "", "", 0, false, Left, false, kWhite},
@@ -98,6 +105,7 @@ void TFrmBillPrintZCZMZENLOR::declareHoldings() {
       // After "声明": its white box covers the right end of that label's box.
       {"QRLabel11", Label,  67,  37,  19, 16, "：", song, 12, false, Left, false, kWhite},
   });
+  // clang-format on
 
   rows.headerBand = &heading;
   rows.footerBand = &declarations;
@@ -110,6 +118,7 @@ void TFrmBillPrintZCZMZENLOR::declareFooters() {
   using enum engine::Align;
 
   engine::Band& footer = addBand("QRBand9", engine::BandKind::PageFooter, 131);
+  // clang-format off
   engine::addElements(footer, {
       // name        kind        left top width height text            face    px  bold   align   auto   fill
       {"QRLabel15", Label,       388, 89,  31,  13, "页,共",         "宋体", 12, false, Left,   true,  kWhite},
@@ -119,6 +128,7 @@ void TFrmBillPrintZCZMZENLOR::declareFooters() {
       {"QRLabel41", Label,       455, 89,  13,  13, "页",            "宋体", 12, false, Left,   true,  kWhite},
       {"QRImage2",  Picture,     504,  0, 190, 120, "",              "",      0, false, Left,   false},
   });
+  // clang-format on
 }
 
 }  // namespace bp::reports

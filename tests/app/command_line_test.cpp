@@ -37,6 +37,7 @@ TEST_P(ParseTest, TakesPositionalArgumentsAndOptions) {
   EXPECT_EQ(inv.keep, c.keep);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     App, ParseTest,
     ::testing::Values(
@@ -56,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"dash_h_as_path", {"./-h", "FieldDelimiter=,"}, "./-h", "FieldDelimiter=,", "", "", "", "", false},
         ParseCase{"fourth_ignored", {"a", "b", "c", "d"}, "a", "b", "c", "", "", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct UsageCase {
   const char* name;

@@ -58,6 +58,7 @@ int valueIn(const std::string& text, const std::string& key) {
 std::string slurmConf(const std::string& root, const std::string& node, const std::string& mungeSocket, int cpus,
                       int memory) {
   const std::vector<int> ports = freePorts(2);
+  // clang-format off
   return "ClusterName=bptest\n"
          "SlurmctldHost=" + node + "(127.0.0.1)\n"
          "SlurmctldPort=" + std::to_string(ports[0]) + "\n"
@@ -85,6 +86,7 @@ std::string slurmConf(const std::string& root, const std::string& node, const st
          "NodeName=" + node + " NodeAddr=127.0.0.1 CPUs=" + std::to_string(cpus) +
          " RealMemory=" + std::to_string(memory) + " State=UNKNOWN\n"
          "PartitionName=test Nodes=" + node + " Default=YES MaxTime=INFINITE State=UP\n";
+  // clang-format on
 }
 
 }  // namespace
