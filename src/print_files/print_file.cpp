@@ -127,8 +127,8 @@ struct PrintFile::Impl {
       objects.deflated(contents, "", content.content(), kContentLevel);
       writePage(objects.add(), contents, leaf);
     }
-    objects.object(leaf, mailpieceLeaf(objects, piece, placed, dpartRootNode, pageObjects[placed.firstPage - 1],
-                                       pageObjects.back()));
+    const int firstPage = pageObjects[static_cast<std::size_t>(placed.firstPage - 1)];
+    objects.object(leaf, mailpieceLeaf(objects, piece, placed, dpartRootNode, firstPage, pageObjects.back()));
     leaves.push_back(leaf);
     return placed;
   }
