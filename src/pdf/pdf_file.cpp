@@ -79,7 +79,7 @@ struct PdfFile::Impl {
     throw data::Failure(data::withSystemReason("Cannot write PDF file " + path, file ? file->error() : 0));
   }
 
-  void write(std::string_view bytes) {
+  void write(std::string_view bytes) const {
     if (!file->write(bytes)) fail();
   }
 
@@ -164,7 +164,7 @@ struct PdfFile::Impl {
     return entries;
   }
 
-  void putInPlace() {
+  void putInPlace() const {
     if (!file->placeDurably()) fail();
   }
 

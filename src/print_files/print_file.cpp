@@ -86,7 +86,7 @@ struct PrintFile::Impl {
     throw data::Failure(data::withSystemReason("Cannot write print file " + path, file ? file->error() : 0));
   }
 
-  void write(std::string_view bytes) {
+  void write(std::string_view bytes) const {
     if (!file->write(bytes) || EVP_DigestUpdate(digest.get(), bytes.data(), bytes.size()) != 1) fail();
   }
 
