@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "data/failure.h"
+#include "data/unique_fd.h"
 
 namespace bp::data {
 
@@ -85,25 +86,12 @@ std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& 
   }
 }
 
-class File {
- public:
-  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw Failure("Cannot open file " + path);
-  }
-  ~File() { ::close(fd_); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void LineList::loadFromFile(const std::string& path) {
-  const File file(path);
-  loadFromDescriptor(file.fd(), path);
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) throw Failure("Cannot open file " + path);
+  loadFromDescriptor(file.get(), path);
 }
 
 void LineList::loadFromDescriptor(int fd, const std::string& path) {

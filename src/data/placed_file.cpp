@@ -61,21 +61,20 @@ PlacedFile::PlacedFile(std::string path, bool keepBytes) : path_(std::move(path)
     return;
   }
   const mode_t mode = replaces ? (existing.st_mode & 07777) : newFileMode();
-  fd_ = ::open(folderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-  if (fd_ < 0) fd_ = openHidden(path_, hidden_);  // no nameless files here
-  if (fd_ < 0) {
+  fd_.reset(::open(folderOf(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+  if (!fd_.valid()) fd_.reset(openHidden(path_, hidden_));  // no nameless files here
+  if (!fd_.valid()) {
     fail();
     return;
   }
   // A named file starts as 0600, and the umask would narrow a kept mode.
-  if ((replaces || !hidden_.empty()) && ::fchmod(fd_, mode) != 0) fail();
+  if ((replaces || !hidden_.empty()) && ::fchmod(fd_.get(), mode) != 0) fail();
   // A kept PDF is 100 to 200 KB: room for it from the start, not copied as it grows.
   buffer_.reserve(keepBytes_ ? 4 * kBufferSize : kBufferSize);
 }
 
 PlacedFile::~PlacedFile() {
   if (!hidden_.empty() && !placed_) ::unlink(hidden_.c_str());
-  if (fd_ >= 0) ::close(fd_);
 }
 
 bool PlacedFile::fail() {
@@ -84,7 +83,7 @@ bool PlacedFile::fail() {
 }
 
 bool PlacedFile::write(std::string_view bytes) {
-  if (fd_ < 0 || error_) return false;
+  if (!fd_.valid() || error_) return false;
   if (keepBytes_) {
     // Everything stays in the buffer; what is not yet in the file goes out a buffer's worth at a time.
     buffer_.append(bytes);
@@ -95,12 +94,12 @@ bool PlacedFile::write(std::string_view bytes) {
     buffer_.append(bytes);
     return true;
   }
-  if (!writeAll(fd_, bytes)) return fail();
+  if (!writeAll(fd_.get(), bytes)) return fail();
   return true;
 }
 
 bool PlacedFile::flush() {
-  if (!writeAll(fd_, std::string_view(buffer_).substr(unwritten_))) return fail();
+  if (!writeAll(fd_.get(), std::string_view(buffer_).substr(unwritten_))) return fail();
   if (keepBytes_)
     unwritten_ = buffer_.size();
   else
@@ -109,13 +108,13 @@ bool PlacedFile::flush() {
 }
 
 bool PlacedFile::complete() {
-  if (fd_ < 0 || error_ || !flush()) return false;
+  if (!fd_.valid() || error_ || !flush()) return false;
   if (!keepBytes_) std::string().swap(buffer_);
   return true;
 }
 
 bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into) {
-  if (fd_ < 0 || error_ || !flush()) return false;
+  if (!fd_.valid() || error_ || !flush()) return false;
   if (keepBytes_) {
     if (offset > buffer_.size() || size > buffer_.size() - offset) return false;  // past the end
     into.assign(buffer_, offset, size);
@@ -123,7 +122,7 @@ bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into)
   }
   into.resize(size);
   for (std::size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fd_, into.data() + done, size - done, static_cast<off_t>(offset + done));
+    const ssize_t n = ::pread(fd_.get(), into.data() + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail();
     if (n == 0) return false;  // the end of the file
@@ -134,15 +133,15 @@ bool PlacedFile::readAt(std::size_t offset, std::size_t size, std::string& into)
 
 bool PlacedFile::readAll(std::string& into) {
   struct stat status {};
-  if (fd_ < 0 || error_ || !flush()) return false;
+  if (!fd_.valid() || error_ || !flush()) return false;
   if (keepBytes_) return readAt(0, buffer_.size(), into);
-  if (::fstat(fd_, &status) != 0) return fail();
+  if (::fstat(fd_.get(), &status) != 0) return fail();
   return readAt(0, static_cast<std::size_t>(status.st_size), into);
 }
 
 bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
-  if (fd_ < 0 || error_ || !flush()) return false;
-  if (!writeAllAt(fd_, bytes, offset)) return fail();
+  if (!fd_.valid() || error_ || !flush()) return false;
+  if (!writeAllAt(fd_.get(), bytes, offset)) return fail();
   if (keepBytes_) {
     // The kept bytes say what the file says: past their end, the file has grown.
     if (buffer_.size() < offset + bytes.size()) buffer_.resize(offset + bytes.size(), '\0');
@@ -153,8 +152,8 @@ bool PlacedFile::writeAt(std::size_t offset, std::string_view bytes) {
 }
 
 bool PlacedFile::sync(int (*call)(int)) {
-  if (fd_ < 0 || error_ || !flush()) return false;
-  while (call(fd_) != 0)
+  if (!fd_.valid() || error_ || !flush()) return false;
+  while (call(fd_.get()) != 0)
     if (errno != EINTR) return fail();
   return true;
 }
@@ -164,21 +163,19 @@ bool PlacedFile::makeDurable() { return sync(::fdatasync); }
 bool PlacedFile::syncFileSystem() { return sync(::syncfs); }
 
 bool PlacedFile::place() {
-  if (fd_ < 0 || error_ || placed_ || !flush()) return false;
+  if (!fd_.valid() || error_ || placed_ || !flush()) return false;
   if (!hidden_.empty()) {
     placed_ = ::rename(hidden_.c_str(), path_.c_str()) == 0;
     return placed_ || fail();
   }
-  if (linkByDescriptor(fd_, path_)) return placed_ = true;
+  if (linkByDescriptor(fd_.get(), path_)) return placed_ = true;
   if (errno != EEXIST) return fail();
   // Replacing a file: a hidden name first, then renamed over it in one step.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name;
-    const int probe = openHidden(path_, name);
-    if (probe < 0) return fail();
-    ::close(probe);
+    if (!UniqueFd(openHidden(path_, name)).valid()) return fail();  // only the name is wanted
     ::unlink(name.c_str());
-    if (!linkByDescriptor(fd_, name)) {
+    if (!linkByDescriptor(fd_.get(), name)) {
       if (errno == EEXIST) continue;
       return fail();
     }
@@ -198,15 +195,12 @@ bool PlacedFile::placeDurably() {
 }
 
 bool syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return false;
   int result;
-  while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
+  while ((result = ::fsync(fd.get())) != 0 && errno == EINTR) {
   }
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return result == 0;
+  return result == 0;  // the close keeps errno
 }
 
 std::vector<int> placeTogether(const std::vector<PlacedFile*>& files) {

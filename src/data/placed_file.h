@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/unique_fd.h"
+
 namespace bp::data {
 
 class PlacedFile {
@@ -28,7 +30,7 @@ class PlacedFile {
   PlacedFile(const PlacedFile&) = delete;
   PlacedFile& operator=(const PlacedFile&) = delete;
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_.valid(); }
   const std::string& path() const { return path_; }
   // Why the file could not be opened, or the first step that failed did (an
   // errno value); 0 while nothing failed.
@@ -73,7 +75,7 @@ class PlacedFile {
 
   std::string path_;
   std::string hidden_;  // the named file, where there is no nameless one
-  int fd_ = -1;
+  UniqueFd fd_;
   int error_ = 0;
   bool placed_ = false;
   bool keepBytes_ = false;

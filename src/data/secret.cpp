@@ -10,6 +10,7 @@
 
 #include "data/failure.h"
 #include "data/secret_file.h"
+#include "data/unique_fd.h"
 
 namespace bp::data {
 
@@ -61,8 +62,8 @@ Secret& Secret::operator=(Secret&& other) noexcept {
 
 Secret readSecretLine(const std::string& path, const std::string& what) {
   std::string problem;
-  const int fd = openSecretFile(path, problem);
-  if (fd < 0)
+  const UniqueFd fd = openSecretFile(path, problem);
+  if (!fd.valid())
     throw Failure("Cannot read the " + what + " " + path + ": " +
                   (problem.empty() ? std::string(std::strerror(errno)) : problem + "; " + kSecretFileRule));
   // Read with read() into memory of ours: the line's room is kept at once, so
@@ -74,7 +75,7 @@ Secret readSecretLine(const std::string& path, const std::string& what) {
   int error = 0;
   bool tooLong = false;
   for (;;) {
-    const ssize_t got = ::read(fd, piece, sizeof piece);
+    const ssize_t got = ::read(fd.get(), piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
@@ -89,7 +90,6 @@ Secret readSecretLine(const std::string& path, const std::string& what) {
     if (end < count) break;
   }
   ::explicit_bzero(piece, sizeof piece);
-  ::close(fd);
   if (error != 0 || tooLong) {
     wipe(line);
     throw Failure("Cannot read the " + what + " " + path + ": " +

@@ -21,24 +21,19 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
-int openSecretFile(const std::string& path, std::string& problem) {
+UniqueFd openSecretFile(const std::string& path, std::string& problem) {
   problem.clear();
   // Without blocking: a FIFO opened for reading would wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) {
     const int error = errno;
     struct stat link {};
     if (error == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) problem = "it is a symbolic link";
     errno = error;
-    return -1;
+    return {};
   }
   struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
+  if (::fstat(fd.get(), &status) != 0) return {};  // the close keeps errno
   if (!S_ISREG(status.st_mode)) {
     problem = "it is " + kindOf(status.st_mode);
   } else if ((status.st_mode & 077) != 0) {
@@ -46,18 +41,14 @@ int openSecretFile(const std::string& path, std::string& problem) {
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
     problem = std::string("its mode ") + mode + " lets others than its owner read or write it";
   }
-  if (!problem.empty()) {
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!problem.empty()) return {};
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
 std::string secretFileProblem(const std::string& path) {
   std::string problem;
-  const int fd = openSecretFile(path, problem);
-  if (fd >= 0) ::close(fd);
+  openSecretFile(path, problem);  // the file, when it opens, is closed again at once
   return problem;
 }
 

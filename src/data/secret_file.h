@@ -6,6 +6,8 @@
 #pragma once
 #include <string>
 
+#include "data/unique_fd.h"
+
 namespace bp::data {
 
 // The rule, as the messages state it.
@@ -13,11 +15,11 @@ inline constexpr const char* kSecretFileRule =
     "a file holding a PIN or password must be a regular file, not a symbolic link, that only its owner can read "
     "or write (chmod 600)";
 
-// The file opened for reading, or -1. `problem` says how the file breaks the
+// The file opened for reading, or none. `problem` says how the file breaks the
 // rule ("it is a symbolic link", "it is a FIFO", "its mode 0644 lets others
 // read or write it"); it is empty when the file keeps it or cannot be opened
 // at all (errno then says why).
-int openSecretFile(const std::string& path, std::string& problem);
+UniqueFd openSecretFile(const std::string& path, std::string& problem);
 
 // How the file breaks the rule; "" when it keeps it or cannot be opened at
 // all (reading it then tells why).

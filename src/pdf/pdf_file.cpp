@@ -10,6 +10,7 @@
 #include "pdf/archival_parts.h"
 #include "pdf/document_info.h"
 #include "pdf/page_content.h"
+#include "pdf/page_tree.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
 #include "pdf/pdf_fonts.h"
@@ -78,7 +79,7 @@ struct PdfFile::Impl {
     throw data::Failure(data::withSystemReason("Cannot write PDF file " + path, file ? file->error() : 0));
   }
 
-  void write(std::string_view bytes) {
+  void write(std::string_view bytes) const {
     if (!file->write(bytes)) fail();
   }
 
@@ -113,7 +114,7 @@ struct PdfFile::Impl {
     const DocumentInfo about{tree.title().empty() ? title : tree.title(), pdfDateNow()};
     writeFonts(objects, faces);
     writeResources();
-    writePageTree();
+    writePageTree(objects, pageTree, pageObjects);
     std::optional<TaggedWidget> widget;
     if (signature) {
       if (held) writePage(*held, true);
@@ -163,7 +164,7 @@ struct PdfFile::Impl {
     return entries;
   }
 
-  void putInPlace() {
+  void putInPlace() const {
     if (!file->placeDurably()) fail();
   }
 
@@ -177,14 +178,6 @@ struct PdfFile::Impl {
     body.close().name("XObject").open();
     pictures.writeResources(body);
     objects.object(resources, body.close().close().text());
-  }
-
-  // The kids sixteen to a line, each followed by its blank or line break.
-  void writePageTree() {
-    std::string out;
-    Writer body(out);
-    body.open().name("Type").name("Pages").name("Count").number(pageObjects.size()).name("Kids").openArray();
-    objects.object(pageTree, body.references(pageObjects).closeArray().close().text());
   }
 
   std::string path, title;

@@ -23,6 +23,9 @@ std::string rgbPixels(const QImage& image) {
   return rgb;
 }
 
+// The resource name of the image object `number`.
+std::string imageName(int number) { return "Im" + std::to_string(number); }
+
 }  // namespace
 
 const std::string& PdfPictures::name(const engine::Picture& picture) {
@@ -30,7 +33,7 @@ const std::string& PdfPictures::name(const engine::Picture& picture) {
   if (found != names_.end()) return found->second;
   const int number = write(picture);
   numbers_.push_back(number);
-  return names_.emplace(&picture, "Im" + std::to_string(number)).first->second;
+  return names_.emplace(&picture, imageName(number)).first->second;
 }
 
 int PdfPictures::write(const engine::Picture& picture) {
@@ -47,7 +50,7 @@ int PdfPictures::write(const engine::Picture& picture) {
 }
 
 void PdfPictures::writeResources(syntax::Writer& pictures) const {
-  for (const int number : numbers_) pictures.name("Im" + std::to_string(number)).reference(number);
+  for (const int number : numbers_) pictures.name(imageName(number)).reference(number);
 }
 
 }  // namespace bp::pdf

@@ -15,6 +15,7 @@
 #include "pdf/archival_parts.h"
 #include "pdf/document_info.h"
 #include "pdf/page_content.h"
+#include "pdf/page_tree.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_faces.h"
 #include "pdf/pdf_fonts.h"
@@ -85,7 +86,7 @@ struct PrintFile::Impl {
     throw data::Failure(data::withSystemReason("Cannot write print file " + path, file ? file->error() : 0));
   }
 
-  void write(std::string_view bytes) {
+  void write(std::string_view bytes) const {
     if (!file->write(bytes) || EVP_DigestUpdate(digest.get(), bytes.data(), bytes.size()) != 1) fail();
   }
 
@@ -191,7 +192,7 @@ struct PrintFile::Impl {
                                   pdf::pdfDateNow()};
     pdf::writeFonts(objects, faces);
     writeResources();
-    writePageTree();
+    pdf::writePageTree(objects, pageTree, pageObjects);
     writePartTree();
     std::string catalogBody;
     Writer body(catalogBody);
@@ -235,13 +236,6 @@ struct PrintFile::Impl {
     pictures.writeResources(body);
     for (const int form : formObjects) body.name("Fm" + std::to_string(form)).reference(form);
     objects.object(resources, body.close().close().text());
-  }
-
-  void writePageTree() {
-    std::string out;
-    Writer body(out);
-    body.open().name("Type").name("Pages").name("Count").number(pageObjects.size()).name("Kids").openArray();
-    objects.object(pageTree, body.references(pageObjects).closeArray().close().text());
   }
 
   // Two levels: the file, and its mailpieces, the records.
