@@ -174,7 +174,7 @@ class PrintFileRun {
     bool written = true;
     for (std::size_t i = 0; i < outcomes.size() && written; ++i)
       written = report_.add(making.paths[i], outcomes[i], outcomes[i].milliseconds);
-    if (written && (file.mailpieces > 0 || !file.error.empty())) written = report_.addPrintFile(file);
+    if (written && file.mailpieces > 0) written = report_.addPrintFile(file);
     if (written && report_.sync()) {
       for (std::size_t i = 0; i < outcomes.size(); ++i)
         deleteDataFileWhenDue(report_, making.paths[i], outcomes[i], outcomes[i].milliseconds);
