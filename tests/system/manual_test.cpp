@@ -18,7 +18,10 @@ namespace {
 const std::string kManualPath = BP_SOURCE_DIR "/doc/BillPrintZENLOR.1";
 
 std::string manual() { return readFile(kManualPath); }
-std::string readme() { return readFile(BP_SOURCE_DIR "/README.md"); }
+// The README with the user's chapters of doc/ that hold option and status tables.
+std::string readme() {
+  return readFile(BP_SOURCE_DIR "/README.md") + "\n" + readFile(BP_SOURCE_DIR "/doc/print-files.md");
+}
 
 // The manual page's tagged paragraphs with this tag.
 std::vector<ManualParagraph> taggedAs(const std::string& tag) {

@@ -14,10 +14,11 @@
 namespace bp::test {
 namespace {
 
-// One code block of the README: its line number and its text.
+// One code block of the README or of a chapter of doc/: its line number and its text.
 struct Block {
   int line;
   std::string text;
+  std::string file = "README.md";
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -128,7 +129,22 @@ const std::vector<Recipe> kRecipes = {
     {"app          the program: command line, the main window's print job, output files", Kind::Shown, "",
      "the source folders"},
     {"scheduler 40561 on printed/cups/cups.sock", Kind::Prints, "print"},
+    // doc/print-files.md
+    {"BillPrintZENLOR --batch --print-files DIR [--print-file-size N] [--order list|postcode] [--inserter-code "
+     "datamatrix] [--printer NAME] [options] [DATAFILE...]",
+     Kind::Shown, "", "a synopsis"},
+    {"{\"print_file\": \"pf/20080630-143000-s0-0001.pdf\", \"manifest\": \"pf/20080630-143000-s0-0001.csv\", "
+     "\"mailpieces\": 4, \"pages\": 16, \"sheets\": 16, \"sha256\": \"9f2c...\", \"error\": null, \"ms\": 310}",
+     Kind::Shown, "", "a print file's report line, for its fields; the batch tests check the report"},
+    {"mkdir -p shop && cp examples/*.txt shop/ && cd shop", Kind::Run, "shop"},
+    {"BillPrintZENLOR: 4 of 4 data files: 4 in-print-file; 1 print file; 16 pages in 0.3 s, 13.3 documents/s",
+     Kind::Prints, "shop"},
+    {"pdf=$(ls pf/*.pdf)", Kind::Run, "shop"},
+    {"control total: SHA-256 agrees", Kind::Prints, "shop"},
 };
+
+// The user's chapters beside the README whose code blocks are recipes too.
+const char* const kChapters[] = {"doc/print-files.md"};
 
 // Why a README block is not run: the benchmarks' commands and what they print
 // take minutes of the whole machine and measure it.
@@ -175,9 +191,18 @@ bool printsInOrder(const std::string& actual, const std::string& expected) {
   return true;
 }
 
-const std::string& readme() {
-  static const std::string text = readFile(BP_SOURCE_DIR "/README.md");
-  return text;
+// The code blocks of the README, then of each chapter.
+const std::vector<Block>& guideBlocks() {
+  static const std::vector<Block> blocks = [] {
+    std::vector<Block> all = codeBlocks(readFile(BP_SOURCE_DIR "/README.md"));
+    for (const char* chapter : kChapters)
+      for (Block block : codeBlocks(readFile(std::string(BP_SOURCE_DIR "/") + chapter))) {
+        block.file = chapter;
+        all.push_back(block);
+      }
+    return all;
+  }();
+  return blocks;
 }
 
 const Recipe* recipeFor(const Block& block) {
@@ -188,17 +213,17 @@ const Recipe* recipeFor(const Block& block) {
 
 TEST(Recipes, EveryCodeBlockOfTheReadmeIsRunOrSaysWhyNot) {
   std::set<std::string> seen;
-  for (const Block& block : codeBlocks(readme())) {
+  for (const Block& block : guideBlocks()) {
     const std::string first = firstLine(block.text);
     const Recipe* recipe = recipeFor(block);
     if (!recipe && isBenchmark(first)) continue;
-    EXPECT_TRUE(recipe) << "README.md:" << block.line << ": a block the recipes do not know: " << first;
-    if (recipe) EXPECT_TRUE(seen.insert(first).second) << "README.md:" << block.line << ": twice: " << first;
+    EXPECT_TRUE(recipe) << block.file << ":" << block.line << ": a block the recipes do not know: " << first;
+    if (recipe) EXPECT_TRUE(seen.insert(first).second) << block.file << ":" << block.line << ": twice: " << first;
     if (recipe && recipe->kind == Kind::File)
       EXPECT_EQ(block.text, readFile(std::string(BP_SOURCE_DIR "/") + recipe->note)) << recipe->note;
   }
   for (const Recipe& recipe : kRecipes)
-    EXPECT_TRUE(seen.count(recipe.firstLine)) << "no README block begins " << recipe.firstLine;
+    EXPECT_TRUE(seen.count(recipe.firstLine)) << "no block of the README or its chapters begins " << recipe.firstLine;
 }
 
 // The session's shell script: the README's blocks, each after a line that
@@ -210,7 +235,7 @@ struct Session {
 
 Session sessionOf(const std::string& name) {
   Session session{"set -e\nexec 2>&1\n", {}};
-  for (const Block& block : codeBlocks(readme())) {
+  for (const Block& block : guideBlocks()) {
     const Recipe* recipe = recipeFor(block);
     if (!recipe || (recipe->session != name && std::string(recipe->session) != "*")) continue;
     if (recipe->kind == Kind::Run || recipe->kind == Kind::Transcript) {
@@ -310,7 +335,7 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheReadmeSays) {
 INSTANTIATE_TEST_SUITE_P(
     Readme, RecipeSession,
     ::testing::Values(SessionCase{"period", false, ""}, SessionCase{"signing", false, ""},
-                      SessionCase{"files", false, ""},
+                      SessionCase{"files", false, ""}, SessionCase{"shop", false, ""},
                       SessionCase{"mail", true,
                                   "[ ! -f mailtest/postfix/master.pid ] || tests/tools/private-postfix stop "
                                   "mailtest/postfix"},
