@@ -24,7 +24,9 @@ std::string csvField(const std::string& utf8) {
   return quoted + "\"";
 }
 
-std::string manifestHeader() { return "sequence,data file,kind,account,postcode,recipient,first page,pages,sheets\r\n"; }
+std::string manifestHeader() {
+  return "sequence,data file,kind,account,postcode,recipient,first page,pages,sheets\r\n";
+}
 
 std::string manifestRow(const ManifestRow& row) {
   std::string line = std::to_string(row.sequence);

@@ -94,7 +94,7 @@ class PrintFileRun {
         begin(std::move(share));
       }
       if (making_.empty()) break;
-      wait(wakeFd);
+      wait(interrupted ? -1 : wakeFd);  // once interrupted, the wake byte stays unread
       report_.showProgress(paths_.total());
     }
     if (stopped_.empty() && interrupted && more) stopped_ = "interrupted";

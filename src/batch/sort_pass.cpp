@@ -43,14 +43,16 @@ SortKey keyOf(const std::string& path, std::size_t place, const BatchOptions& op
 std::vector<SortKey> readSortKeys(const std::vector<std::string>& paths, const BatchOptions& options) {
   std::vector<SortKey> keys(paths.size());
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i].place = i;
-  const std::size_t shares = std::clamp<std::size_t>(static_cast<std::size_t>(options.jobs), 1, std::max<std::size_t>(paths.size(), 1));
+  const std::size_t shares =
+      std::clamp<std::size_t>(static_cast<std::size_t>(options.jobs), 1, std::max<std::size_t>(paths.size(), 1));
   // Share k: the places k, k + shares, ...
   std::vector<ForkedChild> children;
   for (std::size_t k = 0; k < shares; ++k) {
     children.push_back(forkChild([&, k](int answers, int) {
       layout::Breakers breakers;
       std::string bytes;
-      for (std::size_t i = k; i < paths.size(); i += shares) appendFrame(bytes, encodeSortKey(keyOf(paths[i], i, options, breakers)));
+      for (std::size_t i = k; i < paths.size(); i += shares)
+        appendFrame(bytes, encodeSortKey(keyOf(paths[i], i, options, breakers)));
       return data::writeAll(answers, bytes) ? 0 : 1;
     }));
   }

@@ -115,7 +115,8 @@ std::map<std::string, int> mailpieceCounts(const std::map<std::string, std::vect
 // Each print file agrees with its manifest and with the reports' lines: its
 // pages, the rows' first pages one after another, the control totals and the
 // SHA-256 of the print file's line.
-void expectControlTotals(const std::map<std::string, std::vector<Row>>& files, const std::vector<std::string>& reports) {
+void expectControlTotals(const std::map<std::string, std::vector<Row>>& files,
+                         const std::vector<std::string>& reports) {
   std::map<std::string, PrintFileLine> lines;
   for (const std::string& report : reports)
     for (const PrintFileLine& line : readPrintFileLines(report)) lines[line.path] = line;
@@ -160,7 +161,8 @@ void expectRecordsAsTheManifest(const std::string& pdf, const std::vector<Row>& 
 
 // A statement, a confirmation or a certificate whose mailing block shows
 // `postcode` and `recipient` (field 4).
-std::string billBytes(const std::string& kind, const std::string& postcode, const std::string& recipient = "张三丰先生") {
+std::string billBytes(const std::string& kind, const std::string& postcode,
+                      const std::string& recipient = "张三丰先生") {
   BillFile file;
   file.kind = kind;
   std::string bytes = file.bytes();
@@ -201,7 +203,8 @@ TEST(PrintFiles, UsageErrors) {
   const std::vector<Case> cases = {
       {{"--print-files", pf, a}, "option --print-files needs --batch"},
       {{"--batch", "--print-files", pf, "--out", dir / "out", a}, "option --print-files cannot be used with --out"},
-      {{"--batch", "--print-files", pf, "--sign", dir / "key.p12", a}, "option --print-files cannot be used with --sign"},
+      {{"--batch", "--print-files", pf, "--sign", dir / "key.p12", a},
+       "option --print-files cannot be used with --sign"},
       {{"--batch", "--print-files", pf, "--encrypt", a}, "option --print-files cannot be used with --encrypt"},
       {{"--batch", "--print-files", pf, "--pdfa", a}, "option --print-files cannot be used with --pdfa"},
       {{"--batch", "--print-files", pf, "--mail", "smtp://127.0.0.1", a},
