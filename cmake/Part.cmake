@@ -7,6 +7,26 @@ function(bp_part name)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# bp_embed(TARGET FILE PACKAGE SYMBOL HEADER): FILE's bytes, taken into the
+# program when it is built, as `inline constexpr unsigned char SYMBOL[]` in
+# namespace bp of the generated header HEADER ("pdf/srgb_icc.h"), which
+# TARGET includes; FILE comes from the Debian package PACKAGE.
+function(bp_embed target file package symbol header)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing: install the package ${package}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  set(made ${CMAKE_CURRENT_BINARY_DIR}/generated/${header})
+  file(WRITE ${made}.new
+    "// Made when the program is built, from ${file}.\n#pragma once\n"
+    "namespace bp {\ninline constexpr unsigned char ${symbol}[] = {${bytes}};\n}\n")
+  # Copied only when it changed, so that a new configuration rebuilds nothing.
+  configure_file(${made}.new ${made} COPYONLY)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+endfunction()
+
 # bp_tests(NAME [GUI] LIBS...): one GoogleTest executable of every .cpp in the
 # current folder. GUI adds a QApplication with the font mapping for all tests,
 # and the shared test support (tests/common).

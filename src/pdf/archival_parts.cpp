@@ -9,12 +9,6 @@ namespace {
 
 constexpr const char* kCondition = "sRGB IEC61966-2.1";
 
-// Compressed once per process: every archival file carries the same bytes.
-const std::string& deflatedProfile() {
-  static const std::string bytes = syntax::deflate(srgbProfile(), 9);
-  return bytes;
-}
-
 }  // namespace
 
 const std::string& srgbProfile() {
@@ -22,13 +16,29 @@ const std::string& srgbProfile() {
   return bytes;
 }
 
-void writeOutputIntent(PdfObjects& objects, syntax::Writer& catalog) {
+// Compressed once per process: every archival file carries the same bytes.
+const std::string& deflatedSrgbProfile() {
+  static const std::string bytes = syntax::deflate(srgbProfile(), 9);
+  return bytes;
+}
+
+int writeIccProfile(PdfObjects& objects, const std::string& deflatedBytes, int components) {
   const int profile = objects.add();
-  objects.stream(profile, "/N 3 /Filter /FlateDecode ", deflatedProfile());
-  catalog.name("OutputIntents").openArray().open().name("Type").name("OutputIntent").name("S").name("GTS_PDFA1");
-  catalog.name("OutputConditionIdentifier").string(objects.literal(kCondition));
-  catalog.name("RegistryName").string(objects.literal("http://www.color.org"));
-  catalog.name("Info").string(objects.literal(kCondition)).name("DestOutputProfile").reference(profile);
+  objects.stream(profile, "/N " + std::to_string(components) + " /Filter /FlateDecode ", deflatedBytes);
+  return profile;
+}
+
+void writeOutputIntent(PdfObjects& objects, syntax::Writer& catalog) {
+  writeOutputIntent(objects, catalog, "GTS_PDFA1", kCondition, "http://www.color.org",
+                    writeIccProfile(objects, deflatedSrgbProfile(), 3));
+}
+
+void writeOutputIntent(PdfObjects& objects, syntax::Writer& catalog, const char* subtype, const char* condition,
+                       const char* registry, int profile) {
+  catalog.name("OutputIntents").openArray().open().name("Type").name("OutputIntent").name("S").name(subtype);
+  catalog.name("OutputConditionIdentifier").string(objects.literal(condition));
+  catalog.name("RegistryName").string(objects.literal(registry));
+  catalog.name("Info").string(objects.literal(condition)).name("DestOutputProfile").reference(profile);
   catalog.close().closeArray();
 }
 

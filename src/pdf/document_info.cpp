@@ -11,7 +11,10 @@ namespace {
 
 constexpr const char* kCreator = "BillPrintZENLOR";
 
-// "D:20240131120000Z" as XMP writes it: "2024-01-31T12:00:00Z".
+}  // namespace
+
+std::string creatorTool() { return kCreator; }
+
 std::string xmpDate(const std::string& pdfDate) {
   const std::string d = pdfDate.substr(2);
   return d.substr(0, 4) + '-' + d.substr(4, 2) + '-' + d.substr(6, 2) + 'T' + d.substr(8, 2) + ':' +
@@ -31,8 +34,6 @@ std::string xmlEscaped(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
 std::string producer() { return std::string(kCreator) + " " + BP_VERSION; }
 
 std::string pdfDateNow() {
@@ -42,11 +43,16 @@ std::string pdfDateNow() {
 std::string infoDictionary(const PdfObjects& objects, const DocumentInfo& info) {
   std::string out;
   syntax::Writer body(out);
-  body.open().name("Title").string(objects.text(QString::fromStdString(info.titleUtf8).toStdU16String()));
-  body.name("Creator").string(objects.literal(kCreator)).name("Producer").string(objects.literal(producer()));
-  body.name("CreationDate").string(objects.literal(info.date)).name("ModDate").string(objects.literal(info.date));
+  body.open();
+  infoEntries(objects, info, body);
   body.close();
   return out;
+}
+
+void infoEntries(const PdfObjects& objects, const DocumentInfo& info, syntax::Writer& body) {
+  body.name("Title").string(objects.text(QString::fromStdString(info.titleUtf8).toStdU16String()));
+  body.name("Creator").string(objects.literal(kCreator)).name("Producer").string(objects.literal(producer()));
+  body.name("CreationDate").string(objects.literal(info.date)).name("ModDate").string(objects.literal(info.date));
 }
 
 // A PDF/A file declares the schemas it uses beyond those of XMP itself: here

@@ -20,6 +20,14 @@ std::string producer();
 std::string pdfDateNow();
 // The document information dictionary; its strings made by `objects` (encrypted when the file is).
 std::string infoDictionary(const PdfObjects& objects, const DocumentInfo& info);
+// Its entries, for a dictionary with more.
+void infoEntries(const PdfObjects& objects, const DocumentInfo& info, syntax::Writer& dictionary);
+// "D:20240131120000Z" as XMP writes it: "2024-01-31T12:00:00Z".
+std::string xmpDate(const std::string& pdfDate);
+// Text with XML's &, < and > escaped.
+std::string xmlEscaped(const std::string& text);
+// The program's name, as XMP's creator tool.
+std::string creatorTool();
 // The XMP packet with the same title, producer, creator tool and dates, of a
 // PDF/UA-1 file, and of a PDF/A-2a file (part 2, conformance A) too when
 // `archival`.

@@ -4,7 +4,8 @@
 // furniture) inside an artifact. A sequence is begun when the
 // first drawing of its kind comes and ended when a drawing of another kind
 // does, so that consecutive decoration shares one artifact; content begun
-// again after a piece of decoration gets a new MCID.
+// again after a piece of decoration gets a new MCID. Without a structure tree
+// (an untagged file) nothing is marked.
 #pragma once
 #include <string>
 
@@ -14,7 +15,7 @@ namespace bp::pdf {
 
 class MarkedContent {
  public:
-  MarkedContent(std::string& content, tagging::StructureTree& tree) : content_(content), tree_(tree) {}
+  MarkedContent(std::string& content, tagging::StructureTree* tree) : content_(content), tree_(tree) {}
 
   // What the drawings that follow are: content of `node`, or decoration.
   void use(tagging::Marking marking, tagging::NodeId node = {}) {
@@ -34,7 +35,7 @@ class MarkedContent {
   void open(tagging::Marking marking, tagging::NodeId node);
 
   std::string& content_;
-  tagging::StructureTree& tree_;
+  tagging::StructureTree* tree_;  // none: nothing is marked
   tagging::Marking marking_ = tagging::Marking::Artifact;
   tagging::NodeId node_;
   bool open_ = false;

@@ -34,24 +34,31 @@ std::vector<bool> brokenAtBlank(const Item& item) {
 }  // namespace
 
 const std::string& PageContent::draw(const Page& page) {
-  const std::vector<tagging::ItemMarking>& markings = tree_.addPage(page);
-  content_.clear();
-  content_ += kPageMatrix;
-  fill_ = kBlack;  // the initial fill colour of every page
-  for (const std::size_t i : paintOrder(page, markings, tree_.lineNodes())) {
-    const Item& item = page.items[i];
-    switch (item.kind) {
-      case ElementKind::Label:
-      case ElementKind::DataText:
-      case ElementKind::PageNumber:
-      case ElementKind::RichText: text(item, markings[i]); break;
-      case ElementKind::Box: box(item); break;
-      case ElementKind::HorLine: line(item); break;
-      case ElementKind::Picture: picture(item, markings[i]); break;
-    }
-  }
+  const std::vector<tagging::ItemMarking>& markings = tree_->addPage(page);
+  begin(true);
+  for (const std::size_t i : paintOrder(page, markings, tree_->lineNodes())) drawItem(page.items[i], markings[i]);
   marks_.close();
   return content_;
+}
+
+void PageContent::begin(bool pageMatrix) {
+  content_.clear();
+  if (pageMatrix) content_ += kPageMatrix;
+  fill_ = kBlack;  // the initial fill colour of every page
+}
+
+void PageContent::item(const Item& item) { drawItem(item, {}); }
+
+void PageContent::drawItem(const Item& item, const tagging::ItemMarking& marking) {
+  switch (item.kind) {
+    case ElementKind::Label:
+    case ElementKind::DataText:
+    case ElementKind::PageNumber:
+    case ElementKind::RichText: text(item, marking); break;
+    case ElementKind::Box: box(item); break;
+    case ElementKind::HorLine: line(item); break;
+    case ElementKind::Picture: picture(item, marking); break;
+  }
 }
 
 // An opaque text fills its box, and its lines are clipped to the box. The
@@ -81,7 +88,7 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
   const std::vector<bool> blanks = brokenAtBlank(item);
   for (std::size_t i = 0; i < item.lines.size(); ++i) {
     if (item.lines[i].text.empty()) continue;
-    const tagging::NodeId node = tagging::nodeOfLine(marking, tree_.lineNodes(), i);
+    const tagging::NodeId node = read ? tagging::nodeOfLine(marking, tree_->lineNodes(), i) : tagging::NodeId{};
     if (read) marks_.use(tagging::Marking::Content, node);
     if (!coloured) {
       marks_.draw();
@@ -89,7 +96,7 @@ void PageContent::text(const Item& item, const tagging::ItemMarking& marking) {
       coloured = true;
     }
     text_.line(content_, item.lines[i], item.color, marks_, blanks[i]);
-    if (read) tree_.addText(node, item.lines[i].text, blanks[i]);
+    if (read) tree_->addText(node, item.lines[i].text, blanks[i]);
   }
   marks_.close();
   endClip();

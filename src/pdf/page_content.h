@@ -4,8 +4,11 @@
 // through PageText, pictures are drawn as the image objects of PdfPictures.
 // Each drawing is marked as the structure tree tells (marked_content.h):
 // texts and figures as content, boxes, rules and backgrounds as artifacts.
+// Without a structure tree (an untagged file) the caller draws the items one
+// by one, in the layout's order, and nothing is marked.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/page_store.h"
 #include "pdf/marked_content.h"
@@ -26,14 +29,28 @@ inline constexpr double kA4HeightPoints = 841.8898;
 class PageContent {
  public:
   PageContent(PdfFaces& faces, PdfPictures& pictures, tagging::StructureTree& tree)
-      : text_(faces), pictures_(pictures), tree_(tree), marks_(content_, tree) {}
+      : text_(faces), pictures_(pictures), tree_(&tree), marks_(content_, &tree) {}
+  // Untagged.
+  PageContent(PdfFaces& faces, PdfPictures& pictures)
+      : text_(faces), pictures_(pictures), tree_(nullptr), marks_(content_, nullptr) {}
 
   // The operators drawing `page`, uncompressed; valid until the next call.
   // The page is added to the structure tree. A picture the document has not
   // shown before is written on the way.
   const std::string& draw(const engine::Page& page);
 
+  // Untagged, piece by piece: begin() empties the content (with the page's
+  // matrix first, for a page, or none, for a form in px), item() draws one
+  // item, raw() adds operators of the caller's that leave the fill colour
+  // black (they begin with the fill colour black: blackFill() sets it).
+  void begin(bool pageMatrix);
+  void item(const engine::Item& item);
+  void blackFill() { setFill(engine::kBlack); }
+  void raw(std::string_view operators) { content_ += operators; }
+  const std::string& content() const { return content_; }
+
  private:
+  void drawItem(const engine::Item& item, const tagging::ItemMarking& marking);
   void text(const engine::Item& item, const tagging::ItemMarking& marking);
   void box(const engine::Item& item);
   void line(const engine::Item& item);
@@ -45,7 +62,7 @@ class PageContent {
 
   PageText text_;
   PdfPictures& pictures_;
-  tagging::StructureTree& tree_;
+  tagging::StructureTree* tree_;  // none: untagged
   std::string content_;
   MarkedContent marks_;
   engine::Rgb fill_ = engine::kBlack;       // the fill colour in effect

@@ -2,14 +2,9 @@
 
 namespace bp::pdf {
 
-namespace {
-
-// Boxes within a pixel of each other may share an edge's antialiased pixels.
-bool touch(const engine::Item& a, const engine::Item& b) {
+bool boxesTouch(const engine::Item& a, const engine::Item& b) {
   return a.x <= b.x + b.w + 1 && b.x <= a.x + a.w + 1 && a.y <= b.y + b.h + 1 && b.y <= a.y + a.h + 1;
 }
-
-}  // namespace
 
 std::vector<std::size_t> paintOrder(const engine::Page& page, const std::vector<tagging::ItemMarking>& markings,
                                     const std::vector<tagging::NodeId>& lineNodes) {
@@ -29,7 +24,7 @@ std::vector<std::size_t> paintOrder(const engine::Page& page, const std::vector<
   order.reserve(page.items.size());
   for (std::size_t i = 0; i < page.items.size(); ++i) {
     std::size_t at = order.size();
-    while (at > 0 && key[order[at - 1]] > key[i] && !touch(page.items[order[at - 1]], page.items[i])) --at;
+    while (at > 0 && key[order[at - 1]] > key[i] && !boxesTouch(page.items[order[at - 1]], page.items[i])) --at;
     order.insert(order.begin() + static_cast<long>(at), i);
   }
   return order;

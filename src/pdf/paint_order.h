@@ -12,6 +12,10 @@
 
 namespace bp::pdf {
 
+// Whether two items' boxes are within a pixel of each other, so that they may
+// share an edge's antialiased pixels: then their order matters.
+bool boxesTouch(const engine::Item& a, const engine::Item& b);
+
 std::vector<std::size_t> paintOrder(const engine::Page& page, const std::vector<tagging::ItemMarking>& markings,
                                     const std::vector<tagging::NodeId>& lineNodes);
 

@@ -184,8 +184,7 @@ struct PdfFile::Impl {
     std::string out;
     Writer body(out);
     body.open().name("Type").name("Pages").name("Count").number(pageObjects.size()).name("Kids").openArray();
-    for (std::size_t i = 0; i < pageObjects.size(); ++i) body.reference(pageObjects[i]).raw(i % 16 == 15 ? "\n" : " ");
-    objects.object(pageTree, body.closeArray().close().text());
+    objects.object(pageTree, body.references(pageObjects).closeArray().close().text());
   }
 
   std::string path, title;

@@ -13,10 +13,10 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 
 }  // namespace
 
-PdfObjects::PdfObjects(std::function<void(std::string_view)> write)
+PdfObjects::PdfObjects(std::function<void(std::string_view)> write, std::string_view version)
     : write_(std::move(write)),
       // The second line marks the file as holding 8-bit data.
-      out_("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"),
+      out_("%PDF-" + std::string(version) + "\n%\xE2\xE3\xCF\xD3\n"),
       offsets_(1, 0) {}
 
 int PdfObjects::add() {

@@ -15,8 +15,9 @@ namespace bp::pdf {
 class PdfObjects {
  public:
   // `write` takes the file's bytes in order, a piece at a time (about a
-  // megabyte), and throws when it cannot write them. The file header comes first.
-  explicit PdfObjects(std::function<void(std::string_view)> write);
+  // megabyte), and throws when it cannot write them. The file header, of
+  // PDF `version`, comes first.
+  explicit PdfObjects(std::function<void(std::string_view)> write, std::string_view version = "1.4");
 
   // From here on every stream's data and every string made by literal() and
   // text() go through `encrypt` (an encrypted file's objects).

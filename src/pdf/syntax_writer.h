@@ -61,6 +61,13 @@ class Writer {
     return *this;
   }
   Writer& lineBreak() { return raw("\n"); }
+  // References to objects `numbers`, sixteen to a line (a page tree's kids).
+  template <typename Numbers>
+  Writer& references(const Numbers& numbers) {
+    std::size_t i = 0;
+    for (const int n : numbers) reference(n).raw(i++ % 16 == 15 ? "\n" : " ");
+    return *this;
+  }
 
   // All that the string holds, what came before this writer too.
   const std::string& text() const { return out_; }
