@@ -82,11 +82,13 @@ std::vector<Row> readManifest(const std::string& path) {
 }
 
 // The print files of a folder: each NAME.pdf with its NAME.csv, nothing else
-// (no temporary file, no reservation left); their manifests by PDF, in name order.
-std::map<std::string, std::vector<Row>> printFilesIn(const std::string& folder) {
+// (no temporary file, no reservation left but, after a killed run, the
+// reservations the next run sweeps); their manifests by PDF, in name order.
+std::map<std::string, std::vector<Row>> printFilesIn(const std::string& folder, bool afterAKill = false) {
   std::map<std::string, std::vector<Row>> files;
   std::set<std::string> names;
-  for (const std::string& name : filesIn(folder)) names.insert(name);
+  for (const std::string& name : filesIn(folder))
+    if (!afterAKill || name[0] != '.' || !name.ends_with(".reserved")) names.insert(name);
   for (const std::string& name : names) {
     const std::filesystem::path file(name);
     EXPECT_TRUE(file.extension() == ".pdf" || file.extension() == ".csv") << "left in the folder: " << name;
@@ -244,8 +246,8 @@ TEST(PrintFiles, ManifestsReportAndRecordsAgreeWithTheDataFilesAndABadFileIsKept
     args.push_back(dir / (bill.name + ".txt"));
   }
   BillFile bad;
-  bad.kind = "1";
-  bad.startDate = "2008x401";  // no date: the statement fails
+  bad.kind = "2";
+  bad.endDate = "2008xx30";  // no date: the certificate fails
   writeFile(dir / "bad.txt", bad.bytes());
   args.insert(args.begin() + 8 + 2, dir / "bad.txt");  // third in the list
   const RunResult run = runBatch(args, headlessEnvironment(dir));
@@ -381,7 +383,7 @@ TEST(PrintFiles, ARunKilledMidFileThenTheSameCommandAgainMakesEveryDocumentOnce)
     for (const pid_t worker : workers)
       EXPECT_TRUE(waitUntil([&] { return ::kill(worker, 0) != 0; }, 30)) << "a worker outlived its run";
   }
-  const auto killed = printFilesIn(dir / "pf");
+  const auto killed = printFilesIn(dir / "pf", true);
   EXPECT_EQ(killed.size(), 1u) << "no print file but the first is in place";
   for (std::size_t i = 10; i < paths.size(); ++i) EXPECT_TRUE(fileExists(paths[i])) << paths[i];
 
