@@ -326,6 +326,42 @@ TEST(PrintFiles, PostcodeOrderSortsByPostcodeThenSheetsThenTheList) {
   expectControlTotals(files, {dir / "r.jsonl"});
 }
 
+TEST(PrintFiles, TheInserterCodeOnlyWhenAskedNamesFileMailpieceAndSheet) {
+  TempDir dir;
+  writeFile(dir / "long.txt", longStatement(10));
+  writeFile(dir / "short.txt", billBytes("2", "200120"));
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked);
+    writeFile(dir / "a.txt", readFile(dir / "long.txt"));
+    writeFile(dir / "b.txt", readFile(dir / "short.txt"));
+    const std::string folder = dir / (asked ? "with" : "without");
+    std::vector<std::string> args{"--print-files", folder, dir / "b.txt", dir / "a.txt"};
+    if (asked) args.insert(args.end(), {"--inserter-code", "datamatrix"});
+    const RunResult run = runBatch(args, headlessEnvironment(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto files = printFilesIn(folder);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string& pdf = files.begin()->first;
+    // Page 1: mailpiece 1's only sheet; page 3: the second sheet of mailpiece 2.
+    const std::vector<std::pair<int, std::string>> sheets = {{1, "F0001 P000001 S1/1"}, {3, "F0001 P000002 S2/"}};
+    for (const auto& [page, code] : sheets) {
+      // The code's place at 200 dpi (10.6 mm from the left, 279.4 mm from the
+      // top, within 12.7 mm), with a margin: a whole page without a code takes
+      // dmtxread minutes.
+      const std::string image = dir / ("page" + std::to_string(page));
+      ASSERT_EQ(runProgram({"pdftoppm", "-r", "200", "-f", std::to_string(page), "-l", std::to_string(page), "-x",
+                            "40", "-y", "2160", "-W", "180", "-H", "180", "-png", "-singlefile", pdf, image})
+                    .exitCode,
+                0);
+      const RunResult read = runProgram({"dmtxread", "-N1", "-m", "20000", image + ".png"});
+      if (asked)
+        EXPECT_EQ(read.out.rfind(code, 0), 0u) << read.out << read.err;
+      else
+        EXPECT_EQ(read.out, "") << "a code without --inserter-code";
+    }
+  }
+}
+
 TEST(PrintFiles, OneCupsJobPerPrintFile) {
   PrivateCups cups;
   cups.addQueue("shop");
