@@ -130,8 +130,10 @@ class PrintFileMaker {
     result.mailpieces = file_->mailpieces();
     result.pages = file_->pages();
     std::string manifest = manifestHeader();
+    std::vector<ReservedFile> files;  // those its run deletes, for the reservation
     for (const Member& member : members) {
       if (!member.placed) continue;
+      if (member.outcome.loaded) files.push_back({member.path, *member.outcome.loaded});
       result.sheets += member.placed->sheets;
       manifest += manifestRow({member.piece.sequence, member.path, member.piece.kind, member.piece.account,
                                member.piece.postcode, member.piece.recipient, member.placed->firstPage,
@@ -140,7 +142,7 @@ class PrintFileMaker {
     try {
       print_files::PrintFile::Finished finished = file_->finish();
       file_.reset();
-      place(manifest, *finished.file);
+      place(manifest, *finished.file, files);
       result.sha256 = finished.sha256;
       result.placed = true;
     } catch (const std::exception& e) {
@@ -177,7 +179,9 @@ class PrintFileMaker {
 
   // The manifest first, so that a shop that picks up NAME.pdf finds its
   // manifest; a PDF that cannot be placed takes its manifest away again.
-  void place(const std::string& manifest, data::PlacedFile& pdf) {
+  void place(const std::string& manifest, data::PlacedFile& pdf, const std::vector<ReservedFile>& files) {
+    if (!listInReservation(name_, files))
+      throw data::Failure(data::withSystemReason("Cannot write file " + name_.reservation, errno));
     data::PlacedFile csv(name_.manifest);
     if (!csv.isOpen() || !csv.write(manifest) || !csv.complete() || !csv.placeDurably())
       throw data::Failure(data::withSystemReason("Cannot write file " + name_.manifest, csv.error()));

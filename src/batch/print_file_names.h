@@ -7,15 +7,26 @@
 // reservation is made; else the next number is tried. So two runs of one
 // shard started in the same second, or a rerun, never write one name twice:
 // the later one skips the numbers the other holds or has placed. The
-// reservation goes once the files are in place (they keep the name then).
-// While its run lives, the reservation is locked (flock); one whose run was
-// killed is found unlocked by the next run in the folder, which removes it
-// with a manifest it left without its PDF (killed between placing the two).
+// reservation goes once the files are in place and their data files deleted
+// (the files keep the name then).
+//
+// The reservation also tells how far its print file came: before the manifest
+// is placed it lists the mailpieces' data files (path and identity), and once
+// their report lines are on the disk it says so ("recorded"). While its run
+// lives it is locked (flock); one whose run was killed is found unlocked by the
+// next run in the folder, which settles it (sweep): a manifest without its PDF
+// goes; a print file placed but not recorded goes too (its data files are all
+// there, and are made again); for one recorded, the data files still there
+// are deleted, as its run would have done. So a run killed at any point leaves
+// every document in exactly one print file or in its data file.
 #pragma once
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "data/data_file.h"
 #include "data/unique_fd.h"
 
 namespace bp::batch {
@@ -39,11 +50,11 @@ class PrintFileNames {
   // The next free name, reserved. Throws data::Failure, with the system's
   // reason, when no reservation can be made in the folder.
   PrintFileName next();
-  // The reservation goes (its files are in place, or were never made).
+  // The reservation goes (its files are in place and done, or were never made).
   static void release(const PrintFileName& name);
-  // Removes what runs killed before left in the folder: their reservations,
-  // and a manifest whose PDF was never placed.
-  void sweep() const;
+  // Settles what runs killed before left in the folder (see above); returns
+  // what it did, a sentence each, for the run to tell.
+  std::vector<std::string> sweep() const;
 
  private:
   std::string folder_;
@@ -51,5 +62,17 @@ class PrintFileNames {
   int shard_;
   int number_ = 0;  // the last one tried
 };
+
+// A mailpiece's data file as the reservation lists it.
+struct ReservedFile {
+  std::string path;
+  data::FileIdentity loaded;
+};
+
+// Lists the print file's data files in its reservation, durably, before its
+// files are placed; false (errno telling why) when it cannot.
+bool listInReservation(const PrintFileName& name, const std::vector<ReservedFile>& files);
+// Marks the reservation "recorded": the lines of its data files are on the disk.
+bool markRecorded(const PrintFileName& name);
 
 }  // namespace bp::batch

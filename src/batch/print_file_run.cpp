@@ -19,6 +19,7 @@
 #include "batch/recorder.h"
 #include "batch/sort_pass.h"
 #include "data/placed_file.h"
+#include "data/system_reason.h"
 
 namespace bp::batch {
 
@@ -84,7 +85,7 @@ class PrintFileRun {
                                                                    options.shardIndex) {}
 
   std::string run(const std::atomic<bool>& interrupted, int wakeFd) {
-    names_.sweep();
+    for (const std::string& done : names_.sweep()) report_.say(done);
     Shares shares(options_, paths_);
     bool more = true;
     while (true) {
@@ -175,13 +176,23 @@ class PrintFileRun {
     for (std::size_t i = 0; i < outcomes.size() && written; ++i)
       written = report_.add(making.paths[i], outcomes[i], outcomes[i].milliseconds);
     if (written && file.mailpieces > 0) written = report_.addPrintFile(file);
-    if (written && report_.sync()) {
+    // The reservation says once the lines are on the disk, for a run that
+    // finds it after this one was killed.
+    bool recorded = written && report_.sync();
+    int markError = 0;
+    if (recorded && file.placed && !markRecorded(making.name)) {
+      markError = errno;
+      recorded = false;
+    }
+    if (recorded) {
       for (std::size_t i = 0; i < outcomes.size(); ++i)
         deleteDataFileWhenDue(report_, making.paths[i], outcomes[i], outcomes[i].milliseconds);
     } else if (file.placed) {
-      // Its mailpieces' lines are not on the disk: their data files stay, so
-      // the print file goes, and the next run makes them again.
+      // Its mailpieces' lines are not on the disk, or the reservation cannot
+      // say so: their data files stay, so the print file goes, and the next
+      // run makes them again.
       removePlaced(making.name, options_.printFilesDir);
+      if (markError != 0) stop(data::withSystemReason("Cannot write file " + making.name.reservation, markError));
     }
     PrintFileNames::release(making.name);
     if (!report_.failure().empty()) stop(report_.failure());

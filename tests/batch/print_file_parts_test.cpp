@@ -15,6 +15,7 @@
 #include "batch/print_file_outcome.h"
 #include "batch/run_report.h"
 #include "common/temp_dir.h"
+#include "data/data_file.h"
 #include "text/codec.h"
 
 namespace bp::batch {
@@ -86,22 +87,56 @@ TEST(PrintFileNames, StartShardAndNumberAndNeverANameTakenOrPlaced) {
   EXPECT_FALSE(std::filesystem::exists(a.reservation));
 }
 
-TEST(PrintFileNames, TheSweepRemovesWhatAKilledRunLeftAndNothingOfARunThatLives) {
-  TempDir dir;
+void touch(const std::string& path, const std::string& bytes = "") {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fputs(bytes.c_str(), file);
+  std::fclose(file);
+}
+
+// A killed run's print file NAME: its reservation listing `files`, recorded
+// or not, and those of its files that were placed.
+PrintFileName leftBehind(const TempDir& dir, const std::string& name, const std::vector<std::string>& files,
+                         bool recorded, bool pdf, bool manifest) {
+  PrintFileName left;
+  left.name = name;
+  left.reservation = dir / ("." + name + ".reserved");
+  touch(left.reservation);
+  std::vector<ReservedFile> listed;
+  for (const std::string& file : files) listed.push_back({file, *data::identityOf(file)});
+  EXPECT_TRUE(listInReservation(left, listed));
+  if (recorded) EXPECT_TRUE(markRecorded(left));
+  if (pdf) touch(dir / (name + ".pdf"), "%PDF");
+  if (manifest) touch(dir / (name + ".csv"), "sequence\r\n");
+  return left;
+}
+
+TEST(PrintFileNames, TheSweepSettlesWhatAKilledRunLeftAndNothingOfARunThatLives) {
+  TempDir dir, data;
   const std::time_t when = 1214807400;
   PrintFileNames living(dir.path(), when, 0);
   const PrintFileName held = living.next();  // locked while this run lives
-  // A killed run: its reservation unlocked, one name with a lone manifest,
-  // one with both files placed.
-  for (const char* name : {".killed-1.reserved", "killed-1.csv", ".killed-2.reserved", "killed-2.csv", "killed-2.pdf"})
-    std::fclose(std::fopen((dir / name).c_str(), "w"));
-  PrintFileNames(dir.path(), when, 1).sweep();
+  for (const char* name : {"a", "b", "c", "d", "e"}) touch(data / name, name);
+  // Killed between placing the manifest and the PDF; after placing both,
+  // before the lines were on the disk; and after, with one data file deleted,
+  // one still there, one since replaced by another file.
+  leftBehind(dir, "lone", {data / "a"}, false, false, true);
+  leftBehind(dir, "unrecorded", {data / "b"}, false, true, true);
+  leftBehind(dir, "recorded", {data / "c", data / "d", data / "e"}, true, true, true);
+  std::remove((data / "c").c_str());
+  std::remove((data / "e").c_str());
+  touch(data / "e", "a new file of the next period");
+  const std::vector<std::string> told = PrintFileNames(dir.path(), when, 1).sweep();
+  EXPECT_EQ(told.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(held.reservation));
-  EXPECT_FALSE(std::filesystem::exists(dir / ".killed-1.reserved"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "killed-1.csv"));
-  EXPECT_FALSE(std::filesystem::exists(dir / ".killed-2.reserved"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "killed-2.csv"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "killed-2.pdf"));
+  for (const char* gone : {".lone.reserved", "lone.csv", ".unrecorded.reserved", "unrecorded.pdf", "unrecorded.csv",
+                           ".recorded.reserved"})
+    EXPECT_FALSE(std::filesystem::exists(dir / gone)) << gone;
+  EXPECT_TRUE(std::filesystem::exists(dir / "recorded.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "recorded.csv"));
+  EXPECT_TRUE(std::filesystem::exists(data / "a"));
+  EXPECT_TRUE(std::filesystem::exists(data / "b")) << "made again by the next run";
+  EXPECT_FALSE(std::filesystem::exists(data / "d")) << "in a recorded print file";
+  EXPECT_TRUE(std::filesystem::exists(data / "e")) << "another file now";
 }
 
 TEST(PrintFileReport, MailpieceAndPrintFileLines) {
