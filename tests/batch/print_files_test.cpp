@@ -18,6 +18,7 @@
 
 #include "batch_fixture.h"
 #include "common/private_cups.h"
+#include "common/small_file_system.h"
 #include "text/codec.h"
 
 namespace bp::test {
@@ -464,6 +465,49 @@ TEST(PrintFiles, TwoShardsAndAnOverlappingRunPutEveryDocumentInOnePrintFile) {
     for (const auto& [path, lines] : readReport(report))
       EXPECT_TRUE(lines[0].status == "in-print-file" || lines[0].status == "claimed" || lines[0].status == "missing")
           << path << " " << lines[0].status;
+}
+
+// A report that cannot be written ends the run: a print file whose lines are
+// not all on the disk is taken away again, its data files kept; the same run
+// again with room makes them into new print files.
+TEST(PrintFiles, APrintFileWhoseLinesCannotBeWrittenGoesAndItsDataFilesStay) {
+  if (const std::string why = SmallFileSystem::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  const SmallFileSystem disk(dir.folder("disk"), 8192);  // some 40 lines
+  const std::string report = disk.folder() + "/r.jsonl";
+  const std::vector<std::string> paths = makeBills(dir, 120);
+  const auto run = [&](const std::string& reportPath) {
+    return runBatch({"--from", dir / "list", "--print-files", dir / "pf", "--print-file-size", "10", "--jobs", "2",
+                     "--report", reportPath},
+                    headlessEnvironment(dir));
+  };
+  const RunResult full = run(report);
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("BillPrintZENLOR: Cannot write file " + report + ": No space left on device.\n"),
+            std::string::npos)
+      << full.err;
+  const auto placed = mailpieceCounts(printFilesIn(dir / "pf"));
+  const auto lines = readReport(report);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    if (placed.count(path)) {
+      ASSERT_TRUE(lines.count(path)) << "in a print file without its line";
+      EXPECT_EQ(lines.at(path)[0].status, "in-print-file");
+      EXPECT_FALSE(fileExists(path));
+    } else {
+      EXPECT_TRUE(fileExists(path)) << "in no print file, and gone";
+    }
+  }
+  EXPECT_GE(placed.size(), 1u);
+  EXPECT_LT(placed.size(), paths.size());
+
+  const RunResult rest = run(dir / "rest.jsonl");
+  EXPECT_EQ(rest.exitCode, 0) << rest.err;
+  const auto counts = mailpieceCounts(printFilesIn(dir / "pf"));
+  for (const std::string& path : paths) {
+    EXPECT_EQ(counts.count(path) ? counts.at(path) : 0, 1) << path;
+    EXPECT_FALSE(fileExists(path)) << path;
+  }
 }
 
 }  // namespace
