@@ -150,6 +150,36 @@ std::string checkMailOptions(OptionTargets targets) {
   return {};
 }
 
+// The print-file options; returns the usage error, "" when they are usable. A
+// print file is a rendition of its own for the press: never signed, encrypted,
+// archival or mailed, and no PDF of each document beside it.
+std::string takePrintFileOptions(OptionTargets targets) {
+  const Invocation& inv = targets.inv;
+  const PendingValues& values = targets.pending;
+  batch::BatchOptions& options = targets.inv.batchOptions;
+  if (values.printFiles.empty()) return unmetNeed(targets, "--print-files");
+  const std::pair<const char*, bool> others[] = {{"--out", !values.out.empty()},
+                                                 {"--sign", inv.signing.signs()},
+                                                 {"--encrypt", inv.encryption.encrypts()},
+                                                 {"--pdfa", inv.pdfa},
+                                                 {"--mail", !inv.batchOptions.mail.url.empty()}};
+  for (const auto& [name, given] : others)
+    if (given) return std::string("option --print-files cannot be used with ") + name;
+  options.printFilesDir = values.printFiles;
+  if (!values.printFileSize.empty()) {
+    const std::optional<int> size = numberIn(values.printFileSize, 1, 1000000);
+    if (!size) return "option --print-file-size needs a number from 1 to 1000000";
+    options.printFileSize = *size;
+  }
+  if (!values.order.empty() && values.order != "list" && values.order != "postcode")
+    return "option --order needs list or postcode";
+  options.postcodeOrder = values.order == "postcode";
+  if (!values.inserterCode.empty() && values.inserterCode != "datamatrix")
+    return "option --inserter-code needs datamatrix";
+  options.inserterCode = !values.inserterCode.empty();
+  return {};
+}
+
 // Fills the batch options; returns the usage error, "" when they are usable.
 std::string takeBatchOptions(OptionTargets targets, std::vector<std::string> positional) {
   Invocation& inv = targets.inv;
@@ -185,6 +215,7 @@ std::string takeBatchOptions(OptionTargets targets, std::vector<std::string> pos
     options.shardIndex = *index;
     options.shardCount = *count;
   }
+  if (std::string problem = takePrintFileOptions(targets); !problem.empty()) return problem;
   if (options.files.empty() && options.listPath.empty()) return "--batch needs data files or --from LIST";
   return {};
 }

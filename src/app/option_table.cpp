@@ -53,6 +53,20 @@ const Option kOptions[] = {
      "the run's field delimiter and quote character, by the\n"
      "byte rules of DELIMITER-SETTING and QUOTE-SETTING"},
 
+    {"--print-files", "DIR", {"--batch"}, text([](To to) { return &to.pending.printFiles; }), HelpPart::kPrintFiles,
+     "put the documents into print files DIR/NAME.pdf (PDF/VT-1),\n"
+     "each with its manifest DIR/NAME.csv; NAME is the run's\n"
+     "start, its shard and a running number, such as\n"
+     "20080630-143000-s0-0001 (DIR is made if missing)"},
+    {"--print-file-size", "N", {"--print-files"}, text([](To to) { return &to.pending.printFileSize; }),
+     HelpPart::kPrintFiles, "at most N mailpieces in one print file (default 5000)"},
+    {"--order", "list|postcode", {"--print-files"}, text([](To to) { return &to.pending.order; }),
+     HelpPart::kPrintFiles,
+     "the mailpieces in the list's order (default), or sorted\n"
+     "by postcode, then sheets, then the list's order"},
+    {"--inserter-code", "datamatrix", {"--print-files"}, text([](To to) { return &to.pending.inserterCode; }),
+     HelpPart::kPrintFiles, "a Data Matrix on every sheet for the inserter"},
+
     {"--sign", "KEY", {}, text([](To to) { return &to.inv.signing.key; }), HelpPart::kSigning,
      "sign with KEY: a PKCS#12 file, or a PKCS#11 URI such as\n"
      "pkcs11:token=Registrar;object=signing-key (the token signs)"},
@@ -151,6 +165,8 @@ const HelpPartText kHelpParts[] = {
      "Batch mode (--batch): every DATAFILE, and every path listed, made by the rules\n"
      "above, several at a time, without windows:\n",
      "  --printer NAME and --keep as above. A file another run holds is skipped.\n"},
+    {HelpPart::kPrintFiles, "Print files for a print shop (--batch with --print-files DIR):\n",
+     "  With --printer NAME each print file, once complete, is one job on NAME.\n"},
     {HelpPart::kSigning,
      "Signed documents (with --pdf, or --batch with --out): each PDF carries a\n"
      "PAdES digital signature that PDF readers verify:\n",

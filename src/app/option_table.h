@@ -15,6 +15,7 @@ namespace bp::app {
 struct PendingValues {
   std::string from, out, report, jobs, shard, delimiter, quote;
   std::string mailToField, mailRate, mailTimeout;
+  std::string printFiles, printFileSize, order, inserterCode;
 };
 
 // What the options of one command line fill in.
@@ -31,7 +32,7 @@ struct OptionSlot {
 };
 
 // The parts of --help that describe options, in their order there.
-enum class HelpPart { kNone, kSingleJob, kBatch, kSigning, kArchive, kMailing };
+enum class HelpPart { kNone, kSingleJob, kBatch, kPrintFiles, kSigning, kArchive, kMailing };
 
 struct Option {
   std::string_view name;   // "--pdf"

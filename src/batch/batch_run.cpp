@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "batch/path_list.h"
+#include "batch/print_file_run.h"
 #include "batch/recorder.h"
 #include "batch/run_report.h"
 #include "batch/worker_pool.h"
@@ -147,8 +148,9 @@ int runBatch(const BatchOptions& given) {
     options = withSecretsRead(given);
     prepareMailing(options);
     if (!options.outDir.empty()) prepareFolder(options.outDir, "PDF files");
+    if (!options.printFilesDir.empty()) prepareFolder(options.printFilesDir, "print files");
     if (options.mail.rate > 0) options.mailTurn = &mailTurn.emplace(1, "the mail rate")[0];
-    pool = std::make_unique<WorkerPool>(options, options.jobs);
+    if (options.printFilesDir.empty()) pool = std::make_unique<WorkerPool>(options, options.jobs);
     paths = std::make_unique<PathList>(options);
     report = std::make_unique<RunReport>(options.reportPath, options.arguments);
   } catch (const std::exception& e) {
@@ -157,6 +159,12 @@ int runBatch(const BatchOptions& given) {
   }
 
   const StopSignals signals;
+  if (!options.printFilesDir.empty()) {
+    const std::string stoppedBy = runPrintFiles(options, *paths, *report, interrupted, signals.fd());
+    report->showProgress(paths->total(), true);
+    report->finish(paths->total(), RunSteps{}, stoppedBy);
+    return (!stoppedBy.empty() || report->anyFailed()) ? 1 : 0;
+  }
   OutputNames names(options.outDir);
   bool more = true, stopping = false;
   std::string stoppedBy;  // why the run stopped before its end

@@ -26,6 +26,12 @@ struct BatchOptions {
   int jobs = 1;                    // --jobs N: documents in progress at once
   int shardIndex = 0;              // --shard K/N: the paths whose place in the list is K modulo N
   int shardCount = 1;
+  // --print-files DIR: the documents go into print files for a print shop,
+  // DIR/NAME.pdf with their manifests DIR/NAME.csv, instead of a PDF or a job each.
+  std::string printFilesDir;
+  int printFileSize = 5000;     // --print-file-size N: mailpieces in one print file at most
+  bool postcodeOrder = false;   // --order postcode: sorted by postcode, then sheets, then the list's order
+  bool inserterCode = false;    // --inserter-code datamatrix: a Data Matrix on every sheet
   signing::SigningOptions signing;  // --sign KEY and its options: every PDF is signed
   // The PIN or password, read once by the run; its workers, made by fork, use it.
   std::shared_ptr<const signing::Pin> signingPin;

@@ -12,6 +12,7 @@ namespace bp::batch {
 enum class Status {
   Written,         // the document is in its PDF file
   Printed,         // the scheduler accepted the document's print job
+  InPrintFile,     // the document is a mailpiece of a print file put in place (output, sequence)
   NoDocument,      // the first line selects no document: nothing to print, no error
   PreviewSkipped,  // the file asks for a preview, which a printing batch does not show; kept
   Claimed,         // another run holds the file
@@ -25,7 +26,8 @@ struct Outcome {
   Status status = Status::Failed;
   std::string kind;    // the trimmed first line, when the file was read
   int pages = 0;       // pages of the document written or printed
-  std::string output;  // the PDF file written
+  std::string output;  // the PDF file written (the print file, for a mailpiece)
+  int sequence = 0;    // a mailpiece's sequence in its print file, from 1
   std::string error;   // the failure, or a note on a document that was done
   bool isSigned = false;  // the PDF written carries the registrar's signature
   long milliseconds = 0;  // from taking the file up to its end

@@ -27,15 +27,17 @@ void Recorder::record(const std::vector<Finished>& files) {
   pool_.tellRecorded();
 }
 
-// The data file goes only while it is still the file that was loaded; a file
-// that stays is told in a further line.
-void Recorder::deleteWhenDue(const Finished& file) {
-  if (!file.outcome.deleteWhenRecorded) return;
-  const std::string note = data::deletionNote(data::deleteLoadedDataFile(file.path, file.outcome.loaded), file.path);
+void deleteDataFileWhenDue(RunReport& report, const std::string& path, const Outcome& outcome, long milliseconds) {
+  if (!outcome.deleteWhenRecorded) return;
+  const std::string note = data::deletionNote(data::deleteLoadedDataFile(path, outcome.loaded), path);
   if (note.empty()) return;
-  Outcome noted = file.outcome;
+  Outcome noted = outcome;
   noted.error = note;
-  report_.addNote(file.path, noted, file.milliseconds);
+  report.addNote(path, noted, milliseconds);
+}
+
+void Recorder::deleteWhenDue(const Finished& file) {
+  deleteDataFileWhenDue(report_, file.path, file.outcome, file.milliseconds);
 }
 
 void Recorder::stop(const std::string& reason) {

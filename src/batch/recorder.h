@@ -18,6 +18,10 @@
 
 namespace bp::batch {
 
+// Deletes the data file when its outcome says so, only while it is still the
+// file that was loaded; a file that stays is told in a further line.
+void deleteDataFileWhenDue(RunReport& report, const std::string& path, const Outcome& outcome, long milliseconds);
+
 class Recorder {
  public:
   Recorder(RunReport& report, WorkerPool& pool) : report_(report), pool_(pool) {}

@@ -51,6 +51,7 @@ std::string reportLine(const std::string& path, const Outcome& outcome, long mil
   line["pages"] = outcome.pages;
   line["output"] = outcome.output.empty() ? json::Value() : shown(outcome.output);
   if (outcome.isSigned) line["signed"] = true;
+  if (outcome.status == Status::InPrintFile) line["sequence"] = outcome.sequence;
   if (outcome.mailAsked) {
     line["mailed"] = outcome.mailed;
     if (outcome.mailUncertain) line["mail_uncertain"] = true;
@@ -116,6 +117,14 @@ bool RunReport::add(const std::string& path, const Outcome& outcome, long millis
 bool RunReport::addNote(const std::string& path, const Outcome& outcome, long milliseconds) {
   if (!writeLine(path, outcome, milliseconds)) return false;
   tell(path, outcome);
+  return true;
+}
+
+bool RunReport::addPrintFile(const PrintFileOutcome& outcome) {
+  if (!failure_.empty()) return false;
+  if (fd_.valid() && !append(printFileLine(outcome) + "\n")) return false;
+  if (outcome.placed) ++printFiles_;
+  if (!outcome.error.empty()) say(outcome.path + ": " + outcome.error);
   return true;
 }
 
@@ -192,7 +201,7 @@ void RunReport::clearProgress() {
 void RunReport::finish(std::optional<long> total, const RunSteps& steps, const std::string& stopped) {
   clearProgress();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  const long documents = count(Status::Written) + count(Status::Printed);
+  const long documents = count(Status::Written) + count(Status::Printed) + count(Status::InPrintFile);
   std::string line = std::to_string(done_) + (total ? " of " + std::to_string(*total) : "") + " data files";
   // "N what" for each count, joined by commas.
   const auto counted = [](std::string& list, long n, std::string_view what) {
@@ -207,6 +216,7 @@ void RunReport::finish(std::optional<long> total, const RunSteps& steps, const s
   if (steps.encrypts) counted(stepCounts, pdfs_, "encrypted");
   if (steps.mails) counted(stepCounts, mailed_, "mailed");
   if (steps.previewsMail) counted(stepCounts, mailPreviews_, "mail previews");
+  if (printFiles_ > 0) counted(stepCounts, printFiles_, printFiles_ == 1 ? "print file" : "print files");
   if (!stepCounts.empty()) line += "; " + stepCounts;
   char figures[128];
   std::snprintf(figures, sizeof figures, "; %ld pages in %.1f s, %.1f documents/s", pages_, seconds,

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "batch/outcome.h"
+#include "batch/print_file_outcome.h"
 #include "data/unique_fd.h"
 
 namespace bp::batch {
 
 // {"path": ..., "status": ..., "kind": ..., "pages": ..., "output": ..., "error": ..., "ms": ...}
 // ("kind" is null when the file was not read, "output" when nothing was written;
-// "signed": true follows "output" for a signed PDF; a path that is not UTF-8
+// "signed": true follows "output" for a signed PDF; "sequence" follows the
+// print file of a mailpiece (status "in-print-file"); a path that is not UTF-8
 // is followed by "path_base64", its exact bytes).
 std::string reportLine(const std::string& path, const Outcome& outcome, long milliseconds);
 
@@ -55,6 +57,9 @@ class RunReport {
   // its line, such as a deletion that failed), on standard error too; false
   // as for add.
   bool addNote(const std::string& path, const Outcome& outcome, long milliseconds);
+  // The line of a print file (printFileLine), counted in the summary, and its
+  // error on standard error; false as for add.
+  bool addPrintFile(const PrintFileOutcome& outcome);
   // Every whole line written so far, also before a line that failed, is on
   // the disk (fsync); false when it cannot be made so (failure() then says why).
   bool sync();
@@ -88,13 +93,14 @@ class RunReport {
   std::size_t written_ = 0;  // bytes of whole lines in the file
   bool unsynced_ = false;
   std::string failure_;
-  std::array<long, 7> counts_{};
+  std::array<long, 8> counts_{};
   long done_ = 0;
   long pages_ = 0;
   long signed_ = 0;        // PDFs written signed
   long pdfs_ = 0;          // PDFs written (also those whose mailing failed)
   long mailed_ = 0;        // messages the mail server took
   long mailPreviews_ = 0;  // messages written to files instead
+  long printFiles_ = 0;    // print files put in place
   bool terminal_ = false;
   bool progressShown_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

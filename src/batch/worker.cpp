@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "batch/data_file_job.h"
+#include "batch/document_setup.h"
 #include "batch/finisher.h"
 #include "batch/frames.h"
 #include "batch/mail_step.h"
@@ -21,21 +22,10 @@
 #include "mailing/mailing_module.h"
 #include "reports/document.h"
 #include "security/security_module.h"
-#include "text/fonts.h"
-#include "text/measure.h"
 
 namespace bp::batch {
 
 namespace {
-
-// Fonts measured, captions of every template measured and pictures decoded:
-// the documents find them ready.
-void warmUp() {
-  text::installFonts();
-  text::warmUpText();
-  layout::Breakers breakers;
-  for (const char* kind : {"0", "1", "2"}) reports::createDocument(kind, breakers);
-}
 
 // Set by the stop signal, or by the run's word that it stops.
 std::atomic<bool> stopTaking{false};
@@ -122,7 +112,7 @@ std::unique_ptr<mailing::Mailer> openMailer(const BatchOptions& options) {
 Services openServices(const BatchOptions& options) {
   Services services;
   try {
-    warmUp();
+    warmUpDocuments();
     if (options.signing.signs()) services.signer = security::module().openSigner(options.signing, *options.signingPin);
     if (options.mail.mails()) services.mailer = openMailer(options);
   } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #include "print_files/print_file.h"
 
-#include <openssl/evp.h>
 
+#include <QCryptographicHash>
 #include <QUuid>
 #include <map>
 #include <optional>
@@ -53,10 +53,6 @@ struct Id {
   std::string hex() const { return pdf::syntax::hexString(uuid.toRfc4122().toStdString()); }
 };
 
-struct DigestEnd {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
 }  // namespace
 
 // The steps: each added document's pages go to the file at once (each page's
@@ -73,21 +69,19 @@ struct PrintFile::Impl {
       : path(path),
         options(options),
         file(std::make_unique<data::PlacedFile>(path)),
-        digest(EVP_MD_CTX_new()),
         objects([this](std::string_view bytes) { write(bytes); }, "1.6"),
         faces([this] { return objects.add(); }),
         pictures(objects),
         content(faces, pictures),
-        formContent(faces, pictures) {
-    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1) fail();
-  }
+        formContent(faces, pictures) {}
 
   [[noreturn]] void fail() const {
     throw data::Failure(data::withSystemReason("Cannot write print file " + path, file ? file->error() : 0));
   }
 
-  void write(std::string_view bytes) const {
-    if (!file->write(bytes) || EVP_DigestUpdate(digest.get(), bytes.data(), bytes.size()) != 1) fail();
+  void write(std::string_view bytes) {
+    if (!file->write(bytes)) fail();
+    digest.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   }
 
   const FixedItems& fixedOf(const std::string& kind) {
@@ -210,16 +204,7 @@ struct PrintFile::Impl {
     objects.object(info, entries.name("Trapped").name("False").close().text());
     objects.finish(catalog, info, "/ID [" + document.hex() + version.hex() + "]");
     if (!file->complete() || !file->makeDurable()) fail();
-    unsigned char hash[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(digest.get(), hash, &size) != 1) fail();
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-      static const char* digits = "0123456789abcdef";
-      hex += digits[hash[i] >> 4];
-      hex += digits[hash[i] & 15];
-    }
-    return {std::move(file), hex};
+    return {std::move(file), digest.result().toHex().toStdString()};
   }
 
   // What pages and forms draw with: the fonts, the pictures and forms, and
@@ -253,7 +238,8 @@ struct PrintFile::Impl {
   std::string path;
   PrintFileOptions options;
   std::unique_ptr<data::PlacedFile> file;
-  std::unique_ptr<EVP_MD_CTX, DigestEnd> digest;
+  // The file's SHA-256, Qt's: the program itself links no OpenSSL, which only its security module loads.
+  QCryptographicHash digest{QCryptographicHash::Sha256};
   pdf::PdfObjects objects;
   // Written last, numbered first: the objects pages and parts refer to, and the trailer's.
   const int catalog = objects.add(), pageTree = objects.add(), resources = objects.add(), info = objects.add(),

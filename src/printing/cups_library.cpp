@@ -24,6 +24,7 @@ CupsLibrary load() {
   library.resolve("cupsServer", l.server);
   library.resolve("ippPort", l.port);
   library.resolve("cupsEncryption", l.encryption);
+  library.resolve("cupsPrintFile", l.printFile);
   return l;
 }
 

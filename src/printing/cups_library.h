@@ -21,6 +21,7 @@ struct CupsLibrary {
   decltype(&::cupsServer) server;
   decltype(&::ippPort) port;
   decltype(&::cupsEncryption) encryption;
+  decltype(&::cupsPrintFile) printFile;
 };
 
 // The library's entry points; throws data::Failure when libcups cannot be

@@ -110,4 +110,12 @@ engine::PageStore printOnPrinter(engine::Report& report, const std::string& prin
   return pages;
 }
 
+int printPdfFile(const std::string& path, const std::string& printerName, const std::string& title) {
+  const std::string queue = choosePrinter(printerName);
+  cups_option_t format{const_cast<char*>("document-format"), const_cast<char*>("application/pdf")};
+  const int job = cups().printFile(queue.c_str(), path.c_str(), title.c_str(), 1, &format);
+  if (job <= 0) throw data::Failure("The print service refused the job: " + std::string(cups().lastErrorString()));
+  return job;
+}
+
 }  // namespace bp::printing

@@ -27,4 +27,9 @@ void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string
 // Throws data::Failure when the scheduler refused the job.
 engine::PageStore printOnPrinter(engine::Report& report, const std::string& printerName, bool showProgress);
 
+// Sends the PDF file at `path` to the queue (see choosePrinter) as one job
+// named `title`; returns the scheduler's job id. Throws data::Failure when
+// the scheduler refused it.
+int printPdfFile(const std::string& path, const std::string& printerName, const std::string& title);
+
 }  // namespace bp::printing

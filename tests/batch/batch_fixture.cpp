@@ -19,7 +19,7 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
   while (std::getline(in, text)) {
     const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
     EXPECT_FALSE(o.isEmpty()) << "not a JSON object: " << text;
-    if (o.contains("run")) continue;  // the line that begins a run
+    if (o.contains("run") || o.contains("print_file")) continue;  // a run's first line, a print file's
     ReportLine line;
     line.path = o["path"].toString().toStdString();
     line.status = o["status"].toString().toStdString();
@@ -28,9 +28,31 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
     line.pages = o["pages"].toInt(-1);
     line.output = o["output"].toString().toStdString();
     line.error = o["error"].toString().toStdString();
+    line.sequence = o["sequence"].toInt();
     if (o.contains("path_base64")) line.pathBytes = QByteArray::fromBase64(o["path_base64"].toString().toLatin1()).toStdString();
     EXPECT_TRUE(o["ms"].isDouble()) << text;
     lines[line.path].push_back(line);
+  }
+  return lines;
+}
+
+std::vector<PrintFileLine> readPrintFileLines(const std::string& path) {
+  std::vector<PrintFileLine> lines;
+  std::istringstream in(fileExists(path) ? readFile(path) : std::string());
+  for (std::string text; std::getline(in, text);) {
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    if (!o.contains("print_file")) continue;
+    PrintFileLine line;
+    line.path = o["print_file"].toString().toStdString();
+    line.manifest = o["manifest"].toString().toStdString();
+    line.sha256 = o["sha256"].toString().toStdString();
+    line.printer = o["printer"].toString().toStdString();
+    line.error = o["error"].toString().toStdString();
+    line.mailpieces = o["mailpieces"].toInt();
+    line.pages = o["pages"].toInt();
+    line.sheets = o["sheets"].toInt();
+    line.job = o["job"].toInt();
+    lines.push_back(line);
   }
   return lines;
 }

@@ -15,12 +15,22 @@ namespace bp::test {
 struct ReportLine {
   std::string path, status, kind, output, error;
   int pages = 0;
+  int sequence = 0;  // a mailpiece's, in its print file
   bool kindKnown = false;
   std::optional<std::string> pathBytes;  // path_base64 decoded, when the line has it
 };
 
 // The report's lines by data file path, in the order written.
 std::map<std::string, std::vector<ReportLine>> readReport(const std::string& path);
+
+// One print file's line of the batch report.
+struct PrintFileLine {
+  std::string path, manifest, sha256, printer, error;
+  int mailpieces = 0, pages = 0, sheets = 0, job = 0;
+};
+
+// The report's print-file lines, in the order written.
+std::vector<PrintFileLine> readPrintFileLines(const std::string& path);
 
 // Runs `BillPrintZENLOR --batch ARGS...` to its end.
 RunResult runBatch(const std::vector<std::string>& args, const EnvChanges& env, double limitSeconds = 600);

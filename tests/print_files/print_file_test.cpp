@@ -231,14 +231,20 @@ TEST_F(PrintFileTest, EverySheetsInserterCodeReadsBack) {
   const std::string file = dir_ / "coded.pdf";
   writePrintFile(samples, 3, file, dir_ / "coded.json", true);
   checked({file, "--expect", dir_ / "coded.json"}, 0);
-  const Ran drawn = run("pdftoppm", {"-r", "200", "-gray", "-png", q(file), q(dir_ / "sheet")});
-  ASSERT_EQ(drawn.exit, 0) << drawn.err;
   int page = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const int sheets = static_cast<int>(samples[i].pages.pages.size());
     for (int sheet = 1; sheet <= sheets; ++sheet) {
       ++page;
-      const Ran read = run("dmtxread", {"-N1", "-m", "2000", q(dir_ / ("sheet-" + std::to_string(page) + ".png"))});
+      // The code's corner of the sheet at 200 dpi, with a margin: dmtxread
+      // searching a whole page takes seconds, which a busy machine stretches
+      // past any limit.
+      const std::string sheetImage = dir_ / ("sheet-" + std::to_string(page));
+      const QString number = QString::number(page);
+      const Ran drawn = run("pdftoppm", {"-r", "200", "-gray", "-f", number, "-l", number, "-x", "40", "-y", "2160",
+                                         "-W", "180", "-H", "180", "-png", "-singlefile", q(file), q(sheetImage)});
+      ASSERT_EQ(drawn.exit, 0) << drawn.err;
+      const Ran read = run("dmtxread", {"-N1", "-m", "20000", q(sheetImage + ".png")});
       EXPECT_EQ(read.out, codeText({7, static_cast<int>(i) + 1, sheet, sheets})) << "page " << page << read.err;
     }
   }

@@ -18,10 +18,6 @@ namespace {
 
 const std::string kSource = BP_SOURCE_DIR;
 
-// A chapter that another part of the work writes: linked already, it may be
-// missing until it lands. No other link may point at a missing file.
-const std::string kChapterToCome = "doc/print-files.md";
-
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -145,7 +141,6 @@ TEST(ManualChapters, EveryRelativeLinkPointsAtAFileThatExists) {
       const std::string anchor = link.find('#') == std::string::npos ? "" : link.substr(link.find('#') + 1);
       const std::string path =
           target.empty() ? file.name : (folder / target).lexically_normal().string();
-      if (path == kChapterToCome && !fileExists(kSource + "/" + path)) continue;
       ASSERT_TRUE(fileExists(kSource + "/" + path)) << "no file " << path;
       if (anchor.empty()) continue;
       std::vector<std::string> anchors;

@@ -151,6 +151,18 @@ const std::vector<Recipe> kRecipes = {
      "runs tests of the build folder: CTest runs them, these among them"},
     {"scripts/test", Kind::NotRun, "", "runs every test, these among them"},
     {"scheduler 40561 on printed/cups/cups.sock", Kind::Prints, "print"},
+    // doc/print-files.md
+    {"BillPrintZENLOR --batch --print-files DIR [--print-file-size N] [--order list|postcode] [--inserter-code "
+     "datamatrix] [--printer NAME] [options] [DATAFILE...]",
+     Kind::Shown, "", "a synopsis"},
+    {"{\"print_file\": \"pf/20080630-143000-s0-0001.pdf\", \"manifest\": \"pf/20080630-143000-s0-0001.csv\", "
+     "\"mailpieces\": 4, \"pages\": 16, \"sheets\": 16, \"sha256\": \"9f2c...\", \"error\": null, \"ms\": 310}",
+     Kind::Shown, "", "a print file's report line, for its fields; the batch tests check the report"},
+    {"mkdir -p shop && cp examples/*.txt shop/ && cd shop", Kind::Run, "shop"},
+    {"BillPrintZENLOR: 4 of 4 data files: 4 in-print-file; 1 print file; 16 pages in 0.3 s, 13.3 documents/s",
+     Kind::Prints, "shop"},
+    {"pdf=$(ls pf/*.pdf)", Kind::Run, "shop"},
+    {"control total: SHA-256 agrees", Kind::Prints, "shop"},
 };
 
 // Why a block is not run: the benchmarks' commands and what they print
@@ -238,7 +250,7 @@ TEST(Recipes, EveryCodeBlockOfTheManualIsRunOrSaysWhyNot) {
   // README are all read.
   for (const char* file : {"README.md", "HACKING.md", "doc/install.md", "doc/calling.md", "doc/batch.md",
                            "doc/signing.md", "doc/archive-and-encryption.md", "doc/mailing.md", "doc/accessibility.md",
-                           "doc/printing.md", "doc/performance.md"})
+                           "doc/printing.md", "doc/performance.md", "doc/print-files.md"})
     EXPECT_TRUE(files.count(file)) << "no code block read from " << file;
 }
 
@@ -351,7 +363,7 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
 INSTANTIATE_TEST_SUITE_P(
     Manual, RecipeSession,
     ::testing::Values(SessionCase{"period", false, ""}, SessionCase{"signing", false, ""},
-                      SessionCase{"files", false, ""},
+                      SessionCase{"files", false, ""}, SessionCase{"shop", false, ""},
                       SessionCase{"mail", true,
                                   "[ ! -f mailtest/postfix/master.pid ] || tests/tools/private-postfix stop "
                                   "mailtest/postfix"},

@@ -1,0 +1,48 @@
+#include "batch/print_file_outcome.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/failure.h"
+#include "json/json_line.h"
+#include "text/codec.h"
+
+namespace bp::batch {
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PrintFileOutcome, path, manifest, placed, mailpieces, pages, sheets, sha256,
+                                   printer, job, error, milliseconds)
+
+std::string printFileLine(const PrintFileOutcome& outcome) {
+  const auto shown = [](const std::string& bytes) { return json::Value(text::displayText(bytes).toStdString()); };
+  json::Value line;
+  line["print_file"] = shown(outcome.path);
+  line["manifest"] = shown(outcome.manifest);
+  line["mailpieces"] = outcome.mailpieces;
+  line["pages"] = outcome.pages;
+  line["sheets"] = outcome.sheets;
+  line["sha256"] = outcome.placed ? json::Value(outcome.sha256) : json::Value();
+  if (!outcome.printer.empty()) {
+    line["printer"] = shown(outcome.printer);
+    line["job"] = outcome.job > 0 ? json::Value(outcome.job) : json::Value();
+  }
+  line["error"] = outcome.error.empty() ? json::Value() : shown(data::failureMessageText(outcome.error));
+  line["ms"] = outcome.milliseconds;
+  return json::oneLine(line);
+}
+
+std::string encodePrintFileOutcome(const PrintFileOutcome& outcome) {
+  std::string bytes;
+  nlohmann::json::to_msgpack(nlohmann::json(outcome), bytes);
+  return bytes;
+}
+
+PrintFileOutcome decodePrintFileOutcome(std::string_view bytes) {
+  try {
+    return nlohmann::json::from_msgpack(bytes.begin(), bytes.end()).get<PrintFileOutcome>();
+  } catch (const nlohmann::json::exception&) {
+  }
+  PrintFileOutcome broken;
+  broken.error = "The worker process answered with an unreadable print file outcome";
+  return broken;
+}
+
+}  // namespace bp::batch
