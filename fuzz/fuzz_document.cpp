@@ -8,10 +8,10 @@
 #include "data/bill_file.h"
 #include "data/failure.h"
 #include "engine/page_store.h"
-#include "paint/painter.h"
 #include "engine/passes.h"
 #include "job/prepared_job.h"
 #include "layout/line_breaker.h"
+#include "paint/painter.h"
 
 #include "data_file_input.h"
 

@@ -179,4 +179,3 @@ void checkEncryptedPdf(const std::string& bytes, const std::string& password, in
   checkStructure(pdf, pageCount);
   require(pdf.getWarnings().empty());
 }
-

@@ -2,19 +2,19 @@
 
 #include <QCoreApplication>
 
-#include "data/data_file.h"
 #include "app/failure_report.h"
 #include "app/output_file.h"
-#include "job/pdf_form.h"
-#include "job/prepared_job.h"
-#include "printing/printer_output.h"
+#include "data/data_file.h"
 #include "data/failure.h"
 #include "engine/passes.h"
-#include "windows/preview_window.h"
-#include "reports/document.h"
+#include "job/pdf_form.h"
+#include "job/prepared_job.h"
 #include "pdf/pdf_passes.h"
+#include "printing/printer_output.h"
+#include "reports/document.h"
 #include "security/security_module.h"
 #include "signing/pin.h"
+#include "windows/preview_window.h"
 
 namespace bp::app {
 
@@ -118,8 +118,7 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     return pages;
   }
   // A document that cannot be encrypted fails before its file is begun.
-  job::PdfForm made =
-      job::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
+  job::PdfForm made = job::pdfFormFor(document, invocation_.pdfa, signer_.get(), passwords_ ? &*passwords_ : nullptr);
   if (!invocation_.pdfPath.empty()) made.fixedFonts = kindFonts.of(BillData.kind(), breakers);
   const pdf::PdfOptions form = made.options();
   if (!invocation_.pdfPath.empty() && invocation_.dumpPath.empty()) {
@@ -127,8 +126,9 @@ engine::PageStore TFrmBillPrintZENLOR::runOutputPass(reports::Document& document
     pdf::pdfPassStreamed(document, invocation_.pdfPath, form);
     return {};
   }
-  engine::PageStore pages = invocation_.pdfPath.empty() ? printing::printOnPrinter(document, invocation_.printerName, hasDisplay())
-                                                        : pdf::pdfPass(document, invocation_.pdfPath, form);
+  engine::PageStore pages = invocation_.pdfPath.empty()
+                                ? printing::printOnPrinter(document, invocation_.printerName, hasDisplay())
+                                : pdf::pdfPass(document, invocation_.pdfPath, form);
   dumpPages(pages);
   return pages;
 }

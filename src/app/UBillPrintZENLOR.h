@@ -31,9 +31,9 @@ class TFrmBillPrintZENLOR : public QWidget {
   ~TFrmBillPrintZENLOR() override;
 
   QTimer* tmrAutoPrint;
-  data::BillFile BillData;     // the loaded bill data file, its delimiter and quote
-  layout::Breakers breakers;   // MemoText, mmoBusinName, mmoFundName
-  job::KindFonts kindFonts;    // a PDF's fixed fonts, made while the timer counts
+  data::BillFile BillData;    // the loaded bill data file, its delimiter and quote
+  layout::Breakers breakers;  // MemoText, mmoBusinName, mmoFundName
+  job::KindFonts kindFonts;   // a PDF's fixed fonts, made while the timer counts
 
   // 0 after a job that ran to its end, 1 after a failed one.
   int exitCode() const { return exitCode_; }
@@ -50,9 +50,9 @@ class TFrmBillPrintZENLOR : public QWidget {
   void dumpPages(const engine::PageStore& pages) const;
 
   Invocation invocation_;
-  std::optional<data::FileIdentity> loadedFile_;  // the data file as it was when loaded
-  std::unique_ptr<security::DocumentSigner> signer_;       // --sign: the key, opened and checked before the job
-  std::optional<encryption::Passwords> passwords_;  // --encrypt: the password files, read before the job
+  std::optional<data::FileIdentity> loadedFile_;      // the data file as it was when loaded
+  std::unique_ptr<security::DocumentSigner> signer_;  // --sign: the key, opened and checked before the job
+  std::optional<encryption::Passwords> passwords_;    // --encrypt: the password files, read before the job
   int exitCode_ = 0;
 };
 

@@ -12,8 +12,8 @@
 #include "data/text_ops.h"
 #include "mail/address.h"
 #include "mail/server_url.h"
-#include "text/codec.h"
 #include "signing/pkcs11_uri.h"
+#include "text/codec.h"
 
 namespace bp::app {
 
@@ -64,15 +64,15 @@ std::string checkSigningOptions(OptionTargets targets) {
     const std::optional<signing::Pkcs11Uri> uri = signing::parsePkcs11Uri(sign.key);
     if (!uri) return "option --sign needs a PKCS#12 file or a PKCS#11 URI (pkcs11:token=...;object=...)";
     if (uri->pinGiven)
-      return std::string("the PIN cannot be given in the PKCS#11 URI; use --sign-pin-file or ") +
-             signing::kPinVariable;
+      return std::string("the PIN cannot be given in the PKCS#11 URI; use --sign-pin-file or ") + signing::kPinVariable;
   }
   const std::string& url = sign.timestampUrl;
   if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
     return "option --timestamp-url needs an http:// or https:// URL";
   if (hasCredentials(url))
-    return std::string("option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
-                       "--timestamp-password-file or ") +
+    return std::string(
+               "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
+               "--timestamp-password-file or ") +
            signing::kTimestampPasswordVariable;
   if (std::string unmet = unmetNeed(targets, "--timestamp-url"); !unmet.empty()) return unmet;
   return unmetNeed(targets, "--timestamp-user");
@@ -98,7 +98,8 @@ std::string checkFormOptions(OptionTargets targets) {
   const Invocation& inv = targets.inv;
   const encryption::EncryptionOptions& encrypt = inv.encryption;
   if (std::string unmet = unmetNeed(targets, "--encrypt"); !unmet.empty()) return unmet;
-  if (inv.pdfa && encrypt.encrypts()) return "options --pdfa and --encrypt cannot be used together: PDF/A forbids encryption";
+  if (inv.pdfa && encrypt.encrypts())
+    return "options --pdfa and --encrypt cannot be used together: PDF/A forbids encryption";
   if (!inv.dumpPath.empty() && encrypt.encrypts())
     return "option --dump-pages cannot be used with --encrypt: the dump would hold the document in the clear";
   const bool pdfOutput = inv.batch ? !inv.batchOptions.outDir.empty() : !inv.pdfPath.empty();
@@ -125,8 +126,8 @@ std::string checkMailOptions(OptionTargets targets) {
   if (mail.from.empty()) return "option --mail needs --mail-from ADDRESS";
   if (const std::string problem = mail::addressProblem(mail.from); !problem.empty())
     return "option --mail-from needs an address local@domain: " + problem;
-  if (!text::isUtf8(mail.fromName) ||
-      std::any_of(mail.fromName.begin(), mail.fromName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+  if (!text::isUtf8(mail.fromName) || std::any_of(mail.fromName.begin(), mail.fromName.end(),
+                                                  [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
     return "option --mail-from-name needs UTF-8 text on one line";
   if (values.mailToField.empty())
     return "option --mail needs --mail-to-field N, the header field with the investor's e-mail address";
@@ -207,10 +208,9 @@ std::string takeBatchOptions(OptionTargets targets, std::vector<std::string> pos
   }
   if (!values.shard.empty()) {
     const std::size_t slash = values.shard.find('/');
-    const std::optional<int> count =
-        slash == std::string::npos ? std::nullopt : numberIn(values.shard.substr(slash + 1), 1, 1 << 30);
-    const std::optional<int> index =
-        count ? numberIn(values.shard.substr(0, slash), 0, *count - 1) : std::nullopt;
+    const std::optional<int> count = slash == std::string::npos ? std::nullopt
+                                                                : numberIn(values.shard.substr(slash + 1), 1, 1 << 30);
+    const std::optional<int> index = count ? numberIn(values.shard.substr(0, slash), 0, *count - 1) : std::nullopt;
     if (!index) return "option --shard needs K/N with 0 <= K < N, for example 0/4";
     options.shardIndex = *index;
     options.shardCount = *count;
@@ -310,8 +310,10 @@ std::string quoteMarkFrom(const std::string& argument3) {
 std::string versionText() { return std::string("BillPrintZENLOR ") + BP_VERSION + "\n"; }
 
 std::string usageLines(const std::string& program) {
-  return "Usage: " + program + " [options] DATAFILE [DELIMITER-SETTING] [QUOTE-SETTING]\n"
-         "       " + program + " --batch [options] [DATAFILE...]\n";
+  return "Usage: " + program +
+         " [options] DATAFILE [DELIMITER-SETTING] [QUOTE-SETTING]\n"
+         "       " +
+         program + " --batch [options] [DATAFILE...]\n";
 }
 
 std::string usageText(const std::string& program) {

@@ -13,12 +13,12 @@ namespace bp::app {
 struct Invocation {
   // Positional arguments 1 to 3 exactly as given; a missing one is empty.
   std::string argument1, argument2, argument3;
-  std::string pdfPath;      // --pdf PATH: the output pass writes a PDF instead of printing
-  std::string printerName;  // --printer NAME: a named queue instead of the default one
-  std::string dumpPath;     // --dump-pages PATH: the output pass's pages as JSON
-  bool keep = false;        // --keep: the data file is not deleted
-  signing::SigningOptions signing;  // --sign KEY and its options: the PDF is signed
-  bool pdfa = false;                // --pdfa: the PDF is an archival file (PDF/A-2b)
+  std::string pdfPath;                       // --pdf PATH: the output pass writes a PDF instead of printing
+  std::string printerName;                   // --printer NAME: a named queue instead of the default one
+  std::string dumpPath;                      // --dump-pages PATH: the output pass's pages as JSON
+  bool keep = false;                         // --keep: the data file is not deleted
+  signing::SigningOptions signing;           // --sign KEY and its options: the PDF is signed
+  bool pdfa = false;                         // --pdfa: the PDF is an archival file (PDF/A-2b)
   encryption::EncryptionOptions encryption;  // --encrypt and its password files
   bool help = false;
   bool version = false;

@@ -7,10 +7,10 @@
 #include <array>
 
 #include "data/text_ops.h"
-#include "text/fonts.h"
-#include "text/measure.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
+#include "text/fonts.h"
+#include "text/measure.h"
 
 namespace bp::app {
 

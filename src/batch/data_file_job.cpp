@@ -94,17 +94,10 @@ MadeFile makeDataFile(const std::string& path, const std::string& output, const 
   Outcome& outcome = made.outcome;
   made.claim = std::make_unique<Claim>(path);
   switch (made.claim->result()) {
-    case Claim::Result::Missing:
-      outcome.status = Status::Missing;
-      return made;
-    case Claim::Result::Held:
-      outcome.status = Status::Claimed;
-      return made;
-    case Claim::Result::Unopenable:
-      outcome.error = "Cannot open file " + path;
-      return made;
-    case Claim::Result::Taken:
-      break;
+    case Claim::Result::Missing: outcome.status = Status::Missing; return made;
+    case Claim::Result::Held: outcome.status = Status::Claimed; return made;
+    case Claim::Result::Unopenable: outcome.error = "Cannot open file " + path; return made;
+    case Claim::Result::Taken: break;
   }
   try {
     data::BillFile bill{{}, options.fieldDelimiter, options.quoteMark};

@@ -48,10 +48,10 @@ struct MadeFile {
   std::string path;
   std::chrono::steady_clock::time_point started;  // when it was taken up
   Outcome outcome;
-  std::unique_ptr<Claim> claim;          // held until the file is deleted or left
+  std::unique_ptr<Claim> claim;           // held until the file is deleted or left
   std::unique_ptr<data::PlacedFile> pdf;  // complete, not yet in place
   std::optional<data::FileIdentity> loaded;
-  bool deleteWhenDone = false;           // the document was done and the run does not keep files
+  bool deleteWhenDone = false;  // the document was done and the run does not keep files
   // A mailing run: the written document's letter and its whole message, or
   // why it has none.
   std::optional<mail::Letter> letter;

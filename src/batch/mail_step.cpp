@@ -26,9 +26,9 @@ void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& maile
     const MadeFile& made;
     Outcome& outcome;
     ~Timed() {
-      outcome.milliseconds = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::steady_clock::now() - made.started)
-                                                   .count());
+      outcome.milliseconds = static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - made.started)
+              .count());
     }
   } timed{made, outcome};
   outcome.mailAsked = true;

@@ -10,10 +10,10 @@
 namespace bp::batch {
 
 struct SortKey {
-  std::size_t place = 0;       // in the run's list (its shard), from 0
-  bool mailingBlock = false;   // the document prints a postcode
-  std::string postcode;        // header field 6, as the mailing block prints it
-  int sheets = 0;              // the pages the preparation pass counts (one page a sheet)
+  std::size_t place = 0;      // in the run's list (its shard), from 0
+  bool mailingBlock = false;  // the document prints a postcode
+  std::string postcode;       // header field 6, as the mailing block prints it
+  int sheets = 0;             // the pages the preparation pass counts (one page a sheet)
 };
 
 // Sorts the keys as stated above (postcodes compared byte by byte).

@@ -15,23 +15,23 @@ namespace bp::batch {
 
 struct BatchOptions {
   std::vector<std::string> arguments;  // the command line as given, after the program's name (no secret on it)
-  std::vector<std::string> files;  // data files named on the command line, in order
-  std::string listPath;            // --from LIST: one path a line, "-" for standard input
-  std::string outDir;              // --out DIR: DIR/NAME.pdf; empty: print each document
-  std::string printerName;         // --printer NAME: the queue instead of the default one
-  std::string reportPath;          // --report PATH: one JSON line per data file
-  std::string fieldDelimiter = ",";  // from --delimiter-setting, as the single job's argument 2
-  std::string quoteMark = "\"";      // from --quote-setting, as the single job's argument 3
-  bool keep = false;               // --keep: no data file is deleted
-  int jobs = 1;                    // --jobs N: documents in progress at once
-  int shardIndex = 0;              // --shard K/N: the paths whose place in the list is K modulo N
+  std::vector<std::string> files;      // data files named on the command line, in order
+  std::string listPath;                // --from LIST: one path a line, "-" for standard input
+  std::string outDir;                  // --out DIR: DIR/NAME.pdf; empty: print each document
+  std::string printerName;             // --printer NAME: the queue instead of the default one
+  std::string reportPath;              // --report PATH: one JSON line per data file
+  std::string fieldDelimiter = ",";    // from --delimiter-setting, as the single job's argument 2
+  std::string quoteMark = "\"";        // from --quote-setting, as the single job's argument 3
+  bool keep = false;                   // --keep: no data file is deleted
+  int jobs = 1;                        // --jobs N: documents in progress at once
+  int shardIndex = 0;                  // --shard K/N: the paths whose place in the list is K modulo N
   int shardCount = 1;
   // --print-files DIR: the documents go into print files for a print shop,
   // DIR/NAME.pdf with their manifests DIR/NAME.csv, instead of a PDF or a job each.
   std::string printFilesDir;
-  int printFileSize = 5000;     // --print-file-size N: mailpieces in one print file at most
-  bool postcodeOrder = false;   // --order postcode: sorted by postcode, then sheets, then the list's order
-  bool inserterCode = false;    // --inserter-code datamatrix: a Data Matrix on every sheet
+  int printFileSize = 5000;         // --print-file-size N: mailpieces in one print file at most
+  bool postcodeOrder = false;       // --order postcode: sorted by postcode, then sheets, then the list's order
+  bool inserterCode = false;        // --inserter-code datamatrix: a Data Matrix on every sheet
   signing::SigningOptions signing;  // --sign KEY and its options: every PDF is signed
   // The PIN or password, read once by the run; its workers, made by fork, use it.
   std::shared_ptr<const signing::Pin> signingPin;

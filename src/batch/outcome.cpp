@@ -14,8 +14,8 @@ struct nlohmann::adl_serializer<std::optional<bp::data::FileIdentity>> {
       out = nullptr;
       return;
     }
-    out = json::array({identity->device, identity->inode, identity->size, identity->modified.tv_sec,
-                       identity->modified.tv_nsec});
+    out = json::array(
+        {identity->device, identity->inode, identity->size, identity->modified.tv_sec, identity->modified.tv_nsec});
   }
   static void from_json(const json& in, std::optional<bp::data::FileIdentity>& identity) {
     identity.reset();
@@ -33,13 +33,14 @@ struct nlohmann::adl_serializer<std::optional<bp::data::FileIdentity>> {
 namespace bp::batch {
 
 // The fields that cross the pipe, each by its name (a status by its number).
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Outcome, status, kind, pages, output, sequence, error, isSigned, milliseconds, service,
-                                   mailAsked, mailed, mailUncertain, mailReply, mailPreview, deleteWhenRecorded, loaded)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Outcome, status, kind, pages, output, sequence, error, isSigned, milliseconds,
+                                   service, mailAsked, mailed, mailUncertain, mailReply, mailPreview,
+                                   deleteWhenRecorded, loaded)
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames = {"written",   "printed", "in-print-file", "no-document",
-                                                    "preview-skipped", "claimed", "missing", "failed"};
+constexpr std::array<std::string_view, 8> kNames = {"written",         "printed", "in-print-file", "no-document",
+                                                    "preview-skipped", "claimed", "missing",       "failed"};
 
 }  // namespace
 

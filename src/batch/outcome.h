@@ -24,11 +24,11 @@ std::string_view statusName(Status status);
 
 struct Outcome {
   Status status = Status::Failed;
-  std::string kind;    // the trimmed first line, when the file was read
-  int pages = 0;       // pages of the document written or printed
-  std::string output;  // the PDF file written (the print file, for a mailpiece)
-  int sequence = 0;    // a mailpiece's sequence in its print file, from 1
-  std::string error;   // the failure, or a note on a document that was done
+  std::string kind;       // the trimmed first line, when the file was read
+  int pages = 0;          // pages of the document written or printed
+  std::string output;     // the PDF file written (the print file, for a mailpiece)
+  int sequence = 0;       // a mailpiece's sequence in its print file, from 1
+  std::string error;      // the failure, or a note on a document that was done
   bool isSigned = false;  // the PDF written carries the registrar's signature
   long milliseconds = 0;  // from taking the file up to its end
   std::string service;    // the outside service whose failure this is (data::ServiceFailure), or ""

@@ -81,17 +81,10 @@ class PrintFileMaker {
     Outcome& outcome = member.outcome;
     member.claim = std::make_unique<Claim>(member.path);
     switch (member.claim->result()) {
-      case Claim::Result::Missing:
-        outcome.status = Status::Missing;
-        return;
-      case Claim::Result::Held:
-        outcome.status = Status::Claimed;
-        return;
-      case Claim::Result::Unopenable:
-        outcome.error = "Cannot open file " + member.path;
-        return;
-      case Claim::Result::Taken:
-        break;
+      case Claim::Result::Missing: outcome.status = Status::Missing; return;
+      case Claim::Result::Held: outcome.status = Status::Claimed; return;
+      case Claim::Result::Unopenable: outcome.error = "Cannot open file " + member.path; return;
+      case Claim::Result::Taken: break;
     }
     try {
       data::BillFile bill{{}, options_.fieldDelimiter, options_.quoteMark};

@@ -23,7 +23,8 @@ constexpr std::string_view kReserved = ".reserved";
 
 // The file open on `fd` is still the one at `path`.
 bool stillThere(int fd, const std::string& path) {
-  struct stat opened {}, now {};
+  struct stat opened {
+  }, now{};
   return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
          opened.st_ino == now.st_ino;
 }
@@ -81,9 +82,7 @@ namespace {
 
 constexpr std::string_view kRecorded = "recorded";
 
-bool writeDurably(int fd, const std::string& bytes) {
-  return data::writeAll(fd, bytes) && ::fdatasync(fd) == 0;
-}
+bool writeDurably(int fd, const std::string& bytes) { return data::writeAll(fd, bytes) && ::fdatasync(fd) == 0; }
 
 // What a reservation says: its data files, and whether they are recorded.
 struct Reserved {

@@ -36,10 +36,10 @@ std::string printFileName(std::time_t start, int shard, int number);
 
 struct PrintFileName {
   int number = 0;
-  std::string name;         // NAME
-  std::string pdf;          // DIR/NAME.pdf
-  std::string manifest;     // DIR/NAME.csv
-  std::string reservation;  // DIR/.NAME.reserved
+  std::string name;                      // NAME
+  std::string pdf;                       // DIR/NAME.pdf
+  std::string manifest;                  // DIR/NAME.csv
+  std::string reservation;               // DIR/.NAME.reserved
   std::shared_ptr<data::UniqueFd> lock;  // open on it, locked
 };
 

@@ -8,8 +8,8 @@
 
 namespace bp::batch {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PrintFileOutcome, path, manifest, placed, mailpieces, pages, sheets, sha256,
-                                   printer, job, error, milliseconds)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PrintFileOutcome, path, manifest, placed, mailpieces, pages, sheets, sha256, printer,
+                                   job, error, milliseconds)
 
 std::string printFileLine(const PrintFileOutcome& outcome) {
   const auto shown = [](const std::string& bytes) { return json::Value(text::displayText(bytes).toStdString()); };

@@ -14,10 +14,10 @@ struct PrintFileOutcome {
   int mailpieces = 0;
   int pages = 0;
   int sheets = 0;
-  std::string sha256;    // of the PDF, in hex
-  std::string printer;   // the queue it was sent to, "" when not printed
-  int job = 0;           // the scheduler's job id, 0 when none
-  std::string error;     // why it was not placed, or not printed
+  std::string sha256;   // of the PDF, in hex
+  std::string printer;  // the queue it was sent to, "" when not printed
+  int job = 0;          // the scheduler's job id, 0 when none
+  std::string error;    // why it was not placed, or not printed
   long milliseconds = 0;
 };
 

@@ -81,8 +81,10 @@ void removePlaced(const PrintFileName& name, const std::string& folder) {
 class PrintFileRun {
  public:
   PrintFileRun(const BatchOptions& options, PathList& paths, RunReport& report)
-      : options_(options), paths_(paths), report_(report), names_(options.printFilesDir, std::time(nullptr),
-                                                                   options.shardIndex) {}
+      : options_(options),
+        paths_(paths),
+        report_(report),
+        names_(options.printFilesDir, std::time(nullptr), options.shardIndex) {}
 
   std::string run(const std::atomic<bool>& interrupted, int wakeFd) {
     for (const std::string& done : names_.sweep()) report_.say(done);

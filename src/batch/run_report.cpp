@@ -95,7 +95,8 @@ RunReport::RunReport(const std::string& reportPath, const std::vector<std::strin
   // A run that was killed while writing a line left it unfinished: it is
   // ended, kept as it is, so that this run's lines begin on lines of their own.
   char last = '\n';
-  if (failure_.empty() && written_ > 0 && ::pread(fd_.get(), &last, 1, static_cast<off_t>(written_ - 1)) != 1) fail(errno);
+  if (failure_.empty() && written_ > 0 && ::pread(fd_.get(), &last, 1, static_cast<off_t>(written_ - 1)) != 1)
+    fail(errno);
   if (last != '\n') append("\n");
   append(runLine(arguments, std::time(nullptr)) + "\n");
   if (!failure_.empty()) throw data::Failure(failure_);

@@ -4,8 +4,8 @@
 #pragma once
 #include <array>
 #include <chrono>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,7 @@ class RunReport {
   void clearProgress();
 
   std::string path_;
-  data::UniqueFd fd_;  // none without a report file
+  data::UniqueFd fd_;        // none without a report file
   std::size_t written_ = 0;  // bytes of whole lines in the file
   bool unsynced_ = false;
   std::string failure_;

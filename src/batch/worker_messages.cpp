@@ -12,9 +12,7 @@ constexpr std::string_view kStops = " stops";
 
 }  // namespace
 
-std::string encodeRequest(const std::string& path, const std::string& output) {
-  return path + kSeparator + output;
-}
+std::string encodeRequest(const std::string& path, const std::string& output) { return path + kSeparator + output; }
 
 Request decodeRequest(const std::string& message) {
   const std::size_t split = message.find(kSeparator);

@@ -229,9 +229,7 @@ void WorkerPool::settle(Worker& worker, std::vector<Finished>& finished) {
   worker.files.clear();
 }
 
-std::string WorkerPool::startFailure() {
-  return std::string("Cannot start a worker process: ") + std::strerror(errno);
-}
+std::string WorkerPool::startFailure() { return std::string("Cannot start a worker process: ") + std::strerror(errno); }
 
 std::vector<Finished> WorkerPool::start(const std::string& path, const std::string& output) {
   std::vector<Finished> finished;

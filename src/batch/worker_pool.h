@@ -73,13 +73,13 @@ class WorkerPool {
     data::UniqueFd results;   // our end: read
     data::UniqueFd records;   // our end of the run's word on its outcomes: write
     FrameReader reader;
-    std::string unsent;             // requests not yet written
-    BegunCount* begun = nullptr;    // files it took up, in the memory it shares with the run
-    std::uint64_t answered = 0;     // outcomes read from it
-    std::uint64_t recorded = 0;     // of those, recorded
-    bool untold = false;            // recorded has grown since it was last told
-    bool toldStops = false;         // it was told that the run stops
-    std::deque<InFlight> files;     // in the order handed over
+    std::string unsent;           // requests not yet written
+    BegunCount* begun = nullptr;  // files it took up, in the memory it shares with the run
+    std::uint64_t answered = 0;   // outcomes read from it
+    std::uint64_t recorded = 0;   // of those, recorded
+    bool untold = false;          // recorded has grown since it was last told
+    bool toldStops = false;       // it was told that the run stops
+    std::deque<InFlight> files;   // in the order handed over
   };
 
   bool spawn(Worker& worker);

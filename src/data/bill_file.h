@@ -20,9 +20,9 @@ inline constexpr int kFirstRecordLine = 4;
 
 // The header record's fields that more than one part of the program reads
 // (each document reads others of its own too).
-inline constexpr int kRecipientField = 4;       // the mailing block's recipient
-inline constexpr int kPostalAddressField = 5;   // the mailing block's address
-inline constexpr int kPostcodeField = 6;        // the mailing block's postcode
+inline constexpr int kRecipientField = 4;      // the mailing block's recipient
+inline constexpr int kPostalAddressField = 5;  // the mailing block's address
+inline constexpr int kPostcodeField = 6;       // the mailing block's postcode
 inline constexpr int kInvestorNameField = 7;
 inline constexpr int kIdentityNumberField = 14;
 

@@ -50,13 +50,10 @@ bool deleteDataFile(const std::string& path) {
 
 std::string deletionNote(const DeletionResult& result, const std::string& path) {
   switch (result.deletion) {
-    case Deletion::Changed:
-      return "The data file " + path + " changed after it was loaded; it is kept";
-    case Deletion::Failed:
-      return withSystemReason("Cannot delete the data file " + path, result.error);
+    case Deletion::Changed: return "The data file " + path + " changed after it was loaded; it is kept";
+    case Deletion::Failed: return withSystemReason("Cannot delete the data file " + path, result.error);
     case Deletion::Deleted:
-    case Deletion::Missing:
-      break;
+    case Deletion::Missing: break;
   }
   return {};
 }

@@ -82,8 +82,7 @@ std::string dateText(const std::string& date, int form) {
   const std::string month = part(date, 5, 2);
   const std::string day = part(date, 7, 2);
   switch (form) {
-    case kChinese:
-      return year + kYear + month + kMonth + day + kDay;
+    case kChinese: return year + kYear + month + kMonth + day + kDay;
     case kChineseNoZeros: {
       const std::string m = withoutZeros(month);
       return year + kYear + m + kMonth + withoutZeros(day) + kDay;
@@ -92,8 +91,7 @@ std::string dateText(const std::string& date, int form) {
       const std::string m = withoutZeros(month);
       return year + "-" + m + "-" + withoutZeros(day);
     }
-    default:
-      return year + "-" + month + "-" + day;
+    default: return year + "-" + month + "-" + day;
   }
 }
 

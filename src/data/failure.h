@@ -19,8 +19,7 @@ class Failure : public std::runtime_error {
 // batch run that meets the same service failing again and again stops.
 class ServiceFailure : public Failure {
  public:
-  ServiceFailure(std::string service, const std::string& message)
-      : Failure(message), service_(std::move(service)) {}
+  ServiceFailure(std::string service, const std::string& message) : Failure(message), service_(std::move(service)) {}
   const std::string& service() const { return service_; }
 
  private:

@@ -79,7 +79,7 @@ class PlacedFile {
   int error_ = 0;
   bool placed_ = false;
   bool keepBytes_ = false;
-  std::string buffer_;      // the bytes not yet in the file; all of them, when kept
+  std::string buffer_;         // the bytes not yet in the file; all of them, when kept
   std::size_t unwritten_ = 0;  // where, in a kept buffer, the bytes not yet in the file begin
 };
 

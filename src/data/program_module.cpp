@@ -25,8 +25,7 @@ std::string programFolder() {
 const void* loadProgramModule(const char* fileName, const char* entryName, const std::string& role) {
   const std::string folder = programFolder();
   std::string reason;
-  for (const std::string& path :
-       {folder + "/../" BP_MODULE_FOLDER "/" + fileName, folder + "/" + fileName}) {
+  for (const std::string& path : {folder + "/../" BP_MODULE_FOLDER "/" + fileName, folder + "/" + fileName}) {
     if (::access(path.c_str(), F_OK) != 0) continue;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // never unloaded
     if (!handle) {

@@ -48,8 +48,10 @@ void RecordTable::setField(int number, std::string value) {
   Row& row = rows_.back();
   auto at = std::lower_bound(row.begin(), row.end(), number, [](const auto& c, int n) { return c.first < n; });
   if (at != row.end() && at->first == number) {
-    if (value.empty()) row.erase(at);
-    else at->second = std::move(value);
+    if (value.empty())
+      row.erase(at);
+    else
+      at->second = std::move(value);
   } else if (!value.empty()) {
     row.emplace(at, number, std::move(value));
   }
@@ -59,7 +61,8 @@ const std::string& RecordTable::cell(int row, int column) const {
   static const std::string empty;
   if (row < 0 || row >= rowCount() || column < 1 || column > kColumns) return empty;
   const Row& cells = rows_[static_cast<std::size_t>(row)];
-  const auto at = std::lower_bound(cells.begin(), cells.end(), column, [](const auto& c, int n) { return c.first < n; });
+  const auto at =
+      std::lower_bound(cells.begin(), cells.end(), column, [](const auto& c, int n) { return c.first < n; });
   return (at != cells.end() && at->first == column) ? at->second : empty;
 }
 

@@ -57,12 +57,10 @@ void splitHeader(const std::string& line, const std::string& delimiter, const st
   });
 }
 
-void splitRow(const std::string& line, const std::string& delimiter, const std::string& quote,
-              RecordTable& table) {
+void splitRow(const std::string& line, const std::string& delimiter, const std::string& quote, RecordTable& table) {
   table.appendRow();
-  cutFields(line, delimiter, quote, [&](int n, std::string value, bool, std::string_view) {
-    table.setField(n, std::move(value));
-  });
+  cutFields(line, delimiter, quote,
+            [&](int n, std::string value, bool, std::string_view) { table.setField(n, std::move(value)); });
 }
 
 }  // namespace bp::data

@@ -33,7 +33,6 @@ void splitHeader(const std::string& line, const std::string& delimiter, const st
 
 // Appends one row to `table` and fills it from the record line, cut at the
 // delimiter alone. Fails as RecordTable::setField does for a 41st field.
-void splitRow(const std::string& line, const std::string& delimiter, const std::string& quote,
-              RecordTable& table);
+void splitRow(const std::string& line, const std::string& delimiter, const std::string& quote, RecordTable& table);
 
 }  // namespace bp::data

@@ -1,8 +1,8 @@
 // A PIN or password: held in memory that is wiped when it is let go, and
 // never part of a message.
 #pragma once
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace bp::data {

@@ -17,7 +17,7 @@ T* fetched(T* found, const char* name) {
 
 EVP_CIPHER_CTX* threadContext() {
   thread_local const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                                            &EVP_CIPHER_CTX_free);
+                                                                                             &EVP_CIPHER_CTX_free);
   if (!context) throw std::runtime_error("OpenSSL has no memory for a cipher");
   return context.get();
 }
@@ -69,8 +69,7 @@ std::string Ciphers::aes128CbcRaw(std::string_view key, std::string_view iv, std
   return run(aes128Cbc_, key, iv, data);
 }
 
-void Ciphers::aes128CbcRaw(std::string_view key, std::string_view iv, std::string_view data,
-                           std::string& out) const {
+void Ciphers::aes128CbcRaw(std::string_view key, std::string_view iv, std::string_view data, std::string& out) const {
   run(aes128Cbc_, key, iv, data, false, out);
 }
 

@@ -25,7 +25,8 @@ std::string digest(const EVP_MD* md, std::initializer_list<std::string_view> pie
   unsigned int size = 0;
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   bool made = context && EVP_DigestInit_ex(context.get(), md, nullptr) == 1;
-  for (const std::string_view piece : pieces) made = made && EVP_DigestUpdate(context.get(), piece.data(), piece.size()) == 1;
+  for (const std::string_view piece : pieces)
+    made = made && EVP_DigestUpdate(context.get(), piece.data(), piece.size()) == 1;
   made = made && EVP_DigestFinal_ex(context.get(), out.data(), &size) == 1;
   std::string result(reinterpret_cast<const char*>(out.data()), made ? size : 0);
   ::explicit_bzero(out.data(), out.size());

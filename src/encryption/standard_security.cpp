@@ -51,18 +51,16 @@ std::string permsEntry(const std::string& fileKey) {
 pdf::Encryption standardSecurity(const std::string& userPassword, const std::string& ownerPassword) {
   auto fileKey = std::make_shared<data::Secret>(privateRandomBytes(kKeyBytes));
   const PasswordEntries user = entriesFor(userPassword, fileKey->text(), "");
-  const PasswordEntries owner = ownerPassword.empty()
-                                    ? PasswordEntries{randomBytes(48), randomBytes(kKeyBytes)}
-                                    : entriesFor(ownerPassword, fileKey->text(), user.check);
+  const PasswordEntries owner = ownerPassword.empty() ? PasswordEntries{randomBytes(48), randomBytes(kKeyBytes)}
+                                                      : entriesFor(ownerPassword, fileKey->text(), user.check);
   pdf::Encryption encryption;
   using pdf::syntax::hexString;
   encryption.dictionary =
       "<< /Filter /Standard /V 5 /R 6 /Length 256 /CF << /StdCF << /Type /CryptFilter /CFM /AESV3 /AuthEvent "
       "/DocOpen /Length 32 >> >> /StmF /StdCF /StrF /StdCF /EncryptMetadata " +
-      std::string(kEncryptMetadata ? "true" : "false") + " /P " +
-      std::to_string(kPermissions) + " /O " + hexString(owner.check) + " /U " + hexString(user.check) +
-      " /OE " + hexString(owner.key) + " /UE " + hexString(user.key) +
-      " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";
+      std::string(kEncryptMetadata ? "true" : "false") + " /P " + std::to_string(kPermissions) + " /O " +
+      hexString(owner.check) + " /U " + hexString(user.check) + " /OE " + hexString(owner.key) + " /UE " +
+      hexString(user.key) + " /Perms " + hexString(permsEntry(fileKey->text())) + " >>";
   encryption.extension = "/ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >>";
   // Each string and stream: a random initialization vector, then the bytes in AES-256-CBC.
   auto cipher = std::make_shared<StringCipher>(fileKey->text());

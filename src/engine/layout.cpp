@@ -44,8 +44,7 @@ void addText(Item& item, const Element& element, const Band& model, const Placed
   page.items.push_back(std::move(item));
 }
 
-void layOutElement(Element& element, const Band& model, const PlacedBand& band, int row, int pageNumber,
-                   Page& page) {
+void layOutElement(Element& element, const Band& model, const PlacedBand& band, int row, int pageNumber, Page& page) {
   Item item;
   item.band = band.name;
   item.occurrence = page.bands.size() - 1;

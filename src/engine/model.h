@@ -25,9 +25,9 @@ enum class BandKind { PageHeader, Title, SubDetailHeader, SubDetail, SubDetailFo
 enum class ElementKind { Label, DataText, Box, HorLine, Picture, PageNumber, RichText };
 enum class Align { Left, Right, Center };
 
-using Rgb = std::uint32_t;  // 0xRRGGBB
-constexpr Rgb kWhite = 0xFFFFFF;      // clWindow
-constexpr Rgb kBlack = 0x000000;      // clWindowText
+using Rgb = std::uint32_t;        // 0xRRGGBB
+constexpr Rgb kWhite = 0xFFFFFF;  // clWindow
+constexpr Rgb kBlack = 0x000000;  // clWindowText
 constexpr Rgb kNavy = 0x000080;
 constexpr Rgb kScrollBar = 0xC8C8C8;  // clScrollBar, the heading-cell grey
 
@@ -100,12 +100,12 @@ class Band {
   const std::string& name() const { return name_; }
   BandKind kind() const { return kind_; }
 
-  int height;                     // px; 0 takes no room and prints nothing
-  Band* linkBand = nullptr;       // needed space includes the linked band
-  Band* headerBand = nullptr;     // sub-detail: its header band
-  Band* footerBand = nullptr;     // sub-detail: its footer band
+  int height;                                // px; 0 takes no room and prints nothing
+  Band* linkBand = nullptr;                  // needed space includes the linked band
+  Band* headerBand = nullptr;                // sub-detail: its header band
+  Band* footerBand = nullptr;                // sub-detail: its footer band
   const data::RecordTable* table = nullptr;  // sub-detail: rows to print
-  bool printIfEmpty = true;       // sub-detail: an empty open table prints one blank row
+  bool printIfEmpty = true;                  // sub-detail: an empty open table prints one blank row
 
   // Elements in print order (declaration order).
   Element& add(std::string name, ElementKind kind);

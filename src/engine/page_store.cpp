@@ -91,7 +91,8 @@ Value itemJson(const Item& item) {
 
 Value bandsJson(const std::vector<PlacedBand>& bands) {
   Value out = Value::array();
-  for (const PlacedBand& band : bands) out.push_back({{"name", band.name}, {"y", number(band.y)}, {"h", number(band.h)}});
+  for (const PlacedBand& band : bands)
+    out.push_back({{"name", band.name}, {"y", number(band.y)}, {"h", number(band.h)}});
   return out;
 }
 

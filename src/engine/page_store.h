@@ -19,16 +19,16 @@ struct TextLine {
 
 struct Item {
   std::string band;
-  std::size_t occurrence = 0;       // the band's occurrence on its page that printed it: Page::bands[occurrence]
+  std::size_t occurrence = 0;  // the band's occurrence on its page that printed it: Page::bands[occurrence]
   std::string name;
   ElementKind kind = ElementKind::Label;
   double x = 0, y = 0, w = 0, h = 0;
-  std::string text;                 // as printed, after hooks (labels, data, page numbers, rich text)
+  std::string text;  // as printed, after hooks (labels, data, page numbers, rich text)
   Align align = Align::Left;
-  Font font;                        // text kinds: the size the text was laid out in
+  Font font;  // text kinds: the size the text was laid out in
   Rgb color = kBlack;
   std::optional<Rgb> fill;
-  std::vector<TextLine> lines;      // the lines that fit, laid out (text kinds)
+  std::vector<TextLine> lines;  // the lines that fit, laid out (text kinds)
   std::shared_ptr<const Picture> picture;
   double pictureX = 0, pictureY = 0;  // where the picture's top-left corner goes (clipped to the box)
 };

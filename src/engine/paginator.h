@@ -15,8 +15,8 @@ constexpr int kBlankRow = -1;  // the one blank row printed for an empty table
 
 struct BandPlacement {
   const Band* band = nullptr;
-  double y = 0;     // px from the top of the sheet (fractions allowed)
-  int row = kNoRow; // table row (from 0), kBlankRow or kNoRow
+  double y = 0;      // px from the top of the sheet (fractions allowed)
+  int row = kNoRow;  // table row (from 0), kBlankRow or kNoRow
 };
 
 struct PagePlan {

@@ -12,15 +12,15 @@ struct ElementRow {
   const char* name;
   ElementKind kind;
   double left, top, width, height;
-  const char* text = "";      // caption, UTF-8 in the source; stored as GB2312
-  const char* face = "";      // "宋体", "新宋体", "Times New Roman"
-  int px = 0;                 // character height
+  const char* text = "";  // caption, UTF-8 in the source; stored as GB2312
+  const char* face = "";  // "宋体", "新宋体", "Times New Roman"
+  int px = 0;             // character height
   bool bold = false;
   Align align = Align::Left;
   bool autoSize = false;
   std::optional<Rgb> fill = std::nullopt;  // white or kScrollBar; none = transparent
   Rgb color = kBlack;
-  const char* column = "";    // data texts: record-table column, e.g. "c_col7"
+  const char* column = "";  // data texts: record-table column, e.g. "c_col7"
   bool centerPicture = false;
 };
 

@@ -71,8 +71,8 @@ bool fitsWhole(const Lines& lines, const Font& font, const Rect& box) {
 void place(Item& item, const Font& font, const Lines& lines, std::size_t count, const Rect& across, double top) {
   const double height = text::lineHeight(font);
   for (std::size_t i = 0; i < count; ++i)
-    item.lines.push_back(
-        {lineX(across, item.align, font, lines[i]), top + static_cast<int>(i) * height + text::ascent(font), lines[i], font});
+    item.lines.push_back({lineX(across, item.align, font, lines[i]),
+                          top + static_cast<int>(i) * height + text::ascent(font), lines[i], font});
 }
 
 // Lines that share the box's height evenly, each centred in its share.
@@ -80,8 +80,8 @@ void spreadOut(Item& item, const Lines& lines, const Rect& box) {
   const double share = box.h / static_cast<double>(lines.size());
   const double lead = (share - text::lineHeight(item.font)) / 2 + text::ascent(item.font);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    item.lines.push_back(
-        {lineX(box, item.align, item.font, lines[i]), box.y + static_cast<double>(i) * share + lead, lines[i], item.font});
+    item.lines.push_back({lineX(box, item.align, item.font, lines[i]), box.y + static_cast<double>(i) * share + lead,
+                          lines[i], item.font});
 }
 
 Rect intersection(const Rect& a, const Rect& b) {

@@ -3,8 +3,7 @@
 namespace bp::job {
 
 pdf::PdfOptions PdfForm::options() const {
-  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure,
-          fixedFonts};
+  return {archival, signing ? &*signing : nullptr, encryption ? &*encryption : nullptr, structure, fixedFonts};
 }
 
 PdfForm pdfFormFor(const reports::Document& document, bool archival, security::DocumentSigner* signer,
@@ -13,8 +12,7 @@ PdfForm pdfFormFor(const reports::Document& document, bool archival, security::D
   form.structure = document.structure();
   form.archival = archival;
   if (signer) form.signing = signer->forPdf(document.signatureItem());
-  if (passwords)
-    form.encryption = security::module().documentEncryption(*passwords, *document.Bill);
+  if (passwords) form.encryption = security::module().documentEncryption(*passwords, *document.Bill);
   return form;
 }
 

@@ -28,8 +28,7 @@ bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 // Greedy breaking of one paragraph (text without line breaks). Lines break
 // after spaces; spaces at a line end hang (take no width); a run of non-space
 // characters wider than a whole line is broken between characters.
-void breakParagraph(std::string_view text, double usable, const Advance& advance,
-                    std::vector<std::string>& out) {
+void breakParagraph(std::string_view text, double usable, const Advance& advance, std::vector<std::string>& out) {
   std::size_t lineStart = 0;
   double used = 0;     // width of the line up to its last non-space character
   double pending = 0;  // width of the spaces after it (they count only if a word follows)

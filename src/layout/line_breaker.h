@@ -56,9 +56,9 @@ class LineBreaker {
 
 // The three breakers of the main window.
 struct Breakers {
-  LineBreaker MemoText{252};      // address breaker
-  LineBreaker mmoBusinName{84};   // business-type breaker
-  LineBreaker mmoFundName{110};   // fund-name breaker (146 during a statement)
+  LineBreaker MemoText{252};     // address breaker
+  LineBreaker mmoBusinName{84};  // business-type breaker
+  LineBreaker mmoFundName{110};  // fund-name breaker (146 during a statement)
 };
 
 }  // namespace bp::layout

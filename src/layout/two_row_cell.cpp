@@ -39,9 +39,18 @@ engine::Printed twoRowCellPrint(LineBreaker& breaker, CellRole role, const TwoRo
   bool shown = false;
   int lineIndex = 0;
   switch (role) {
-    case CellRole::Single: shown = n == 1; lineIndex = 0; break;
-    case CellRole::Upper: shown = n >= 2; lineIndex = 0; break;
-    case CellRole::Lower: shown = n >= 2; lineIndex = 1; break;
+    case CellRole::Single:
+      shown = n == 1;
+      lineIndex = 0;
+      break;
+    case CellRole::Upper:
+      shown = n >= 2;
+      lineIndex = 0;
+      break;
+    case CellRole::Lower:
+      shown = n >= 2;
+      lineIndex = 1;
+      break;
   }
   return {shown ? breaker.line(lineIndex) : std::string(), shown ? frame.width : 0, 0, std::nullopt};
 }

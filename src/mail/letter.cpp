@@ -64,11 +64,10 @@ std::string purposeOf(const std::string& kind) {
 
 // The kind's own text: what is attached, what it is for, how it opens, whom to ask.
 std::string ownBody(const std::string& kind, const Letter& letter, bool investorsPassword) {
-  return letter.investorName + "：\n\n您好！附件是" + kIssuerName + "为您制作的" + letter.title + "（" +
-         letter.period + "），PDF 文件“" + letter.fileName + "”。" + purposeOf(kind) + "\n\n" +
-         passwordSentence(investorsPassword) +
-         "\n\n如有疑问，请致电客户服务热线 " + data::issuer::kHotline + "，或访问 " +
-         data::issuer::kWebAddress + "。\n\n本邮件由系统自动发送，请勿直接回复。\n\n" + kIssuerName + "\n";
+  return letter.investorName + "：\n\n您好！附件是" + kIssuerName + "为您制作的" + letter.title + "（" + letter.period +
+         "），PDF 文件“" + letter.fileName + "”。" + purposeOf(kind) + "\n\n" + passwordSentence(investorsPassword) +
+         "\n\n如有疑问，请致电客户服务热线 " + data::issuer::kHotline + "，或访问 " + data::issuer::kWebAddress +
+         "。\n\n本邮件由系统自动发送，请勿直接回复。\n\n" + kIssuerName + "\n";
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ struct Letter {
 
 // How the run words its letters.
 struct LetterSettings {
-  int toField = 0;            // the header field with the address
-  std::string senderDomain;   // the Message-ID's right side: the sender's domain
-  std::string ownText;        // the registrar's text with {name}, {period}, {title}; "": the kind's own
+  int toField = 0;                // the header field with the address
+  std::string senderDomain;       // the Message-ID's right side: the sender's domain
+  std::string ownText;            // the registrar's text with {name}, {period}, {title}; "": the kind's own
   bool investorsPassword = true;  // each PDF opens with the investor's own password (no run-wide one)
 };
 

@@ -39,7 +39,7 @@ struct MailerSetup {
   mail::MailOptions options;
   const data::Secret* password = nullptr;
   mail::RateGate::NextTurn* nextTurn = nullptr;  // the run's shared pace; nullptr: no limit
-  const std::atomic<bool>* stopping = nullptr;    // set when the run stops: no further try
+  const std::atomic<bool>* stopping = nullptr;   // set when the run stops: no further try
 };
 
 // The module's entry points.

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/picture.h"
-#include "text/fonts.h"
 #include "text/codec.h"
+#include "text/fonts.h"
 
 namespace bp::paint {
 

@@ -25,9 +25,9 @@ engine::PageStore printPass(engine::Report& report, QPrinter& printer, const std
   engine::PageStore pages = engine::generatePass(report);
   QPainter painter;
   if (!painter.begin(&printer))
-    throw data::Failure("Cannot start printing on " +
-                        (printer.printerName().isEmpty() ? std::string("the printer")
-                                                         : printer.printerName().toStdString()));
+    throw data::Failure("Cannot start printing on " + (printer.printerName().isEmpty()
+                                                           ? std::string("the printer")
+                                                           : printer.printerName().toStdString()));
   const double scale = printer.resolution() / 96.0;
   const QPointF offset = paperOrigin(printer);
   const int total = static_cast<int>(pages.pages.size());

@@ -17,8 +17,8 @@ std::string creatorTool() { return kCreator; }
 
 std::string xmpDate(const std::string& pdfDate) {
   const std::string d = pdfDate.substr(2);
-  return d.substr(0, 4) + '-' + d.substr(4, 2) + '-' + d.substr(6, 2) + 'T' + d.substr(8, 2) + ':' +
-         d.substr(10, 2) + ':' + d.substr(12, 2) + 'Z';
+  return d.substr(0, 4) + '-' + d.substr(4, 2) + '-' + d.substr(6, 2) + 'T' + d.substr(8, 2) + ':' + d.substr(10, 2) +
+         ':' + d.substr(12, 2) + 'Z';
 }
 
 std::string xmlEscaped(const std::string& text) {
@@ -77,9 +77,10 @@ constexpr const char* kUaSchema =
 
 std::string xmpPacket(const DocumentInfo& info, bool archival) {
   const std::string date = xmpDate(info.date);
-  return std::string("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-                     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-                     "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n") +
+  return std::string(
+             "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+             "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+             "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n") +
          (archival ? kUaSchema : "") +
          "<rdf:Description rdf:about=\"\"\n"
          "  xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\"\n"

@@ -31,8 +31,7 @@ FixedFonts::FixedFonts(const engine::PageStore& pages) {
     FixedFace& fixed = faces_[face->file];
     fixed.glyphs.assign(static_cast<std::size_t>(face->unicode.rbegin()->first) + 1, false);
     for (const auto& used : face->unicode) fixed.glyphs[used.first] = true;
-    fixed.parts =
-        fontParts(*face->file, face->unicode, subsetName(tagOf(face->unicode), *face->file), kFixedFontLevel);
+    fixed.parts = fontParts(*face->file, face->unicode, subsetName(tagOf(face->unicode), *face->file), kFixedFontLevel);
   }
 }
 

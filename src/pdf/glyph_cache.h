@@ -30,11 +30,11 @@ struct FontFace {
 
 struct FoundGlyph {
   const FontFace* face = nullptr;
-  QRawFont raw;              // the face at the font's size
-  std::uint32_t glyph = 0;   // the face's own number
-  double advance = 0;        // px, as the layout measures it
-  double own = 0;            // the face's advance in thousandths of the em (embedded faces)
-  std::u16string text;       // the character it draws, for text extraction
+  QRawFont raw;             // the face at the font's size
+  std::uint32_t glyph = 0;  // the face's own number
+  double advance = 0;       // px, as the layout measures it
+  double own = 0;           // the face's advance in thousandths of the em (embedded faces)
+  std::u16string text;      // the character it draws, for text extraction
 };
 
 // The faces and glyphs of one font (family, size, weight).

@@ -141,9 +141,9 @@ void PageContent::picture(const Item& item, const tagging::ItemMarking& marking)
   marks_.use(marking.marking, marking.node);
   marks_.draw();
   clip(item);
-  syntax::appendNumbers(content_, {static_cast<double>(item.picture->width()), 0, 0,
-                                   static_cast<double>(-item.picture->height()), item.pictureX,
-                                   item.pictureY + item.picture->height()});
+  syntax::appendNumbers(content_,
+                        {static_cast<double>(item.picture->width()), 0, 0, static_cast<double>(-item.picture->height()),
+                         item.pictureX, item.pictureY + item.picture->height()});
   content_ += "cm /" + name + " Do\n";
   endClip();
   if (read) marks_.close();

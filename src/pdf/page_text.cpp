@@ -54,8 +54,8 @@ void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb co
     }
     const bool bold = made(first);
     std::size_t end = i + 1;
-    while (end < runs_.size() && runs_[end].face->file && runs_[end].blank == first.blank &&
-           made(runs_[end]) == bold && (!bold || runs_[end].face == first.face))
+    while (end < runs_.size() && runs_[end].face->file && runs_[end].blank == first.blank && made(runs_[end]) == bold &&
+           (!bold || runs_[end].face == first.face))
       ++end;
     if (bold) {
       c += "q ";

@@ -43,8 +43,7 @@ std::uint16_t PdfFaces::codeOf(PdfFace& face, std::uint32_t glyph, const std::u1
     return static_cast<std::uint16_t>(glyph);
   }
   if (face.glyphOfCode.empty()) face.glyphOfCode.push_back(0);  // code 0 is .notdef's
-  const auto [at, added] =
-      face.codeOfGlyph.try_emplace(glyph, static_cast<std::uint16_t>(face.glyphOfCode.size()));
+  const auto [at, added] = face.codeOfGlyph.try_emplace(glyph, static_cast<std::uint16_t>(face.glyphOfCode.size()));
   if (added) {
     face.glyphOfCode.push_back(glyph);
     face.unicode.emplace(at->second, text);

@@ -24,10 +24,10 @@ struct FixedFace;
 class FixedFonts;
 
 struct PdfFace {
-  QRawFont raw;                      // at the size this document first met it
-  const FontFile* file = nullptr;    // none: glyphs are drawn as outlines
-  int object = 0;                    // the Type0 font object; 0 while the pages need none
-  std::string resource;              // "F1"
+  QRawFont raw;                    // at the size this document first met it
+  const FontFile* file = nullptr;  // none: glyphs are drawn as outlines
+  int object = 0;                  // the Type0 font object; 0 while the pages need none
+  std::string resource;            // "F1"
   // The codes (CIDs) of the glyphs the pages use (those the subset keeps) and
   // their text, for extraction. A code is the face's glyph number, but in a
   // document with fixed fonts: there the face's own font numbers its glyphs
@@ -44,11 +44,11 @@ struct PdfFace {
 
 struct PdfGlyph {
   PdfFace* face = nullptr;
-  std::uint32_t glyph = 0;   // the face's own number
-  std::uint16_t code = 0;    // what the text shows: its code in the font that draws it
-  double advance = 0;        // px, as the layout measures it
-  double own = 0;            // the face's advance in thousandths of the em (embedded faces)
-  bool fixed = false;        // drawn with the face's fixed font
+  std::uint32_t glyph = 0;  // the face's own number
+  std::uint16_t code = 0;   // what the text shows: its code in the font that draws it
+  double advance = 0;       // px, as the layout measures it
+  double own = 0;           // the face's advance in thousandths of the em (embedded faces)
+  bool fixed = false;       // drawn with the face's fixed font
 };
 
 class PdfFaces {

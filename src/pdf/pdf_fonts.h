@@ -20,10 +20,10 @@ namespace bp::pdf {
 // What a font's objects hold that does not depend on the file they go into:
 // the subset cut and its streams compressed.
 struct FontParts {
-  std::string name;            // "ABCDEF+PostScriptName"
-  std::string widths;          // the /W array's contents
-  std::string descriptor;      // the descriptor's entries up to its font file
-  std::size_t fileLength = 0;  // the subset's bytes, uncompressed
+  std::string name;                          // "ABCDEF+PostScriptName"
+  std::string widths;                        // the /W array's contents
+  std::string descriptor;                    // the descriptor's entries up to its font file
+  std::size_t fileLength = 0;                // the subset's bytes, uncompressed
   std::string file, toUnicode, cidToGidMap;  // compressed (FlateDecode)
 };
 

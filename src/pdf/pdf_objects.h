@@ -61,7 +61,7 @@ class PdfObjects {
   std::function<void(std::string_view)> write_;
   std::function<void(std::string_view, std::string&)> encrypt_;  // empty: a file in the clear
   std::string sealed_;  // a stream's encrypted bytes, its room kept for the next one
-  std::string out_;  // objects held until a piece is full
+  std::string out_;     // objects held until a piece is full
   std::size_t written_ = 0;
   std::vector<std::size_t> offsets_;  // by object number; number 0 is the head of the free list
 };

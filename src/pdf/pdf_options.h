@@ -11,9 +11,9 @@ namespace bp::pdf {
 class FixedFonts;
 
 struct PdfOptions {
-  bool archival = false;                  // PDF/A-2a: conformance declared, output intent, file identifier
-  const Signing* signing = nullptr;       // signed before the file is put in place
-  const Encryption* encryption = nullptr; // every string and stream encrypted
+  bool archival = false;                   // PDF/A-2a: conformance declared, output intent, file identifier
+  const Signing* signing = nullptr;        // signed before the file is put in place
+  const Encryption* encryption = nullptr;  // every string and stream encrypted
   // The document's plan; nullptr: every text a paragraph of its own, pictures decoration.
   const tagging::CompiledPlan* structure = nullptr;
   // The fonts of the glyphs every document of its kind draws; nullptr: each

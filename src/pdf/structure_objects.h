@@ -13,8 +13,8 @@ namespace bp::pdf {
 
 // An annotation that takes part in the structure: a Form element refers to it.
 struct TaggedWidget {
-  int annotation = 0;  // its object
-  int page = 0;        // the object of the page it lies on
+  int annotation = 0;    // its object
+  int page = 0;          // the object of the page it lies on
   int structParent = 0;  // its key in the parent tree (the annotation's /StructParent)
 };
 

@@ -48,7 +48,8 @@ bool sameAs(const Item& fixed, const Item& item, double y) {
          fixed.h == item.h && fixed.text == item.text && fixed.align == item.align &&
          fixed.font.family == item.font.family && fixed.font.px == item.font.px && fixed.font.bold == item.font.bold &&
          fixed.color == item.color && fixed.fill == item.fill && fixed.picture == item.picture &&
-         fixed.pictureX == item.pictureX && fixed.pictureY == item.pictureY - y && sameLines(fixed.lines, item.lines, y);
+         fixed.pictureX == item.pictureX && fixed.pictureY == item.pictureY - y &&
+         sameLines(fixed.lines, item.lines, y);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::string codeOperators(const std::string& text) {
       int end = col + 1;  // a run of dark modules is one rectangle
       while (end < cols && dmtxSymbolModuleStatus(encode->message, encode->region.sizeIdx, row, end) & DmtxModuleOnRGB)
         ++end;
-      pdf::syntax::appendNumbers(out, {kCodeLeftPx + col * kCodeModulePx, y, (end - col) * kCodeModulePx, kCodeModulePx});
+      pdf::syntax::appendNumbers(out,
+                                 {kCodeLeftPx + col * kCodeModulePx, y, (end - col) * kCodeModulePx, kCodeModulePx});
       out += "re\n";
       col = end;
     }

@@ -11,8 +11,8 @@ std::string textOf(const pdf::PdfObjects& objects, const QString& text) { return
 
 }  // namespace
 
-std::string mailpieceLeaf(const pdf::PdfObjects& objects, const Mailpiece& piece, const PlacedPiece& placed,
-                          int parent, int start, int end) {
+std::string mailpieceLeaf(const pdf::PdfObjects& objects, const Mailpiece& piece, const PlacedPiece& placed, int parent,
+                          int start, int end) {
   std::string out;
   pdf::syntax::Writer leaf(out);
   leaf.open().name("Type").name("DPart").name("Parent").reference(parent).name("Start").reference(start);

@@ -11,7 +11,7 @@
 namespace bp::print_files {
 
 // The leaf's dictionary, under the part `parent`, from page object `start` to `end`.
-std::string mailpieceLeaf(const pdf::PdfObjects& objects, const Mailpiece& piece, const PlacedPiece& placed,
-                          int parent, int start, int end);
+std::string mailpieceLeaf(const pdf::PdfObjects& objects, const Mailpiece& piece, const PlacedPiece& placed, int parent,
+                          int start, int end);
 
 }  // namespace bp::print_files

@@ -1,6 +1,5 @@
 #include "print_files/print_file.h"
 
-
 #include <QCryptographicHash>
 #include <QUuid>
 #include <map>
@@ -115,8 +114,8 @@ struct PrintFile::Impl {
       }
       if (options.inserterCode) {
         content.blackFill();
-        content.raw(codeOperators(codeText({options.fileNumber, piece.sequence, static_cast<int>(p) + 1,
-                                            placed.sheets})));
+        content.raw(
+            codeOperators(codeText({options.fileNumber, piece.sequence, static_cast<int>(p) + 1, placed.sheets})));
       }
       const int contents = objects.add();
       objects.deflated(contents, "", content.content(), kContentLevel);
@@ -247,12 +246,12 @@ struct PrintFile::Impl {
   pdf::PdfFaces faces;
   pdf::PdfPictures pictures;
   pdf::PageContent content, formContent;
-  layout::Breakers breakers;                 // for the kinds' documents without data
-  std::map<std::string, FixedItems> kinds;   // by kind code
-  std::map<std::string, Form> forms;         // by kind, band and its items drawn
+  layout::Breakers breakers;                // for the kinds' documents without data
+  std::map<std::string, FixedItems> kinds;  // by kind code
+  std::map<std::string, Form> forms;        // by kind, band and its items drawn
   std::map<std::string, int> formsOfBand;
   std::vector<int> formObjects;
-  std::vector<int> pageObjects, leaves;      // all that is kept of the pages and mailpieces
+  std::vector<int> pageObjects, leaves;  // all that is kept of the pages and mailpieces
   std::string pageBody;
 };
 

@@ -32,16 +32,16 @@ struct Mailpiece {
 };
 
 struct PrintFileOptions {
-  int fileNumber = 0;          // the running number in the file's NAME, encoded in inserter codes
-  bool inserterCode = false;   // a Data Matrix on every sheet
-  std::string name;            // NAME, for the XMP ids and the title
+  int fileNumber = 0;         // the running number in the file's NAME, encoded in inserter codes
+  bool inserterCode = false;  // a Data Matrix on every sheet
+  std::string name;           // NAME, for the XMP ids and the title
 };
 
 // What one mailpiece took in the file, for the manifest.
 struct PlacedPiece {
   int firstPage = 0;  // 1-based page of the print file
   int pages = 0;
-  int sheets = 0;     // simplex: one page a sheet
+  int sheets = 0;  // simplex: one page a sheet
 };
 
 class PrintFile {

@@ -20,18 +20,19 @@ const std::string& deflatedCmykProfile() {
 
 std::string vtXmpPacket(const pdf::DocumentInfo& info, const std::string& documentId, const std::string& versionId) {
   const std::string date = pdf::xmpDate(info.date);
-  return std::string("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-                     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-                     "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-                     "<rdf:Description rdf:about=\"\"\n"
-                     "  xmlns:pdfvtid=\"http://www.npes.org/pdfvt/ns/id/\"\n"
-                     "  xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\"\n"
-                     "  xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\"\n"
-                     "  xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
-                     "  xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
-                     "  xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
-                     "<pdfvtid:GTS_PDFVTVersion>PDF/VT-1</pdfvtid:GTS_PDFVTVersion>\n"
-                     "<pdfvtid:GTS_PDFVTModDate>") +
+  return std::string(
+             "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+             "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+             "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+             "<rdf:Description rdf:about=\"\"\n"
+             "  xmlns:pdfvtid=\"http://www.npes.org/pdfvt/ns/id/\"\n"
+             "  xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\"\n"
+             "  xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\"\n"
+             "  xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+             "  xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
+             "  xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+             "<pdfvtid:GTS_PDFVTVersion>PDF/VT-1</pdfvtid:GTS_PDFVTVersion>\n"
+             "<pdfvtid:GTS_PDFVTModDate>") +
          date +
          "</pdfvtid:GTS_PDFVTModDate>\n"
          "<pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>\n"

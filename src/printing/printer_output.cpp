@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "printing/cups_library.h"
 #include "data/failure.h"
 #include "engine/passes.h"
-#include "windows/progress_window.h"
 #include "paint/print_pass.h"
+#include "printing/cups_library.h"
+#include "windows/progress_window.h"
 
 namespace bp::printing {
 
@@ -59,8 +59,8 @@ bool printServiceReachable() {
 }
 
 std::string choosePrinter(const std::string& name) {
-  const QPrinterInfo info =
-      name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromUtf8(name));
+  const QPrinterInfo info = name.empty() ? QPrinterInfo::defaultPrinter()
+                                         : QPrinterInfo::printerInfo(QString::fromUtf8(name));
   if (!info.isNull()) return info.printerName().toStdString();
   if (!printServiceReachable())
     throw data::Failure(std::string("Cannot reach the print service at ") + cups().server());
@@ -75,8 +75,8 @@ void setUpPrinter(QPrinter& printer, const std::string& queue, const std::string
   printer.setOutputFormat(QPrinter::NativeFormat);
   printer.setPrinterName(QString::fromStdString(queue));
   printer.setFullPage(true);
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                    QPageLayout::Millimeter));
+  printer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   printer.setCopyCount(1);
   printer.setDuplex(QPrinter::DuplexNone);

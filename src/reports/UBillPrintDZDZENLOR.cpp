@@ -6,11 +6,11 @@
 
 #include "data/bill_file.h"
 #include "data/date_forms.h"
-#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
 #include "layout/two_row_cell.h"
 #include "reports/pictures.h"
+#include "text/codec.h"
 
 namespace bp::reports {
 
@@ -46,9 +46,12 @@ TFrmBillPrintDZDZENLOR::TFrmBillPrintDZDZENLOR(layout::Breakers& breakers)
     value->holdsValue = true;
 
   using T = TFrmBillPrintDZDZENLOR;
-  bindPrintHooks(*this, {{QRDBText10, &T::QRDBText10Print}, {QRDBText18, &T::QRDBText18Print},
-                         {QRDBText19, &T::QRDBText19Print}, {QRDBText11, &T::QRDBText11Print},
-                         {QRDBText20, &T::QRDBText20Print}, {QRDBText21, &T::QRDBText21Print}});
+  bindPrintHooks(*this, {{QRDBText10, &T::QRDBText10Print},
+                         {QRDBText18, &T::QRDBText18Print},
+                         {QRDBText19, &T::QRDBText19Print},
+                         {QRDBText11, &T::QRDBText11Print},
+                         {QRDBText20, &T::QRDBText20Print},
+                         {QRDBText21, &T::QRDBText21Print}});
 }
 
 TFrmBillPrintDZDZENLOR::~TFrmBillPrintDZDZENLOR() { releaseTables(); }
@@ -109,14 +112,13 @@ void TFrmBillPrintDZDZENLOR::QuickRepBeforePrint() {
   breakers_.mmoBusinName.setWidth(kBusinNameBreakerWidth);
   breakers_.mmoFundName.setWidth(kFundNameBreakerWidth);
 
-  LabDate->setCaption(gb("起止日期：") + data::dateText(StartDateText, data::kChinese) +
-                      gb("至") + data::dateText(EndDateText, data::kChinese));
+  LabDate->setCaption(gb("起止日期：") + data::dateText(StartDateText, data::kChinese) + gb("至") +
+                      data::dateText(EndDateText, data::kChinese));
   LabDate1->setCaption(gb("截止日期：") + data::dateText(EndDateText, data::kChinese));
 
   // The labels the header record fills start empty, so that a file without a
   // header record (or with a short one) never prints their design-time names.
-  const layout::MailingLabels mailing{LabZipCode, LabAddress1, LabAddress2,
-                                      LabAddress3, LabSJRName1, LabSJRName2};
+  const layout::MailingLabels mailing{LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2};
   layout::resetMailingBlock(mailing);
   LabCustName->setCaption("");
   LabFundAcco->setCaption("");

@@ -38,8 +38,7 @@ void TFrmBillPrintDZDZENLOR::declareTitle() {
   addBand("QRBand1", BandKind::PageHeader, 17);  // a spacer without elements
   engine::Band& title = addBand("QRBand2", BandKind::Title, 327);
 
-  const std::string hotlineLine =
-      std::string(issuer::kHotline) + "或官网" + issuer::kWebAddress + "“账户";
+  const std::string hotlineLine = std::string(issuer::kHotline) + "或官网" + issuer::kWebAddress + "“账户";
 
   // clang-format off
   addElements(title, {

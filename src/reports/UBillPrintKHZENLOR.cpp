@@ -5,10 +5,10 @@
 
 #include "data/bill_file.h"
 #include "data/date_forms.h"
-#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
 #include "layout/two_row_cell.h"
+#include "text/codec.h"
 
 namespace bp::reports {
 
@@ -44,15 +44,18 @@ TFrmBillPrintKHZENLOR::TFrmBillPrintKHZENLOR(layout::Breakers& breakers)
   lookUpElements();
 
   // The captions the fill takes from the header record are values: never cut.
-  for (engine::Element* value : {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2,
-                                 LabFundAcco, LabIdType, LabCustName, LabId, LabCustType, LabPhone, LabOpenDate,
-                                 LabAgency})
+  for (engine::Element* value :
+       {LabZipCode, LabAddress1, LabAddress2, LabAddress3, LabSJRName1, LabSJRName2, LabFundAcco, LabIdType,
+        LabCustName, LabId, LabCustType, LabPhone, LabOpenDate, LabAgency})
     value->holdsValue = true;
 
   using T = TFrmBillPrintKHZENLOR;
-  bindPrintHooks(*this, {{QRDBText10, &T::QRDBText10Print}, {QRDBText4, &T::QRDBText4Print},
-                         {QRDBText5, &T::QRDBText5Print}, {QRDBText11, &T::QRDBText11Print},
-                         {QRDBText2, &T::QRDBText2Print}, {QRDBText3, &T::QRDBText3Print}});
+  bindPrintHooks(*this, {{QRDBText10, &T::QRDBText10Print},
+                         {QRDBText4, &T::QRDBText4Print},
+                         {QRDBText5, &T::QRDBText5Print},
+                         {QRDBText11, &T::QRDBText11Print},
+                         {QRDBText2, &T::QRDBText2Print},
+                         {QRDBText3, &T::QRDBText3Print}});
 }
 
 TFrmBillPrintKHZENLOR::~TFrmBillPrintKHZENLOR() = default;
@@ -149,9 +152,8 @@ void TFrmBillPrintKHZENLOR::bindTransactionTable(const data::RecordTable* table)
   };
   QRBand7->table = table;
   for (const Binding& b : {Binding{QRDBText9, "c_col7"}, Binding{QRDBText10, "c_col9"}, Binding{QRDBText4, "c_col9"},
-                           Binding{QRDBText5, "c_col9"}, Binding{QRDBText11, "c_col11"},
-                           Binding{QRDBText2, "c_col11"}, Binding{QRDBText3, "c_col11"},
-                           Binding{QRDBText12, "c_col5"}, Binding{QRDBText13, "c_col16"},
+                           Binding{QRDBText5, "c_col9"}, Binding{QRDBText11, "c_col11"}, Binding{QRDBText2, "c_col11"},
+                           Binding{QRDBText3, "c_col11"}, Binding{QRDBText12, "c_col5"}, Binding{QRDBText13, "c_col16"},
                            Binding{QRDBText14, "c_col15"}, Binding{QRDBText15, "c_col14"},
                            Binding{QRDBText16, "c_col17"}, Binding{QRDBText1, "c_col29"}}) {
     b.text->table = table;

@@ -48,8 +48,9 @@ void TFrmBillPrintKHZENLOR::declareBands() {
 // Mailing block, change-of-address coupon, heading and the particulars grid.
 // Each box comes before the labels that lie on it.
 void TFrmBillPrintKHZENLOR::declareTitleBand(engine::Band& band) {
-  const std::string contactChange = std::string("若对账单寄送地址等联系方式变动，请及时通过销售机构网点，澄岳公司网站，澄岳公司客户服务电话") +
-                                    issuer::kHotline + "进行更新，";
+  const std::string contactChange =
+      std::string("若对账单寄送地址等联系方式变动，请及时通过销售机构网点，澄岳公司网站，澄岳公司客户服务电话") +
+      issuer::kHotline + "进行更新，";
   const std::string sendTo = std::string("或填写右上各栏，沿此虚线剪下，寄往：") + issuer::kPostalAddress +
                              "澄岳基金客户服务部（邮编：" + issuer::kPostcode + "）";
   // clang-format off

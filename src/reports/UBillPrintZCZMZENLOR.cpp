@@ -6,9 +6,9 @@
 
 #include "data/bill_file.h"
 #include "data/date_forms.h"
-#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "reports/pictures.h"
+#include "text/codec.h"
 
 namespace bp::reports {
 
@@ -118,7 +118,8 @@ void TFrmBillPrintZCZMZENLOR::QuickRepAfterPrint() { bindTable(nullptr); }
 void TFrmBillPrintZCZMZENLOR::bindTable(const data::RecordTable* table) {
   QRBand4->table = table;
   const std::pair<engine::Element*, const char*> columns[] = {
-      {QRDBText2, "c_col3"}, {QRDBText4, "c_col6"}, {QRDBText5, "c_col10"}, {QRDBText8, "c_col12"}, {QRDBText1, "c_col27"},
+      {QRDBText2, "c_col3"},  {QRDBText4, "c_col6"},  {QRDBText5, "c_col10"},
+      {QRDBText8, "c_col12"}, {QRDBText1, "c_col27"},
   };
   for (const auto& [element, column] : columns) {
     element->table = table;

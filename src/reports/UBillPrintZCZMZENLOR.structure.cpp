@@ -17,12 +17,8 @@ const CompiledPlan* TFrmBillPrintZCZMZENLOR::structure() const {
     paragraphs.paragraphLangs = {"", english};
     plan.bands = {
         {"QRBand2",
-         {figure("QRImage1", pictures::kLogoText),
-          heading({"QRLabel27"}),
-          paragraph({"QRLabel3"}, english),
-          paragraph({"LabCustName"}),
-          paragraph({"QRLabel18"}, english),
-          paragraphs},
+         {figure("QRImage1", pictures::kLogoText), heading({"QRLabel27"}), paragraph({"QRLabel3"}, english),
+          paragraph({"LabCustName"}), paragraph({"QRLabel18"}, english), paragraphs},
          {}},
         {"QRBand5",
          {sectionHeading({"QRLabel1", "QRLabel11"}),

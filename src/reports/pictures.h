@@ -6,9 +6,9 @@
 
 namespace bp::reports::pictures {
 
-std::shared_ptr<const engine::Picture> logo();            // 201 x 40, statement and certificate
-std::shared_ptr<const engine::Picture> statementSeal();   // 190 x 118
-std::shared_ptr<const engine::Picture> certificateSeal(); // 190 x 120
+std::shared_ptr<const engine::Picture> logo();             // 201 x 40, statement and certificate
+std::shared_ptr<const engine::Picture> statementSeal();    // 190 x 118
+std::shared_ptr<const engine::Picture> certificateSeal();  // 190 x 120
 
 // What each picture shows, as a screen reader reads it (UTF-8).
 inline constexpr const char* kLogoText = "澄岳基金标志（ZENLOR FUND）";

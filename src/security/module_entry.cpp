@@ -21,14 +21,12 @@ std::unique_ptr<DocumentSigner> openSigner(const signing::SigningOptions& option
   return std::make_unique<LoadedSigner>(options, pin);
 }
 
-const SecurityModule kModule{openSigner, encryption::readPasswords,
-                             encryption::documentEncryption};
+const SecurityModule kModule{openSigner, encryption::readPasswords, encryption::documentEncryption};
 
 }  // namespace
 
 }  // namespace bp::security
 
-extern "C" __attribute__((visibility("default"))) const bp::security::SecurityModule*
-billprintzenlor_security_module() {
+extern "C" __attribute__((visibility("default"))) const bp::security::SecurityModule* billprintzenlor_security_module() {
   return &bp::security::kModule;
 }

@@ -68,8 +68,8 @@ std::string signAttributes(CMS_SignerInfo* signer, EVP_PKEY* key) {
 // Removes every attribute `nid` of the signer, signed or unsigned.
 void removeAttributes(CMS_SignerInfo* signer, int nid, bool isSigned) {
   for (;;) {
-    const int at =
-        isSigned ? CMS_signed_get_attr_by_NID(signer, nid, -1) : CMS_unsigned_get_attr_by_NID(signer, nid, -1);
+    const int at = isSigned ? CMS_signed_get_attr_by_NID(signer, nid, -1)
+                            : CMS_unsigned_get_attr_by_NID(signer, nid, -1);
     if (at < 0) return;
     X509_ATTRIBUTE_free(isSigned ? CMS_signed_delete_attr(signer, at) : CMS_unsigned_delete_attr(signer, at));
   }
@@ -82,13 +82,12 @@ CadesSigner::CadesSigner(const SigningKey& key) : key_(key) {
   cms_.reset(CMS_sign(nullptr, nullptr, nullptr, nullptr, kFlags));
   if (!cms_) fail("out of memory");
   // CMS_CADES adds the signing-certificate-v2 attribute (ESS, RFC 5035).
-  signer_ = CMS_add1_signer(cms_.get(), key.certificate(), key.privateKey(), sha256(),
-                            kFlags | CMS_NOSMIMECAP | CMS_CADES);
+  signer_ =
+      CMS_add1_signer(cms_.get(), key.certificate(), key.privateKey(), sha256(), kFlags | CMS_NOSMIMECAP | CMS_CADES);
   if (!signer_) fail("the signer cannot be set up");
   for (const X509Ptr& certificate : key.chain())
     if (!CMS_add1_cert(cms_.get(), certificate.get())) fail("the chain cannot be added");
-  if (CMS_signed_add1_attr_by_NID(signer_, NID_pkcs9_contentType, V_ASN1_OBJECT, OBJ_nid2obj(NID_pkcs7_data), -1) !=
-      1)
+  if (CMS_signed_add1_attr_by_NID(signer_, NID_pkcs9_contentType, V_ASN1_OBJECT, OBJ_nid2obj(NID_pkcs7_data), -1) != 1)
     fail("the signed attributes cannot be set");
   ERR_clear_error();
 }

@@ -34,8 +34,8 @@ std::optional<Pkcs11Uri> parsePkcs11Uri(const std::string& uri) {
   if (uri.rfind(scheme, 0) != 0) return std::nullopt;
   // The path's attributes are separated by ';', the query's by '&'.
   const std::size_t queryAt = uri.find('?');
-  const std::string path = uri.substr(scheme.size(), queryAt == std::string::npos ? std::string::npos
-                                                                                  : queryAt - scheme.size());
+  const std::string path =
+      uri.substr(scheme.size(), queryAt == std::string::npos ? std::string::npos : queryAt - scheme.size());
   const std::string query = queryAt == std::string::npos ? std::string() : uri.substr(queryAt + 1);
   Pkcs11Uri result;
   const auto take = [&result](const std::string& list, char separator) {
@@ -51,13 +51,20 @@ std::optional<Pkcs11Uri> parsePkcs11Uri(const std::string& uri) {
       const std::string name = attribute.substr(0, eq);
       const std::optional<std::string> value = percentDecoded(attribute.substr(eq + 1));
       if (!value) return false;
-      if (name == "token") result.token = *value;
-      else if (name == "manufacturer") result.manufacturer = *value;
-      else if (name == "model") result.model = *value;
-      else if (name == "serial") result.serial = *value;
-      else if (name == "object") result.object = *value;
-      else if (name == "id") result.id = *value;
-      else if (name == "pin-value" || name == "pin-source") result.pinGiven = true;
+      if (name == "token")
+        result.token = *value;
+      else if (name == "manufacturer")
+        result.manufacturer = *value;
+      else if (name == "model")
+        result.model = *value;
+      else if (name == "serial")
+        result.serial = *value;
+      else if (name == "object")
+        result.object = *value;
+      else if (name == "id")
+        result.id = *value;
+      else if (name == "pin-value" || name == "pin-source")
+        result.pinGiven = true;
       // Other attributes (type, library-*, slot-*, module-*) choose nothing here.
     }
     return true;

@@ -58,7 +58,8 @@ std::unique_ptr<SigningKey> openPkcs12Key(const std::string& path, const Pin& pi
   // PKCS12_parse tries the absent password itself where the empty one is
   // given and there is a MAC; without one, it is tried here.
   if (!PKCS12_parse(p12.get(), pin.text().c_str(), &key, &certificate, &bundled) &&
-      (passwordGiven || PKCS12_mac_present(p12.get()) || !PKCS12_parse(p12.get(), nullptr, &key, &certificate, &bundled)))
+      (passwordGiven || PKCS12_mac_present(p12.get()) ||
+       !PKCS12_parse(p12.get(), nullptr, &key, &certificate, &bundled)))
     return fail(PKCS12_mac_present(p12.get()) ? "it cannot be read" : passwordGiven ? "the password is wrong" : needed);
   auto opened = std::make_unique<Pkcs12Key>(key, certificate, bundled);
   if (!opened->privateKey()) return fail("it holds no private key");

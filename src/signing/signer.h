@@ -40,12 +40,11 @@ class Signer {
   std::string signFile(data::PlacedFile& file, const pdf::SignatureSlot& slot);
 
  private:
-
   std::unique_ptr<SigningKey> key_;
   std::unique_ptr<CadesSigner> cades_;
   std::unique_ptr<TimestampClient> timestamps_;
   std::size_t signatureBytes_ = 0;
-  std::string readBuffer_;                            // a file's bytes as they are read for its digest
+  std::string readBuffer_;  // a file's bytes as they are read for its digest
 };
 
 }  // namespace bp::signing

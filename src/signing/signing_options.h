@@ -8,13 +8,13 @@
 namespace bp::signing {
 
 struct SigningOptions {
-  std::string key;           // --sign KEY: a PKCS#12 file or a PKCS#11 URI ("pkcs11:..."); empty: no signature
-  std::string chainPath;     // --sign-chain FILE: intermediate certificates (PEM) that go with the signer's
-  std::string pinPath;       // --sign-pin-file FILE: the PIN or password, else BILLPRINT_SIGN_PIN
-  std::string modulePath;    // --pkcs11-module PATH: the token's PKCS#11 module; empty: p11-kit's proxy
-  std::string timestampUrl;  // --timestamp-url URL: a time-stamping authority (RFC 3161); empty: none
-  std::string timestampCaPath;  // --timestamp-ca FILE: the CAs the authority's certificate chains to; empty: none
-  std::string timestampUser;    // --timestamp-user NAME: log in to the authority as NAME; empty: no login
+  std::string key;                    // --sign KEY: a PKCS#12 file or a PKCS#11 URI ("pkcs11:..."); empty: no signature
+  std::string chainPath;              // --sign-chain FILE: intermediate certificates (PEM) that go with the signer's
+  std::string pinPath;                // --sign-pin-file FILE: the PIN or password, else BILLPRINT_SIGN_PIN
+  std::string modulePath;             // --pkcs11-module PATH: the token's PKCS#11 module; empty: p11-kit's proxy
+  std::string timestampUrl;           // --timestamp-url URL: a time-stamping authority (RFC 3161); empty: none
+  std::string timestampCaPath;        // --timestamp-ca FILE: the CAs the authority's certificate chains to; empty: none
+  std::string timestampUser;          // --timestamp-user NAME: log in to the authority as NAME; empty: no login
   std::string timestampPasswordPath;  // --timestamp-password-file FILE, else BILLPRINT_TIMESTAMP_PASSWORD
   // The login's password, read once (readTimestampPassword) before the key is
   // opened; the run's workers, made by fork, use it.

@@ -46,16 +46,15 @@ TsRequestPtr requestFor(const std::string& value) {
   unsigned char nonceBytes[8];
   BIGNUM* nonceNumber = nullptr;
   ASN1_INTEGER* nonce = nullptr;
-  const bool made =
-      EVP_Digest(value.data(), value.size(), digest, &digestLength, sha256(), nullptr) == 1 && request && imprint &&
-      algorithm && TS_REQ_set_version(request.get(), 1) &&
-      X509_ALGOR_set0(algorithm, OBJ_nid2obj(NID_sha256), V_ASN1_NULL, nullptr) &&
-      TS_MSG_IMPRINT_set_algo(imprint, algorithm) &&
-      TS_MSG_IMPRINT_set_msg(imprint, digest, static_cast<int>(digestLength)) &&
-      TS_REQ_set_msg_imprint(request.get(), imprint) && RAND_bytes(nonceBytes, sizeof nonceBytes) == 1 &&
-      (nonceNumber = BN_bin2bn(nonceBytes, sizeof nonceBytes, nullptr)) &&
-      (nonce = BN_to_ASN1_INTEGER(nonceNumber, nullptr)) && TS_REQ_set_nonce(request.get(), nonce) &&
-      TS_REQ_set_cert_req(request.get(), 1);
+  const bool made = EVP_Digest(value.data(), value.size(), digest, &digestLength, sha256(), nullptr) == 1 && request &&
+                    imprint && algorithm && TS_REQ_set_version(request.get(), 1) &&
+                    X509_ALGOR_set0(algorithm, OBJ_nid2obj(NID_sha256), V_ASN1_NULL, nullptr) &&
+                    TS_MSG_IMPRINT_set_algo(imprint, algorithm) &&
+                    TS_MSG_IMPRINT_set_msg(imprint, digest, static_cast<int>(digestLength)) &&
+                    TS_REQ_set_msg_imprint(request.get(), imprint) && RAND_bytes(nonceBytes, sizeof nonceBytes) == 1 &&
+                    (nonceNumber = BN_bin2bn(nonceBytes, sizeof nonceBytes, nullptr)) &&
+                    (nonce = BN_to_ASN1_INTEGER(nonceNumber, nullptr)) && TS_REQ_set_nonce(request.get(), nonce) &&
+                    TS_REQ_set_cert_req(request.get(), 1);
   // The setters copy what they are given.
   TS_MSG_IMPRINT_free(imprint);
   X509_ALGOR_free(algorithm);
@@ -110,7 +109,10 @@ std::string withoutCredentials(const std::string& url) {
 
 TimestampClient::TimestampClient(std::string url, const std::string& caPath, std::string user,
                                  std::shared_ptr<const data::Secret> password)
-    : url_(std::move(url)), shownUrl_(withoutCredentials(url_)), user_(std::move(user)), password_(std::move(password)) {
+    : url_(std::move(url)),
+      shownUrl_(withoutCredentials(url_)),
+      user_(std::move(user)),
+      password_(std::move(password)) {
   if (!caPath.empty()) {
     trusted_ = X509_STORE_new();
     if (!trusted_) fail("out of memory");
@@ -143,19 +145,19 @@ std::string TimestampClient::post(const std::string& query) {
   Answer answer;
   curl_slist* headers = c.slistAppend(nullptr, "Content-Type: application/timestamp-query");
   if (!headers) fail("out of memory");
-  const bool set = c.easySetopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_POSTFIELDS, query.data()) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(query.size())) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_WRITEFUNCTION, collect) == CURLE_OK &&
-                   c.easySetopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK &&
-                   (user_.empty() || (c.easySetopt(curl, CURLOPT_USERNAME, user_.c_str()) == CURLE_OK &&
-                                      c.easySetopt(curl, CURLOPT_PASSWORD,
-                                                   password_ ? password_->text().c_str() : "") == CURLE_OK));
+  const bool set =
+      c.easySetopt(curl, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_POSTFIELDS, query.data()) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(query.size())) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_WRITEFUNCTION, collect) == CURLE_OK &&
+      c.easySetopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK &&
+      (user_.empty() || (c.easySetopt(curl, CURLOPT_USERNAME, user_.c_str()) == CURLE_OK &&
+                         c.easySetopt(curl, CURLOPT_PASSWORD, password_ ? password_->text().c_str() : "") == CURLE_OK));
   const CURLcode result = set ? c.easyPerform(curl) : CURLE_OK;
   // The list goes once the handle no longer points at it (else it is kept).
   if (c.easySetopt(curl, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK) c.slistFreeAll(headers);

@@ -44,7 +44,7 @@ class TimestampClient {
   [[noreturn]] void fail(const std::string& why, bool unreachable = false) const;
 
   std::string url_;
-  std::string shownUrl_;           // the URL without its credentials
+  std::string shownUrl_;  // the URL without its credentials
   std::string user_;
   std::shared_ptr<const data::Secret> password_;
   X509_STORE* trusted_ = nullptr;  // the --timestamp-ca certificates; none: not authenticated

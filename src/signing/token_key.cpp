@@ -20,9 +20,7 @@ namespace bp::signing {
 
 namespace {
 
-bool matches(const std::string& wanted, const char* actual) {
-  return wanted.empty() || (actual && wanted == actual);
-}
+bool matches(const std::string& wanted, const char* actual) { return wanted.empty() || (actual && wanted == actual); }
 
 bool sameId(const std::string& wanted, const unsigned char* id, std::size_t length) {
   return wanted.empty() || (length == wanted.size() && std::memcmp(id, wanted.data(), length) == 0);
@@ -153,8 +151,7 @@ class TokenKey : public SigningKey {
     unsigned count = 0;
     if (p11().enumerateKeys(token, &keys, &count) == 0)
       for (unsigned i = 0; i < count; ++i)
-        if (keys[i].isPrivate && matches(wanted.object, keys[i].label) &&
-            sameId(wanted.id, keys[i].id, keys[i].id_len))
+        if (keys[i].isPrivate && matches(wanted.object, keys[i].label) && sameId(wanted.id, keys[i].id, keys[i].id_len))
           return &keys[i];
     if (token->loginRequired) p11().logout(slot);
     return nullptr;

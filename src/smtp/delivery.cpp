@@ -11,8 +11,8 @@ std::chrono::milliseconds pauseBefore(int next) { return std::chrono::millisecon
 
 std::string serviceName(const std::string& shownServer) { return "the mail server at " + shownServer; }
 
-std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from,
-                    const std::string& to, std::string_view message, const DeliveryRules& rules) {
+std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from, const std::string& to,
+                    std::string_view message, const DeliveryRules& rules) {
   const std::string cannot = "Cannot mail the document to " + to + " through " + shownServer;
   Reply reply;
   int tries = 0;
@@ -22,7 +22,8 @@ std::string deliver(SmtpClient& client, const std::string& shownServer, const st
     ++tries;
     if (reply.verdict == Verdict::Accepted) return reply.text;
     if (reply.verdict == Verdict::Permanent) throw data::Failure(cannot + ": " + reply.text);
-    if (reply.verdict == Verdict::Unusable) throw data::ServiceFailure(serviceName(shownServer), cannot + ": " + reply.text);
+    if (reply.verdict == Verdict::Unusable)
+      throw data::ServiceFailure(serviceName(shownServer), cannot + ": " + reply.text);
     if (reply.verdict == Verdict::Unanswered)
       throw mail::MaybeDelivered(serviceName(shownServer),
                                  "Cannot tell whether the document to " + to + " was mailed through " + shownServer +

@@ -16,8 +16,8 @@ namespace bp::smtp {
 inline constexpr int kTries = 3;
 
 struct DeliveryRules {
-  mail::RateGate* gate = nullptr;                  // the run's pace, or none
-  const std::atomic<bool>* stopping = nullptr;     // no further try once set
+  mail::RateGate* gate = nullptr;               // the run's pace, or none
+  const std::atomic<bool>* stopping = nullptr;  // no further try once set
 };
 
 // The pause before try `next` (from 2): the pauses grow, 1 s, then 3 s.
@@ -30,8 +30,8 @@ std::chrono::milliseconds pauseBefore(int next);
 // message went whole and its reply did not come, and data::Failure when it
 // refused the message for good; each names `to`, the server and its last
 // reply.
-std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from,
-                    const std::string& to, std::string_view message, const DeliveryRules& rules);
+std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from, const std::string& to,
+                    std::string_view message, const DeliveryRules& rules);
 
 // The service's name as a run reports it.
 std::string serviceName(const std::string& shownServer);

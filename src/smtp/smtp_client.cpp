@@ -64,10 +64,8 @@ bool unusable(CURLcode code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
     case CURLE_NOT_BUILT_IN:
-    case CURLE_AUTH_ERROR:
-      return true;
-    default:
-      return false;
+    case CURLE_AUTH_ERROR: return true;
+    default: return false;
   }
 }
 

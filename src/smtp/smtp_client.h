@@ -19,10 +19,10 @@ namespace bp::smtp {
 
 struct ServerSettings {
   mail::ServerUrl server;
-  std::string caPath;             // "" for the system's authorities only
-  std::string user;               // "" for no login
+  std::string caPath;  // "" for the system's authorities only
+  std::string user;    // "" for no login
   const data::Secret* password = nullptr;
-  std::string heloDomain;         // the name the client gives in EHLO
+  std::string heloDomain;                   // the name the client gives in EHLO
   long replySeconds = mail::kReplySeconds;  // the wait for each of the server's replies
 };
 

@@ -17,7 +17,7 @@ inline constexpr int kInTable = -2;
 
 struct TemplateNode {
   Type type = Type::P;
-  bool slot = false;   // a text's content inside its part: no element of its own
+  bool slot = false;  // a text's content inside its part: no element of its own
   int parent = kInDocument;
   const std::string* lang = nullptr;
   const std::string* alt = nullptr;
@@ -36,7 +36,7 @@ struct ElementSlot {
 struct BandTemplate {
   std::vector<TemplateNode> nodes;
   std::unordered_map<std::string, ElementSlot> elements;
-  int table = -1;       // the table whose heading or rows the band prints
+  int table = -1;        // the table whose heading or rows the band prints
   bool heading = false;  // it prints the table's heading (and the table begins with it)
 };
 

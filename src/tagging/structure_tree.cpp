@@ -217,8 +217,8 @@ std::vector<bool> StructureTree::kept() const {
   std::vector<bool> has(nodes_.size(), false);
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
-    if (n.firstMark || n.type == Type::Table || n.type == Type::THead || n.type == Type::TBody ||
-        n.type == Type::TR || n.type == Type::TH || n.type == Type::TD)
+    if (n.firstMark || n.type == Type::Table || n.type == Type::THead || n.type == Type::TBody || n.type == Type::TR ||
+        n.type == Type::TH || n.type == Type::TD)
       has[i] = true;
     if (has[i] && n.parent) has[n.parent.index()] = true;
   }

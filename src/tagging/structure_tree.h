@@ -117,8 +117,8 @@ class StructureTree {
   std::vector<Node> nodes_;
   std::vector<Mark> marks_;
   std::vector<std::vector<NodeId>> parentTree_;
-  std::vector<NodeId> tables_;  // the node of each table of the plan, once begun
-  std::vector<NodeId> bodies_;  // and of its TBody, once it has rows
+  std::vector<NodeId> tables_;                // the node of each table of the plan, once begun
+  std::vector<NodeId> bodies_;                // and of its TBody, once it has rows
   std::vector<std::vector<NodeId>> headers_;  // the TH of each column of each table
   std::string title_;
   // The latest page.

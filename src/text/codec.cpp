@@ -16,7 +16,8 @@ namespace {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert between GB18030 and UTF-8");
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error("iconv cannot convert between GB18030 and UTF-8");
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;

@@ -13,8 +13,8 @@
 #include <unordered_map>
 
 #include "text/chars.h"
-#include "text/fonts.h"
 #include "text/codec.h"
+#include "text/fonts.h"
 
 namespace bp::text {
 
@@ -105,8 +105,8 @@ void warmUpText() {
   // The faces and sizes of the templates' texts and of the line breakers; a
   // font missing here is simply loaded when first measured.
   static const Font kFonts[] = {
-      {"新宋体", 11, false}, {"新宋体", 12, false}, {"新宋体", 13, false}, {"新宋体", 15, false},
-      {"宋体", 11, false},   {"宋体", 12, false},   {"宋体", 12, true},   {"宋体", 13, true},
+      {"新宋体", 11, false}, {"新宋体", 12, false}, {"新宋体", 13, false},        {"新宋体", 15, false},
+      {"宋体", 11, false},   {"宋体", 12, false},   {"宋体", 12, true},           {"宋体", 13, true},
       {"宋体", 16, true},    {"宋体", 24, true},    {"MS Sans Serif", 11, false},
   };
   // Digits and the characters of amounts and dates, in every font; one hanzi

@@ -10,12 +10,9 @@ bool isControl(char16_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
 
 std::string escaped(char16_t c) {
   switch (c) {
-    case '\b':
-      return "\\b";
-    case '\t':
-      return "\\t";
-    case '\f':
-      return "\\f";
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\f': return "\\f";
     default: {
       char text[8];
       std::snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(c));

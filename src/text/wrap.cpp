@@ -25,8 +25,8 @@ struct Unit {
 
 Stick stickOf(std::string_view ch) {
   static constexpr std::string_view kClosing[] = {
-      ",", ".", ";", ":", "!", "?", ")", "]", "}",
-      "\xA3\xAC", "\xA1\xA3", "\xA1\xA2", "\xA3\xBB", "\xA3\xBA", "\xA3\xBF", "\xA3\xA1",  // ，。、；：？！
+      ",",        ".",        ";",        ":",        "!",        "?",        ")",        "]",
+      "}",        "\xA3\xAC", "\xA1\xA3", "\xA1\xA2", "\xA3\xBB", "\xA3\xBA", "\xA3\xBF", "\xA3\xA1",  // ，。、；：？！
       "\xA3\xA9", "\xA1\xB1", "\xA1\xAF", "\xA1\xB7", "\xA1\xB9", "\xA1\xBB", "\xA3\xAE",  // ）”’》」』．
   };
   static constexpr std::string_view kOpening[] = {
@@ -78,10 +78,10 @@ std::vector<std::string> wrap(const Font& font, std::string_view gb, double widt
   const std::vector<Unit> units = unitsOf(font, gb);
   std::vector<std::string> lines;
 
-  bool open = false;            // a line has been started
-  std::size_t lineStart = 0;    // byte offset of the line
-  std::size_t inkEnd = 0;       // byte offset after the last non-space unit
-  double fullWidth = 0;         // width of the line, spaces at its end included
+  bool open = false;          // a line has been started
+  std::size_t lineStart = 0;  // byte offset of the line
+  std::size_t inkEnd = 0;     // byte offset after the last non-space unit
+  double fullWidth = 0;       // width of the line, spaces at its end included
 
   const auto endLine = [&] {
     lines.emplace_back(gb.substr(lineStart, inkEnd - lineStart));

@@ -22,7 +22,7 @@ using namespace engine;
 namespace {
 
 QAction* toolAction(QToolBar* bar, const QString& text, QKeySequence key, QObject* target,
-                   void (PreviewWindow::*slot)()) {
+                    void (PreviewWindow::*slot)()) {
   QAction* action = bar->addAction(text);
   action->setShortcut(key);
   QObject::connect(action, &QAction::triggered, static_cast<PreviewWindow*>(target), slot);
@@ -38,7 +38,8 @@ PreviewWindow::PreviewWindow(PageStore pages, std::function<void()> print, QWidg
 
   auto* bar = new QToolBar(this);
   first_ = toolAction(bar, QStringLiteral("首页"), QKeySequence(Qt::Key_Home), this, &PreviewWindow::firstPage);
-  previous_ = toolAction(bar, QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp), this, &PreviewWindow::previousPage);
+  previous_ =
+      toolAction(bar, QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp), this, &PreviewWindow::previousPage);
   pageLabel_ = new QLabel(bar);
   pageLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(pageLabel_);

@@ -26,7 +26,7 @@ class PreviewWindow : public QDialog {
   int pageCount() const { return static_cast<int>(pages_.pages.size()); }
   int currentPage() const { return current_; }  // from 0
   double zoom() const { return zoom_; }
-  QString pageText() const;                     // "第 1 页,共 2 页"
+  QString pageText() const;  // "第 1 页,共 2 页"
   const QImage& shownImage() const { return shown_; }
 
  public slots:

@@ -92,29 +92,46 @@ TEST(StructureChecker, NamesTheRuleThatOneEditOfTheFileBreaks) {
       {"an MCID reached twice",
        "/S /TD /P 17 0 R /Pg 3 0 R /K 5",
        "/S /TD /P 17 0 R /Pg 3 0 R /K 4",
-       {"page 1: MCID 4 is reached 2 times by the structure tree", "page 1: MCID 5 is not reached by the structure tree"}},
+       {"page 1: MCID 4 is reached 2 times by the structure tree",
+        "page 1: MCID 5 is not reached by the structure tree"}},
       {"a parent tree without the element of an MCID",
        "21 0 R 22 0 R 23 0 R 14 0 R]",
        "21 0 R 22 0 R 23 0 R]",
        {"page 1: the parent tree has no element for MCID 7"}},
-      {"the grid not an artifact", "/Artifact <</Type /Layout>> BDC", "/Span BDC",
+      {"the grid not an artifact",
+       "/Artifact <</Type /Layout>> BDC",
+       "/Span BDC",
        {"page 1: 1 path painting operator(s) outside any tagged sequence or artifact"}},
-      {"a bold caption's second drawing not an artifact", "/Artifact BMC", "/Span BMC",
+      {"a bold caption's second drawing not an artifact",
+       "/Artifact BMC",
+       "/Span BMC",
        {"page 1: 'Name: ' is drawn twice at the same place outside an artifact"}},
       {"a figure without /Alt", "/Alt (Issuer logo)", "", {"Figure 23 0 R: a figure without /Alt text"}},
-      {"a table row not in a Table", "/S /Table", "/S /Div",
+      {"a table row not in a Table",
+       "/S /Table",
+       "/S /Div",
        {"TR 16 0 R: a table row in Div, not in a Table", "TR 17 0 R: a table row in Div, not in a Table"}},
-      {"a table row holding a paragraph", "/S /TD /P 17 0 R /Pg 3 0 R /K 4", "/S /P /P 17 0 R /Pg 3 0 R /K 4",
+      {"a table row holding a paragraph",
+       "/S /TD /P 17 0 R /Pg 3 0 R /K 4",
+       "/S /P /P 17 0 R /Pg 3 0 R /K 4",
        {"TR 17 0 R: a table row holds P, not only TH and TD"}},
-      {"a header cell without /Scope", "/P 16 0 R /Pg 3 0 R /A << /O /Table /Scope /Column >> /K 2",
-       "/P 16 0 R /Pg 3 0 R /K 2", {"TH 18 0 R: a header cell without /Scope"}},
+      {"a header cell without /Scope",
+       "/P 16 0 R /Pg 3 0 R /A << /O /Table /Scope /Column >> /K 2",
+       "/P 16 0 R /Pg 3 0 R /K 2",
+       {"TH 18 0 R: a header cell without /Scope"}},
       {"not marked", "/Marked true", "/Marked false", {"the catalog has no /MarkInfo << /Marked true >>"}},
       {"no language", "/Lang (zh-CN)", "", {"the catalog's /Lang is None, not 'zh-CN'"}},
-      {"the file name shown as title", "/DisplayDocTitle true", "",
+      {"the file name shown as title",
+       "/DisplayDocTitle true",
+       "",
        {"the catalog has no /ViewerPreferences << /DisplayDocTitle true >>"}},
-      {"no parent tree", "/ParentTree 12 0 R", "",
+      {"no parent tree",
+       "/ParentTree 12 0 R",
+       "",
        {"the structure tree root has no /ParentTree", "page 1: /StructParents 0 is not in the parent tree"}},
-      {"XMP without pdfuaid:part 1", "<pdfuaid:part>1<", "<pdfuaid:part>2<",
+      {"XMP without pdfuaid:part 1",
+       "<pdfuaid:part>1<",
+       "<pdfuaid:part>2<",
        {"the XMP metadata's pdfuaid:part is '2', not 1"}},
       {"XMP without dc:title", "Statement</rdf:li>", "</rdf:li>", {"the XMP metadata has no dc:title"}},
       {"no tab order", "/Tabs /S", "", {"page 1: has annotations but no /Tabs /S"}},
@@ -137,7 +154,8 @@ TEST(StructureChecker, NamesTheRuleThatOneEditOfTheFileBreaks) {
     writeFile(dir / "edited.pdf", edited);
     const RunResult checked = checkTagged(dir / "edited.pdf");
     EXPECT_EQ(checked.exitCode, 1) << checked.out << checked.err;
-    for (const std::string& fault : edit.faults) EXPECT_TRUE(has(checked.out, fault)) << fault << " not in\n" << checked.out;
+    for (const std::string& fault : edit.faults)
+      EXPECT_TRUE(has(checked.out, fault)) << fault << " not in\n" << checked.out;
   }
 }
 
@@ -145,14 +163,14 @@ TEST(StructureChecker, FailsAnUntaggedPdfOnEveryCount) {
   const std::string untagged = kAccessibilityDir + "/reference/untagged-statement.pdf";
   const RunResult checked = checkTagged(untagged);
   EXPECT_EQ(checked.exitCode, 1);
-  for (const char* fault : {"the catalog has no /MarkInfo << /Marked true >>", "the catalog has no /StructTreeRoot",
-                            "the catalog's /Lang is None, not 'zh-CN'",
-                            "the catalog has no /ViewerPreferences << /DisplayDocTitle true >>",
-                            "the catalog has no /Metadata (XMP with dc:title and pdfuaid:part)",
-                            "text painting operator(s) outside any tagged sequence or artifact",
-                            "path painting operator(s) outside any tagged sequence or artifact",
-                            "image painting operator(s) outside any tagged sequence or artifact",
-                            "page 1: '温馨提示' is drawn twice at the same place outside an artifact"})
+  for (const char* fault :
+       {"the catalog has no /MarkInfo << /Marked true >>", "the catalog has no /StructTreeRoot",
+        "the catalog's /Lang is None, not 'zh-CN'", "the catalog has no /ViewerPreferences << /DisplayDocTitle true >>",
+        "the catalog has no /Metadata (XMP with dc:title and pdfuaid:part)",
+        "text painting operator(s) outside any tagged sequence or artifact",
+        "path painting operator(s) outside any tagged sequence or artifact",
+        "image painting operator(s) outside any tagged sequence or artifact",
+        "page 1: '温馨提示' is drawn twice at the same place outside an artifact"})
     EXPECT_TRUE(has(checked.out, fault)) << fault << " not in\n" << checked.out;
   const RunResult archival = runProgram({"/usr/bin/python3", BP_PDFA_CHECKER, "--conformance", "A", untagged});
   EXPECT_EQ(archival.exitCode, 1);

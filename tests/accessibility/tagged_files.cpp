@@ -197,7 +197,8 @@ PdfJsReading readWithPdfJs(const nlohmann::json& view) {
         reading.contentText[mark.substr(mark.find(':') + 1)] += item["str"].get<std::string>();
       }
   for (const auto& page : view["pages"]) {
-    reading.treeText.push_back(page["structTree"].is_object() ? withoutSpaces(contentOf(page["structTree"], reading)) : "");
+    reading.treeText.push_back(page["structTree"].is_object() ? withoutSpaces(contentOf(page["structTree"], reading))
+                                                              : "");
     nlohmann::json one = {{"pages", nlohmann::json::array({page})}};
     reading.paintedText.push_back(withoutSpaces(pdfjsText(one)));
   }
@@ -223,8 +224,9 @@ std::string pageDigests(const std::string& pdf, const TempDir& dir) {
   for (const std::string& file : filesIn(dir.path()))
     if (file.rfind("digest-", 0) == 0) {
       const std::string bytes = readFile(dir / file);
-      digests += QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString() +
-                 "\n";
+      digests +=
+          QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString() +
+          "\n";
     }
   return digests;
 }
@@ -240,7 +242,8 @@ std::vector<QImage> pageDrawings(const std::string& pdf, const TempDir& dir, con
 
 long pixelsBeyondEdges(const QImage& drawn, const QImage& reference, int radius, int levels) {
   if (drawn.size() != reference.size()) return static_cast<long>(drawn.width()) * drawn.height();
-  const QImage a = drawn.convertToFormat(QImage::Format_Grayscale8), b = reference.convertToFormat(QImage::Format_Grayscale8);
+  const QImage a = drawn.convertToFormat(QImage::Format_Grayscale8),
+               b = reference.convertToFormat(QImage::Format_Grayscale8);
   long beyond = 0;
   for (int y = 0; y < a.height(); ++y) {
     const uchar* row = a.constScanLine(y);
@@ -267,6 +270,8 @@ std::string referenceDigests(const std::string& sample) {
   return readFile(kAccessibilityDir + "/reference/" + sample + ".pages");
 }
 
-std::string referenceText(const std::string& sample) { return readFile(kAccessibilityDir + "/reference/" + sample + ".txt"); }
+std::string referenceText(const std::string& sample) {
+  return readFile(kAccessibilityDir + "/reference/" + sample + ".txt");
+}
 
 }  // namespace bp::test

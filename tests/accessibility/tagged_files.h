@@ -69,7 +69,7 @@ struct PdfJsReading {
   std::vector<std::string> headings;
   std::vector<std::string> outline;  // each H1 and H2 in reading order: "H2:温馨提示" (no white space)
   std::vector<std::string> alts;
-  std::vector<std::string> paragraphs;   // the text of each P
+  std::vector<std::string> paragraphs;  // the text of each P
   std::vector<std::string> readInstead;
   // Page by page, without white space: the text of the structure tree in
   // reading order, and the text outside artifacts in the order it is painted.

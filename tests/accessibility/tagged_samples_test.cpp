@@ -91,7 +91,8 @@ TableShape shapeOf(const StructNode& table) {
 }
 
 std::ostream& operator<<(std::ostream& out, const TableShape& shape) {
-  return out << shape.headerRows << " header rows, " << shape.dataRows << " data rows, " << shape.otherRows << " others";
+  return out << shape.headerRows << " header rows, " << shape.dataRows << " data rows, " << shape.otherRows
+             << " others";
 }
 
 // Where an element first comes in the reading order (depth first), or -1.
@@ -223,7 +224,8 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   // The logo and the seal (once, though drawn on every page); the confirmation has neither.
   EXPECT_EQ(reading.alts.size(), sample == "confirmation" ? 0u : 2u);
   for (const std::string& alt : reading.alts)
-    EXPECT_NE(alt.find("澄岳基金"), std::string::npos) << "an alt text that names neither issuer nor registrar: " << alt;
+    EXPECT_NE(alt.find("澄岳基金"), std::string::npos)
+        << "an alt text that names neither issuer nor registrar: " << alt;
   if (sample == "certificate") {  // the English half in en-US
     std::string english;
     for (const std::string& text : reading.english) english += text;
@@ -257,7 +259,8 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
   // The blanks of the confirmation's coupon are read as what they are.
   static const std::regex underscores("____");
   for (const auto& [id, content] : reading.contentText)
-    if (!id.empty()) EXPECT_FALSE(std::regex_search(content, underscores)) << id << " reads " << content;  // "": artifacts
+    if (!id.empty())
+      EXPECT_FALSE(std::regex_search(content, underscores)) << id << " reads " << content;  // "": artifacts
   std::vector<std::string> readInstead;
   for (const std::string& read : reading.readInstead) readInstead.push_back(withoutSpaces(read));
   if (sample == "confirmation") {
@@ -268,9 +271,10 @@ TEST_P(TaggedSample, PdfJsGivesTheHeadingTheTableRowsTheAltTextsAndTheTextOnce) 
     ASSERT_EQ(reading.readInstead.size(), 1u);
     EXPECT_NE(reading.readInstead[0].find("(Account No. 660100315907) held by"), std::string::npos)
         << reading.readInstead[0];
-    EXPECT_EQ(std::count_if(reading.english.begin(), reading.english.end(),
-                            [&](const std::string& e) { return withoutSpaces(e) == withoutSpaces(reading.readInstead[0]); }),
-              1)
+    EXPECT_EQ(
+        std::count_if(reading.english.begin(), reading.english.end(),
+                      [&](const std::string& e) { return withoutSpaces(e) == withoutSpaces(reading.readInstead[0]); }),
+        1)
         << "the text it reads instead is its own";
   } else {
     EXPECT_TRUE(readInstead.empty()) << readInstead.front();
@@ -315,7 +319,8 @@ TEST_P(DrawnSample, LooksAtPrintResolutionAsItDidWithEachBoldTextDrawnTwice) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, DrawnSample, ::testing::Values("statement", "confirmation", "certificate"));
 
-INSTANTIATE_TEST_SUITE_P(Examples, TaggedSample, ::testing::Values("statement", "statement-long", "confirmation", "certificate"),
+INSTANTIATE_TEST_SUITE_P(Examples, TaggedSample,
+                         ::testing::Values("statement", "statement-long", "confirmation", "certificate"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
@@ -334,12 +339,14 @@ TEST(TaggedSampleEdited, FailsTheChecksWithOneMcidTakenOutByHand) {
   static const std::regex marked(R"((/[A-Za-z0-9]+)\s*<<\s*/MCID\s+(\d+)\s*>>\s*BDC)");
   std::smatch m;
   std::string mcid;
-  for (std::size_t at = bytes.find("/MCID"); at != std::string::npos && mcid.empty(); at = bytes.find("/MCID", at + 1)) {
+  for (std::size_t at = bytes.find("/MCID"); at != std::string::npos && mcid.empty();
+       at = bytes.find("/MCID", at + 1)) {
     const std::size_t from = at > 40 ? at - 40 : 0;
     const std::string near = bytes.substr(from, 80);
     if (!std::regex_search(near, m, marked)) continue;
     mcid = m[2];
-    bytes.replace(from + static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)), m[1].str() + " BMC");
+    bytes.replace(from + static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
+                  m[1].str() + " BMC");
   }
   ASSERT_FALSE(mcid.empty()) << "no MCID in the content";
   writeFile(dir / "edited.qdf", bytes);

@@ -69,103 +69,112 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(UsageTest, RejectsBadUsage) {
-  EXPECT_EQ(parseCommandLine(GetParam().args).usageError, GetParam().error);
-}
+TEST_P(UsageTest, RejectsBadUsage) { EXPECT_EQ(parseCommandLine(GetParam().args).usageError, GetParam().error); }
 
 INSTANTIATE_TEST_SUITE_P(
     App, UsageTest,
-    ::testing::Values(UsageCase{"unknown", {"a", "--colour"}, "unknown option --colour"},
-                      UsageCase{"flag_with_value", {"--keep=yes", "a"}, "unknown option --keep=yes"},
-                      UsageCase{"pdf_without_value", {"a", "--pdf"}, "option --pdf needs a value"},
-                      UsageCase{"printer_empty_value", {"--printer=", "a"}, "option --printer needs a value"},
-                      UsageCase{"dump_without_value", {"--dump-pages"}, "option --dump-pages needs a value"},
-                      UsageCase{"out_without_batch", {"a", "--out", "d"}, "option --out needs --batch"},
-                      UsageCase{"shard_without_batch", {"a", "--shard=0/2"}, "option --shard needs --batch"},
-                      UsageCase{"batch_with_pdf", {"--batch", "a", "--pdf", "x.pdf"},
-                                "option --pdf cannot be used with --batch; use --out DIR"},
-                      UsageCase{"batch_with_dump", {"--batch", "a", "--dump-pages", "x.json"},
-                                "option --dump-pages cannot be used with --batch"},
-                      UsageCase{"batch_without_files", {"--batch", "--out", "d"},
-                                "--batch needs data files or --from LIST"},
-                      UsageCase{"jobs_zero", {"--batch", "a", "--jobs", "0"}, "option --jobs needs a number from 1 to 256"},
-                      UsageCase{"jobs_word", {"--batch", "a", "--jobs=two"}, "option --jobs needs a number from 1 to 256"},
-                      UsageCase{"shard_index_too_big", {"--batch", "a", "--shard", "2/2"},
-                                "option --shard needs K/N with 0 <= K < N, for example 0/4"},
-                      UsageCase{"shard_without_slash", {"--batch", "a", "--shard", "1"},
-                                "option --shard needs K/N with 0 <= K < N, for example 0/4"},
-                      UsageCase{"shard_negative", {"--batch", "a", "--shard", "-1/2"},
-                                "option --shard needs K/N with 0 <= K < N, for example 0/4"},
-                      UsageCase{"mail_single_job", {"a", "--pdf", "a.pdf", "--encrypt", "--mail", "smtp://localhost"},
-                                "option --mail needs --batch with --out DIR and --encrypt"},
-                      UsageCase{"mail_option_without_mail", {"--batch", "a", "--mail-from", "r@zenlor.example"},
-                                "option --mail-from needs --mail"},
-                      UsageCase{"mail_without_out", {"--batch", "a", "--mail", "smtp://localhost"},
-                                "option --mail needs --out DIR"},
-                      UsageCase{"mail_in_the_clear", {"--batch", "a", "--out", "d", "--mail", "smtp://localhost"},
-                                "option --mail needs --encrypt: a document is never mailed in the clear"},
-                      UsageCase{"mail_other_scheme", {"--batch", "a", "--out", "d", "--encrypt", "--mail", "http://x"},
-                                "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]"},
-                      UsageCase{"mail_credentials_in_url",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtp://u:p@mail.example"},
-                                "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]"},
-                      UsageCase{"mail_without_sender", {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m"},
-                                "option --mail needs --mail-from ADDRESS"},
-                      UsageCase{"mail_bad_sender",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from",
-                                 "r@zenlor.example, x@evil.example"},
-                                "option --mail-from needs an address local@domain: it holds the character ,"},
-                      UsageCase{"mail_without_field",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example"},
-                                "option --mail needs --mail-to-field N, the header field with the investor's e-mail address"},
-                      UsageCase{"mail_field_one",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
-                                 "--mail-to-field", "1"},
-                                "option --mail-to-field needs a field number from 2 to 4096"},
-                      UsageCase{"mail_password_without_user",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
-                                 "--mail-to-field", "17", "--mail-password-file", "p"},
-                                "option --mail-password-file needs --mail-user"},
-                      UsageCase{"mail_rate_zero",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
-                                 "--mail-to-field", "17", "--mail-rate", "0"},
-                                "option --mail-rate needs a number of messages a second above 0"},
-                      UsageCase{"mail_timeout_zero",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
-                                 "--mail-to-field", "17", "--mail-timeout", "0"},
-                                "option --mail-timeout needs a number of seconds from 1 to 600"},
-                      UsageCase{"mail_timeout_too_long",
-                                {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
-                                 "--mail-to-field", "17", "--mail-timeout=601"},
-                                "option --mail-timeout needs a number of seconds from 1 to 600"},
-                      UsageCase{"mail_timeout_without_mail", {"--batch", "a", "--mail-timeout", "30"},
-                                "option --mail-timeout needs --mail"},
-                      UsageCase{"mail_password_option", {"--batch", "a", "--mail-password", "secret"},
-                                "unknown option --mail-password"},
-                      UsageCase{"timestamp_credentials_in_url",
-                                {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url",
-                                 "https://registrar:secret@tsa.example/stamp"},
-                                "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
-                                "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
-                      UsageCase{"timestamp_user_in_url",
-                                {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://registrar@tsa.example"},
-                                "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
-                                "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
-                      UsageCase{"timestamp_user_without_url", {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-user", "r"},
-                                "option --timestamp-user needs --timestamp-url"},
-                      UsageCase{"timestamp_password_without_user",
-                                {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://tsa.example",
-                                 "--timestamp-password-file", "p"},
-                                "option --timestamp-password-file needs --timestamp-user"},
-                      UsageCase{"timestamp_user_without_sign", {"a", "--timestamp-user", "r"},
-                                "option --timestamp-user needs --sign"}),
+    ::testing::Values(
+        UsageCase{"unknown", {"a", "--colour"}, "unknown option --colour"},
+        UsageCase{"flag_with_value", {"--keep=yes", "a"}, "unknown option --keep=yes"},
+        UsageCase{"pdf_without_value", {"a", "--pdf"}, "option --pdf needs a value"},
+        UsageCase{"printer_empty_value", {"--printer=", "a"}, "option --printer needs a value"},
+        UsageCase{"dump_without_value", {"--dump-pages"}, "option --dump-pages needs a value"},
+        UsageCase{"out_without_batch", {"a", "--out", "d"}, "option --out needs --batch"},
+        UsageCase{"shard_without_batch", {"a", "--shard=0/2"}, "option --shard needs --batch"},
+        UsageCase{"batch_with_pdf",
+                  {"--batch", "a", "--pdf", "x.pdf"},
+                  "option --pdf cannot be used with --batch; use --out DIR"},
+        UsageCase{"batch_with_dump",
+                  {"--batch", "a", "--dump-pages", "x.json"},
+                  "option --dump-pages cannot be used with --batch"},
+        UsageCase{"batch_without_files", {"--batch", "--out", "d"}, "--batch needs data files or --from LIST"},
+        UsageCase{"jobs_zero", {"--batch", "a", "--jobs", "0"}, "option --jobs needs a number from 1 to 256"},
+        UsageCase{"jobs_word", {"--batch", "a", "--jobs=two"}, "option --jobs needs a number from 1 to 256"},
+        UsageCase{"shard_index_too_big",
+                  {"--batch", "a", "--shard", "2/2"},
+                  "option --shard needs K/N with 0 <= K < N, for example 0/4"},
+        UsageCase{"shard_without_slash",
+                  {"--batch", "a", "--shard", "1"},
+                  "option --shard needs K/N with 0 <= K < N, for example 0/4"},
+        UsageCase{"shard_negative",
+                  {"--batch", "a", "--shard", "-1/2"},
+                  "option --shard needs K/N with 0 <= K < N, for example 0/4"},
+        UsageCase{"mail_single_job",
+                  {"a", "--pdf", "a.pdf", "--encrypt", "--mail", "smtp://localhost"},
+                  "option --mail needs --batch with --out DIR and --encrypt"},
+        UsageCase{"mail_option_without_mail",
+                  {"--batch", "a", "--mail-from", "r@zenlor.example"},
+                  "option --mail-from needs --mail"},
+        UsageCase{"mail_without_out", {"--batch", "a", "--mail", "smtp://localhost"}, "option --mail needs --out DIR"},
+        UsageCase{"mail_in_the_clear",
+                  {"--batch", "a", "--out", "d", "--mail", "smtp://localhost"},
+                  "option --mail needs --encrypt: a document is never mailed in the clear"},
+        UsageCase{"mail_other_scheme",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "http://x"},
+                  "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]"},
+        UsageCase{"mail_credentials_in_url",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtp://u:p@mail.example"},
+                  "option --mail needs smtp://HOST[:PORT] or smtps://HOST[:PORT]"},
+        UsageCase{"mail_without_sender",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m"},
+                  "option --mail needs --mail-from ADDRESS"},
+        UsageCase{"mail_bad_sender",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from",
+                   "r@zenlor.example, x@evil.example"},
+                  "option --mail-from needs an address local@domain: it holds the character ,"},
+        UsageCase{"mail_without_field",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example"},
+                  "option --mail needs --mail-to-field N, the header field with the investor's e-mail address"},
+        UsageCase{"mail_field_one",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                   "--mail-to-field", "1"},
+                  "option --mail-to-field needs a field number from 2 to 4096"},
+        UsageCase{"mail_password_without_user",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                   "--mail-to-field", "17", "--mail-password-file", "p"},
+                  "option --mail-password-file needs --mail-user"},
+        UsageCase{"mail_rate_zero",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                   "--mail-to-field", "17", "--mail-rate", "0"},
+                  "option --mail-rate needs a number of messages a second above 0"},
+        UsageCase{"mail_timeout_zero",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                   "--mail-to-field", "17", "--mail-timeout", "0"},
+                  "option --mail-timeout needs a number of seconds from 1 to 600"},
+        UsageCase{"mail_timeout_too_long",
+                  {"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from", "r@z.example",
+                   "--mail-to-field", "17", "--mail-timeout=601"},
+                  "option --mail-timeout needs a number of seconds from 1 to 600"},
+        UsageCase{"mail_timeout_without_mail",
+                  {"--batch", "a", "--mail-timeout", "30"},
+                  "option --mail-timeout needs --mail"},
+        UsageCase{
+            "mail_password_option", {"--batch", "a", "--mail-password", "secret"}, "unknown option --mail-password"},
+        UsageCase{
+            "timestamp_credentials_in_url",
+            {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "https://registrar:secret@tsa.example/stamp"},
+            "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
+            "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
+        UsageCase{"timestamp_user_in_url",
+                  {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://registrar@tsa.example"},
+                  "option --timestamp-url cannot carry a user name or password; use --timestamp-user and "
+                  "--timestamp-password-file or BILLPRINT_TIMESTAMP_PASSWORD"},
+        UsageCase{"timestamp_user_without_url",
+                  {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-user", "r"},
+                  "option --timestamp-user needs --timestamp-url"},
+        UsageCase{"timestamp_password_without_user",
+                  {"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://tsa.example",
+                   "--timestamp-password-file", "p"},
+                  "option --timestamp-password-file needs --timestamp-user"},
+        UsageCase{
+            "timestamp_user_without_sign", {"a", "--timestamp-user", "r"}, "option --timestamp-user needs --sign"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchOptions, TakeEveryFileTheListTheShardAndTheRunsSettings) {
-  const ParsedCommandLine parsed =
-      parseCommandLine({"--batch", "a.txt", "--from", "-", "b.txt", "c.txt", "--out=/o", "--report", "r.jsonl",
-                        "--jobs", "3", "--shard", "1/4", "--delimiter-setting", "FieldDelimiter=|",
-                        "--quote-setting", "TextQualifier='", "--printer", "q", "--keep"});
+  const ParsedCommandLine parsed = parseCommandLine(
+      {"--batch",          "a.txt",           "--from",          "-",         "b.txt",   "c.txt", "--out=/o",
+       "--report",         "r.jsonl",         "--jobs",          "3",         "--shard", "1/4",   "--delimiter-setting",
+       "FieldDelimiter=|", "--quote-setting", "TextQualifier='", "--printer", "q",       "--keep"});
   ASSERT_EQ(parsed.usageError, "");
   const batch::BatchOptions& options = parsed.invocation.batchOptions;
   EXPECT_TRUE(parsed.invocation.batch);
@@ -191,11 +200,33 @@ TEST(BatchOptions, TakeEveryFileTheListTheShardAndTheRunsSettings) {
 }
 
 TEST(BatchOptions, TakeTheMailingOptions) {
-  const ParsedCommandLine parsed = parseCommandLine(
-      {"--batch", "a.txt", "--out", "o", "--encrypt", "--mail", "smtp://mail.zenlor.example:587", "--mail-ca", "ca.pem",
-       "--mail-user", "registrar", "--mail-password-file", "pw", "--mail-from", "registrar@zenlor.example",
-       "--mail-from-name", "澄岳基金", "--mail-to-field", "17", "--mail-text", "text.txt", "--mail-preview", "look",
-       "--mail-rate", "2.5", "--mail-timeout", "300"});
+  const ParsedCommandLine parsed = parseCommandLine({"--batch",
+                                                     "a.txt",
+                                                     "--out",
+                                                     "o",
+                                                     "--encrypt",
+                                                     "--mail",
+                                                     "smtp://mail.zenlor.example:587",
+                                                     "--mail-ca",
+                                                     "ca.pem",
+                                                     "--mail-user",
+                                                     "registrar",
+                                                     "--mail-password-file",
+                                                     "pw",
+                                                     "--mail-from",
+                                                     "registrar@zenlor.example",
+                                                     "--mail-from-name",
+                                                     "澄岳基金",
+                                                     "--mail-to-field",
+                                                     "17",
+                                                     "--mail-text",
+                                                     "text.txt",
+                                                     "--mail-preview",
+                                                     "look",
+                                                     "--mail-rate",
+                                                     "2.5",
+                                                     "--mail-timeout",
+                                                     "300"});
   ASSERT_EQ(parsed.usageError, "");
   const mail::MailOptions& mail = parsed.invocation.batchOptions.mail;
   EXPECT_EQ(mail.url, "smtp://mail.zenlor.example:587");
@@ -235,10 +266,11 @@ TEST(SecretFiles, OnlyRegularFilesOfTheirOwnerAloneNamedWithoutALink) {
   ASSERT_EQ(::chmod(open.c_str(), 0644), 0);
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_EQ(::symlink(safe.c_str(), link.c_str()), 0);
-  const std::vector<std::string> signing{"a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://tsa.example",
-                                         "--timestamp-user", "r"};
-  const std::vector<std::string> mailing{"--batch", "a", "--out", "d", "--encrypt", "--mail", "smtps://m", "--mail-from",
-                                         "r@z.example", "--mail-to-field", "17", "--mail-user", "r"};
+  const std::vector<std::string> signing{
+      "a", "--pdf", "a.pdf", "--sign", "k.p12", "--timestamp-url", "http://tsa.example", "--timestamp-user", "r"};
+  const std::vector<std::string> mailing{
+      "--batch",     "a",           "--out",           "d",  "--encrypt",   "--mail", "smtps://m",
+      "--mail-from", "r@z.example", "--mail-to-field", "17", "--mail-user", "r"};
   const struct {
     std::string option;
     std::vector<std::string> others;
@@ -248,8 +280,10 @@ TEST(SecretFiles, OnlyRegularFilesOfTheirOwnerAloneNamedWithoutALink) {
                  {"--owner-password-file", {"a", "--pdf", "a.pdf", "--encrypt"}},
                  {"--mail-password-file", mailing}};
   const std::pair<std::string, std::string> files[] = {
-      {open, "its mode 0644 lets others than its owner read or write it"}, {fifo, "it is a FIFO"},
-      {link, "it is a symbolic link"}, {dir.path(), "it is a folder"}};
+      {open, "its mode 0644 lets others than its owner read or write it"},
+      {fifo, "it is a FIFO"},
+      {link, "it is a symbolic link"},
+      {dir.path(), "it is a folder"}};
   for (const auto& [option, others] : options) {
     std::vector<std::string> args = others;
     args.insert(args.end(), {option, safe});
@@ -292,9 +326,9 @@ TEST(HelpAndVersion, AreFlags) {
   EXPECT_EQ(usage.rfind(usageLines("BillPrintZENLOR"), 0), 0u) << usage;
   EXPECT_NE(usage.find("\n  -h, --help "), std::string::npos) << usage;
   EXPECT_NE(usage.find("\n  -V, --version "), std::string::npos) << usage;
-  for (const char* option : {"--pdf", "--printer", "--dump-pages", "--keep", "--help", "--version", "Exit status",
-                             "--batch", "--from", "--out", "--report", "--jobs", "--shard", "--delimiter-setting",
-                             "--quote-setting"})
+  for (const char* option :
+       {"--pdf", "--printer", "--dump-pages", "--keep", "--help", "--version", "Exit status", "--batch", "--from",
+        "--out", "--report", "--jobs", "--shard", "--delimiter-setting", "--quote-setting"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -339,17 +373,16 @@ TEST_P(ProgramTest, PrintsAndExitsAsUsersExpect) {
 
 INSTANTIATE_TEST_SUITE_P(
     App, ProgramTest,
-    ::testing::Values(ProgramCase{"no_argument", {}, 2, "",
-                                  "{usage}Try 'BillPrintZENLOR --help' for more information.\n"},
-                      ProgramCase{"dash_h", {"-h"}, 0, "{help}", ""},
-                      ProgramCase{"dash_h_among_arguments", {"a.txt", "-h", "--keep"}, 0, "{help}", ""},
-                      ProgramCase{"dash_capital_v", {"-V"}, 0, "{version}", ""},
-                      ProgramCase{"an_empty_argument_is_a_data_file", {""}, 1, "",
-                                  "BillPrintZENLOR: Cannot open file \n"},
-                      ProgramCase{"dash_h_after_double_dash_is_a_data_file", {"--", "-h"}, 1, "",
-                                  "BillPrintZENLOR: Cannot open file -h.\n"},
-                      ProgramCase{"other_one_dash_arguments_are_data_files", {"-v"}, 1, "",
-                                  "BillPrintZENLOR: Cannot open file -v.\n"}),
+    ::testing::Values(
+        ProgramCase{"no_argument", {}, 2, "", "{usage}Try 'BillPrintZENLOR --help' for more information.\n"},
+        ProgramCase{"dash_h", {"-h"}, 0, "{help}", ""},
+        ProgramCase{"dash_h_among_arguments", {"a.txt", "-h", "--keep"}, 0, "{help}", ""},
+        ProgramCase{"dash_capital_v", {"-V"}, 0, "{version}", ""},
+        ProgramCase{"an_empty_argument_is_a_data_file", {""}, 1, "", "BillPrintZENLOR: Cannot open file \n"},
+        ProgramCase{
+            "dash_h_after_double_dash_is_a_data_file", {"--", "-h"}, 1, "", "BillPrintZENLOR: Cannot open file -h.\n"},
+        ProgramCase{
+            "other_one_dash_arguments_are_data_files", {"-v"}, 1, "", "BillPrintZENLOR: Cannot open file -v.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A data file named -h is given as ./-h: the job runs on it.
@@ -375,33 +408,31 @@ void PrintTo(const ByteRuleCase& c, std::ostream* os) { *os << c.name; }
 class DelimiterTest : public ::testing::TestWithParam<ByteRuleCase> {};
 TEST_P(DelimiterTest, IsByte16Trimmed) { EXPECT_EQ(fieldDelimiterFrom(GetParam().argument), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, DelimiterTest,
-    ::testing::Values(ByteRuleCase{"comma", "FieldDelimiter=,", ","},
-                      ByteRuleCase{"bar", "FieldDelimiter=|", "|"},
-                      ByteRuleCase{"only_byte_16", "FieldDelimiter=;tail", ";"},
-                      ByteRuleCase{"fifteen_bytes", "FieldDelimiter=", ","},
-                      ByteRuleCase{"empty", "", ","},
-                      ByteRuleCase{"blank_at_16", "FieldDelimiter= |", ","},
-                      ByteRuleCase{"tab_at_16", "FieldDelimiter=\t", ","},
-                      ByteRuleCase{"other_prefix", "123456789012345#", "#"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(App, DelimiterTest,
+                         ::testing::Values(ByteRuleCase{"comma", "FieldDelimiter=,", ","},
+                                           ByteRuleCase{"bar", "FieldDelimiter=|", "|"},
+                                           ByteRuleCase{"only_byte_16", "FieldDelimiter=;tail", ";"},
+                                           ByteRuleCase{"fifteen_bytes", "FieldDelimiter=", ","},
+                                           ByteRuleCase{"empty", "", ","},
+                                           ByteRuleCase{"blank_at_16", "FieldDelimiter= |", ","},
+                                           ByteRuleCase{"tab_at_16", "FieldDelimiter=\t", ","},
+                                           ByteRuleCase{"other_prefix", "123456789012345#", "#"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class QuoteTest : public ::testing::TestWithParam<ByteRuleCase> {};
 TEST_P(QuoteTest, IsByte15TrimmedWithAtForDoubleQuote) {
   EXPECT_EQ(quoteMarkFrom(GetParam().argument), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, QuoteTest,
-    ::testing::Values(ByteRuleCase{"at", "TextQualifier=@", "\""},
-                      ByteRuleCase{"apostrophe", "TextQualifier='", "'"},
-                      ByteRuleCase{"only_byte_15", "TextQualifier=~x", "~"},
-                      ByteRuleCase{"fourteen_bytes", "TextQualifier=", "\""},
-                      ByteRuleCase{"empty", "", "\""},
-                      ByteRuleCase{"blank_at_15", "TextQualifier= '", "\""},
-                      ByteRuleCase{"at_not_at_15", "@@@@@@@@@@@@@@#", "#"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(App, QuoteTest,
+                         ::testing::Values(ByteRuleCase{"at", "TextQualifier=@", "\""},
+                                           ByteRuleCase{"apostrophe", "TextQualifier='", "'"},
+                                           ByteRuleCase{"only_byte_15", "TextQualifier=~x", "~"},
+                                           ByteRuleCase{"fourteen_bytes", "TextQualifier=", "\""},
+                                           ByteRuleCase{"empty", "", "\""},
+                                           ByteRuleCase{"blank_at_15", "TextQualifier= '", "\""},
+                                           ByteRuleCase{"at_not_at_15", "@@@@@@@@@@@@@@#", "#"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFilePath, TrimsControlsAndBlanks) {
   EXPECT_EQ(dataFilePath(" \t/d/a b.txt\r\n "), "/d/a b.txt");

@@ -60,12 +60,15 @@ TEST_P(FailureBoxTest, ShowsTheMessageUntilConfirmed) {
 
 INSTANTIATE_TEST_SUITE_P(
     App, FailureBoxTest,
-    ::testing::Values(
-        BoxCase{"missing_file", "", {}, "Cannot open file %p."},
-        BoxCase{"transaction_of_41_fields", statement().bytes() + recordOf('3', 41) + "\r\n", {},
-                "mdtTemp3: Field 'c_col41' not found."},
-        BoxCase{"pdf_folder_missing", statement().bytes(), {"--pdf", "%d/none/out.pdf"},
-                "Cannot write PDF file %d/none/out.pdf: the folder %d/none does not exist."}),
+    ::testing::Values(BoxCase{"missing_file", "", {}, "Cannot open file %p."},
+                      BoxCase{"transaction_of_41_fields",
+                              statement().bytes() + recordOf('3', 41) + "\r\n",
+                              {},
+                              "mdtTemp3: Field 'c_col41' not found."},
+                      BoxCase{"pdf_folder_missing",
+                              statement().bytes(),
+                              {"--pdf", "%d/none/out.pdf"},
+                              "Cannot write PDF file %d/none/out.pdf: the folder %d/none does not exist."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,9 +22,9 @@ const char* const kKeptNote = "The data file %p changed after it was loaded; it 
 struct ChangeCase {
   const char* name;
   std::function<void(const std::string& data)> change;  // done while the preview is open
-  bool there;           // a file is under the data file's name afterwards
-  std::string content;  // ... holding these bytes ("" = not checked)
-  std::string note;     // standard error's one line ("%p" = the path); "" = nothing
+  bool there;                                           // a file is under the data file's name afterwards
+  std::string content;                                  // ... holding these bytes ("" = not checked)
+  std::string note;                                     // standard error's one line ("%p" = the path); "" = nothing
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -79,14 +79,13 @@ TEST_P(DeletionTest, DeletesOnlyTheFileThatWasLoaded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Preview, DeletionTest,
-    ::testing::Values(ChangeCase{"unchanged", nullptr, false, "", ""},
-                      ChangeCase{"replaced", replaceByRename, true, kNewJob, kKeptNote},
-                      ChangeCase{"rewritten_in_place", rewriteInPlace, true, kNewJob, kKeptNote},
-                      ChangeCase{"modification_time_changed", touch, true, "", kKeptNote},
-                      ChangeCase{"removed", removeFile, false, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Preview, DeletionTest,
+                         ::testing::Values(ChangeCase{"unchanged", nullptr, false, "", ""},
+                                           ChangeCase{"replaced", replaceByRename, true, kNewJob, kKeptNote},
+                                           ChangeCase{"rewritten_in_place", rewriteInPlace, true, kNewJob, kKeptNote},
+                                           ChangeCase{"modification_time_changed", touch, true, "", kKeptNote},
+                                           ChangeCase{"removed", removeFile, false, "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A deletion the program's user may not make is no failure of the job: the
 // job ends normally and says, with the system's reason, that the file is
@@ -105,10 +104,10 @@ TEST(Deletion, FileTheUserMayNotDeleteIsReportedWithTheSystemsReason) {
     ::chmod(bills.c_str(), 0755);
     writeFile(data, BillFile().bytes());
     lockFor(bills, true);
-    const RunResult run = runAppAsUser(batch ? std::vector<std::string>{"--batch", "--out", out, "--report",
-                                                                        out + "/report.jsonl", data}
-                                             : std::vector<std::string>{"--pdf", out + "/bill.pdf", data},
-                                       unattendedEnvironment(dir));
+    const RunResult run =
+        runAppAsUser(batch ? std::vector<std::string>{"--batch", "--out", out, "--report", out + "/report.jsonl", data}
+                           : std::vector<std::string>{"--pdf", out + "/bill.pdf", data},
+                     unattendedEnvironment(dir));
 
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(fileExists(data));

@@ -41,14 +41,17 @@ TEST_P(FullDiskTest, FailsWithTheSystemsReasonAndLeavesNoPartialFile) {
   EXPECT_EQ(filesIn(disk.folder()), std::vector<std::string>{"filler"}) << "no partial or hidden file";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, FullDiskTest,
-    ::testing::Values(FullDiskCase{"pdf", {"--pdf", "%f/out.pdf"}, "Cannot write PDF file %f/out.pdf: No space left on device."},
-                      FullDiskCase{"pdf_relative", {"--pdf", "disk/s29.pdf"},
-                                   "Cannot write PDF file disk/s29.pdf: No space left on device."},
-                      FullDiskCase{"dump", {"--pdf", "%d/out.pdf", "--dump-pages", "%f/pages.json"},
-                                   "Cannot create file %f/pages.json: No space left on device."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(App, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"pdf",
+                                                        {"--pdf", "%f/out.pdf"},
+                                                        "Cannot write PDF file %f/out.pdf: No space left on device."},
+                                           FullDiskCase{"pdf_relative",
+                                                        {"--pdf", "disk/s29.pdf"},
+                                                        "Cannot write PDF file disk/s29.pdf: No space left on device."},
+                                           FullDiskCase{"dump",
+                                                        {"--pdf", "%d/out.pdf", "--dump-pages", "%f/pages.json"},
+                                                        "Cannot create file %f/pages.json: No space left on device."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bp::test

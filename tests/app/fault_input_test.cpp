@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "data/line_list.h"
-#include "text/codec.h"
 #include "fault_runner.h"
+#include "text/codec.h"
 
 namespace bp::test {
 namespace {
@@ -26,8 +26,8 @@ struct InputCase {
   const char* name;
   std::function<std::string()> bytes = [] { return BillFile().bytes(); };
   Place place = Place::File;
-  std::string message = "";   // the one line on standard error ("%p" = argument 1); "" = none
-  std::string document = "";  // the document made; "" = none
+  std::string message = "";             // the one line on standard error ("%p" = argument 1); "" = none
+  std::string document = "";            // the document made; "" = none
   std::vector<std::string> shows = {};  // texts on its pages (UTF-8)
   std::vector<std::string> hides = {};  // texts not on them
 };
@@ -158,7 +158,7 @@ TEST_P(InputFaultTest, EndsWithTheDocumentOrOneMessage) {
   if (c.place == Place::EmptyPath) argument1 = "";
   if (c.place == Place::BlankPath) argument1 = " \t ";
 
-  const std::vector<std::string> args{"--pdf", pdf, "--dump-pages", dump, argument1, "FieldDelimiter=,",
+  const std::vector<std::string> args{"--pdf",          pdf, "--dump-pages", dump, argument1, "FieldDelimiter=,",
                                       "TextQualifier=@"};
   const EnvChanges env = unattendedEnvironment(dir);
   const RunResult run = c.place == Place::Unreadable ? runAppAsUser(args, env) : runApp(args, env);
@@ -187,12 +187,12 @@ TEST_P(InputFaultTest, EndsWithTheDocumentOrOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, InputFaultTest,
-    ::testing::Values(
-        InputCase{.name = "missing_file", .place = Place::Missing, .message = "Cannot open file %p."},
-        InputCase{.name = "empty_path", .place = Place::EmptyPath, .message = "Cannot open file "},
-        InputCase{.name = "blank_path", .place = Place::BlankPath, .message = "Cannot open file "},
-        InputCase{.name = "folder", .place = Place::Folder, .message = "Cannot open file %p."},
-        InputCase{.name = "unreadable_file", .place = Place::Unreadable, .message = "Cannot open file %p."}),
+    ::testing::Values(InputCase{.name = "missing_file", .place = Place::Missing, .message = "Cannot open file %p."},
+                      InputCase{.name = "empty_path", .place = Place::EmptyPath, .message = "Cannot open file "},
+                      InputCase{.name = "blank_path", .place = Place::BlankPath, .message = "Cannot open file "},
+                      InputCase{.name = "folder", .place = Place::Folder, .message = "Cannot open file %p."},
+                      InputCase{
+                          .name = "unreadable_file", .place = Place::Unreadable, .message = "Cannot open file %p."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,67 +231,72 @@ INSTANTIATE_TEST_SUITE_P(
                   .message = "Text exceeds memo capacity."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, InputFaultTest,
-    ::testing::Values(
-        InputCase{.name = "statement_holding_of_41_fields", .bytes = plusLine("1", recordOf('2', 41)),
-                  .message = kNoHolding41},
-        InputCase{.name = "certificate_holding_of_41_fields", .bytes = plusLine("2", recordOf('2', 41)),
-                  .message = kNoHolding41},
-        InputCase{.name = "confirmation_ignores_holding_of_41_fields", .bytes = plusLine("0", recordOf('2', 41)),
-                  .document = "confirmation"},
-        InputCase{.name = "statement_transaction_of_41_fields", .bytes = plusLine("1", recordOf('3', 41)),
-                  .message = kNoTransaction41},
-        InputCase{.name = "confirmation_transaction_of_41_fields", .bytes = plusLine("0", recordOf('3', 41)),
-                  .message = kNoTransaction41},
-        InputCase{.name = "certificate_ignores_transaction_of_41_fields", .bytes = plusLine("2", recordOf('3', 41)),
-                  .document = "certificate"},
-        InputCase{.name = "statement_holding_of_40_fields", .bytes = plusLine("1", recordOf('2', 40)),
-                  .document = "statement", .shows = {"v27"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, InputFaultTest,
+                         ::testing::Values(InputCase{.name = "statement_holding_of_41_fields",
+                                                     .bytes = plusLine("1", recordOf('2', 41)),
+                                                     .message = kNoHolding41},
+                                           InputCase{.name = "certificate_holding_of_41_fields",
+                                                     .bytes = plusLine("2", recordOf('2', 41)),
+                                                     .message = kNoHolding41},
+                                           InputCase{.name = "confirmation_ignores_holding_of_41_fields",
+                                                     .bytes = plusLine("0", recordOf('2', 41)),
+                                                     .document = "confirmation"},
+                                           InputCase{.name = "statement_transaction_of_41_fields",
+                                                     .bytes = plusLine("1", recordOf('3', 41)),
+                                                     .message = kNoTransaction41},
+                                           InputCase{.name = "confirmation_transaction_of_41_fields",
+                                                     .bytes = plusLine("0", recordOf('3', 41)),
+                                                     .message = kNoTransaction41},
+                                           InputCase{.name = "certificate_ignores_transaction_of_41_fields",
+                                                     .bytes = plusLine("2", recordOf('3', 41)),
+                                                     .document = "certificate"},
+                                           InputCase{.name = "statement_holding_of_40_fields",
+                                                     .bytes = plusLine("1", recordOf('2', 40)),
+                                                     .document = "statement",
+                                                     .shows = {"v27"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Only the certificate turns the end date into numbers; the other two print
 // the date text as it stands.
 INSTANTIATE_TEST_SUITE_P(
     Dates, InputFaultTest,
-    ::testing::Values(
-        InputCase{.name = "statement_end_date_with_letters",
-                  .bytes = [] { return dated("1", "20080401", "2008xx30").bytes(); },
-                  .document = "statement",
-                  .shows = {"截止日期：2008年xx月30日", "起止日期：2008年04月01日至2008年xx月30日"}},
-        InputCase{.name = "confirmation_end_date_with_letters",
-                  .bytes = [] { return dated("0", "20080401", "2008xx30").bytes(); },
-                  .document = "confirmation",
-                  .shows = {"起止日期：2008-04-01至2008-xx-30"}},
-        InputCase{.name = "certificate_end_date_with_letters",
-                  .bytes = [] { return dated("2", "20080401", "2008xx30").bytes(); },
-                  .message = "'xx' is not a valid integer value."},
-        InputCase{.name = "certificate_end_date_short",
-                  .bytes = [] { return dated("2", "20080401", "2008").bytes(); },
-                  .message = "'' is not a valid integer value."},
-        InputCase{.name = "certificate_end_date_day_then_blank",
-                  .bytes = [] { return dated("2", "20080401", "2008063 ").bytes(); },
-                  .message = "'3 ' is not a valid integer value."},
-        InputCase{.name = "certificate_end_date_blank_after_eight",
-                  .bytes = [] { return dated("2", "20080401", "20080630 ").bytes(); },
-                  .document = "certificate",
-                  .shows = {"2008年6月30日"}},
-        InputCase{.name = "statement_end_date_missing",
-                  .bytes = [] { return dated("1", "20080401", "").bytes(); },
-                  .document = "statement",
-                  .shows = {"截止日期：年月日"}},
-        InputCase{.name = "statement_start_date_with_letters",
-                  .bytes = [] { return dated("1", "2008Apr1", "20080630").bytes(); },
-                  .document = "statement",
-                  .shows = {"起止日期：2008年Ap月r1日至2008年06月30日"}},
-        InputCase{.name = "confirmation_start_date_with_letters",
-                  .bytes = [] { return dated("0", "2008Apr1", "20080630").bytes(); },
-                  .document = "confirmation",
-                  .shows = {"起止日期：2008-Ap-r1至2008-06-30"}},
-        InputCase{.name = "certificate_start_date_with_letters",
-                  .bytes = [] { return dated("2", "2008Apr1", "20080630").bytes(); },
-                  .document = "certificate",
-                  .shows = {"2008年6月30日"}}),
+    ::testing::Values(InputCase{.name = "statement_end_date_with_letters",
+                                .bytes = [] { return dated("1", "20080401", "2008xx30").bytes(); },
+                                .document = "statement",
+                                .shows = {"截止日期：2008年xx月30日", "起止日期：2008年04月01日至2008年xx月30日"}},
+                      InputCase{.name = "confirmation_end_date_with_letters",
+                                .bytes = [] { return dated("0", "20080401", "2008xx30").bytes(); },
+                                .document = "confirmation",
+                                .shows = {"起止日期：2008-04-01至2008-xx-30"}},
+                      InputCase{.name = "certificate_end_date_with_letters",
+                                .bytes = [] { return dated("2", "20080401", "2008xx30").bytes(); },
+                                .message = "'xx' is not a valid integer value."},
+                      InputCase{.name = "certificate_end_date_short",
+                                .bytes = [] { return dated("2", "20080401", "2008").bytes(); },
+                                .message = "'' is not a valid integer value."},
+                      InputCase{.name = "certificate_end_date_day_then_blank",
+                                .bytes = [] { return dated("2", "20080401", "2008063 ").bytes(); },
+                                .message = "'3 ' is not a valid integer value."},
+                      InputCase{.name = "certificate_end_date_blank_after_eight",
+                                .bytes = [] { return dated("2", "20080401", "20080630 ").bytes(); },
+                                .document = "certificate",
+                                .shows = {"2008年6月30日"}},
+                      InputCase{.name = "statement_end_date_missing",
+                                .bytes = [] { return dated("1", "20080401", "").bytes(); },
+                                .document = "statement",
+                                .shows = {"截止日期：年月日"}},
+                      InputCase{.name = "statement_start_date_with_letters",
+                                .bytes = [] { return dated("1", "2008Apr1", "20080630").bytes(); },
+                                .document = "statement",
+                                .shows = {"起止日期：2008年Ap月r1日至2008年06月30日"}},
+                      InputCase{.name = "confirmation_start_date_with_letters",
+                                .bytes = [] { return dated("0", "2008Apr1", "20080630").bytes(); },
+                                .document = "confirmation",
+                                .shows = {"起止日期：2008-Ap-r1至2008-06-30"}},
+                      InputCase{.name = "certificate_start_date_with_letters",
+                                .bytes = [] { return dated("2", "2008Apr1", "20080630").bytes(); },
+                                .document = "certificate",
+                                .shows = {"2008年6月30日"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A path holding terminal controls (here: a colour and a window title) is
@@ -302,7 +307,8 @@ TEST(InputFault, ThePathsControlCharactersAreShownEscaped) {
   const RunResult run = runApp({"--pdf", dir / "out.pdf", dir / name}, unattendedEnvironment(dir));
   EXPECT_EQ(run.exitCode, 1);
   // The name is not UTF-8 (the lone 0x9B), so it reads as GB2312: 0x9B 0x7F is no character there.
-  EXPECT_EQ(run.err, errLine("Cannot open file " + dir / "bill\\u001b[31m\\u001b]0;done\\u0007\xEF\xBF\xBD\\u007f.txt."));
+  EXPECT_EQ(run.err,
+            errLine("Cannot open file " + dir / "bill\\u001b[31m\\u001b]0;done\\u0007\xEF\xBF\xBD\\u007f.txt."));
   const std::string utf8Name = "bill\x1b[31m\xC2\x9B\t.txt";  // U+009B, the terminal's one-byte CSI
   const RunResult utf8 = runApp({"--pdf", dir / "out.pdf", dir / utf8Name}, unattendedEnvironment(dir));
   EXPECT_EQ(utf8.err, errLine("Cannot open file " + dir / "bill\\u001b[31m\\u009b\\t.txt."));

@@ -2,8 +2,8 @@
 // standard error, nothing reaches a queue, and the data file stays.
 #include <gtest/gtest.h>
 
-#include "fault_runner.h"
 #include "common/private_cups.h"
+#include "fault_runner.h"
 
 namespace bp::test {
 namespace {
@@ -46,12 +46,18 @@ TEST_P(PrintFaultTest, FailsWithOneLineAndPrintsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     App, PrintFaultTest,
     ::testing::Values(
-        PrintFaultCase{"no_default_printer", false, false, {},
+        PrintFaultCase{"no_default_printer",
+                       false,
+                       false,
+                       {},
                        "No default printer is set; choose one with lpadmin -d or name one with --printer."},
         PrintFaultCase{"scheduler_stopped", true, true, {}, "Cannot reach the print service at %s."},
-        PrintFaultCase{"named_printer_missing", true, false, {"--printer", "nosuch"},
-                       "There is no printer named nosuch."},
-        PrintFaultCase{"dump_folder_missing", true, false, {"--dump-pages", "%d/none/pages.json"},
+        PrintFaultCase{
+            "named_printer_missing", true, false, {"--printer", "nosuch"}, "There is no printer named nosuch."},
+        PrintFaultCase{"dump_folder_missing",
+                       true,
+                       false,
+                       {"--dump-pages", "%d/none/pages.json"},
                        "Cannot create file %d/none/pages.json: the folder %d/none does not exist."}),
     [](const auto& info) { return std::string(info.param.name); });
 

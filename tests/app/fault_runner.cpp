@@ -11,7 +11,8 @@
 namespace bp::test {
 
 EnvChanges unattendedEnvironment(const TempDir& dir) {
-  return withChanges(headlessEnvironment(dir), {{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", dir.folder("tmp", 01777)}});
+  return withChanges(headlessEnvironment(dir),
+                     {{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", dir.folder("tmp", 01777)}});
 }
 
 EnvChanges withChanges(EnvChanges env, const EnvChanges& changes) {

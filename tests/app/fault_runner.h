@@ -40,5 +40,4 @@ std::string recordLine(const std::vector<std::string>& fields);
 // A record of `count` fields of the given type, the others carrying their number.
 std::string recordOf(char type, int count);
 
-
 }  // namespace bp::test

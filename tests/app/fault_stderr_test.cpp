@@ -48,13 +48,12 @@ TEST_P(RuntimeFolderTest, StandardErrorStaysEmpty) {
   EXPECT_EQ(modeOf(runtime), c.made ? 0700 : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, RuntimeFolderTest,
-    ::testing::Values(RuntimeCase{"unset", std::nullopt, 0, true},
-                      RuntimeCase{"empty", "", 0, true},
-                      RuntimeCase{"existing_folder_made_private", std::nullopt, 0755, true},
-                      RuntimeCase{"given", "%d", 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(App, RuntimeFolderTest,
+                         ::testing::Values(RuntimeCase{"unset", std::nullopt, 0, true},
+                                           RuntimeCase{"empty", "", 0, true},
+                                           RuntimeCase{"existing_folder_made_private", std::nullopt, 0755, true},
+                                           RuntimeCase{"given", "%d", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bp::test

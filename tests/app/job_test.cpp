@@ -14,10 +14,10 @@ struct JobCase {
   BillFile file;
   std::string argument2 = "FieldDelimiter=,";
   std::string argument3 = "TextQualifier=@";
-  std::string pathPadding;       // blanks put around argument 1
-  std::string document;          // "" = none made
-  bool failed = false;           // exit 1, data file kept
-  std::string message;           // part of the failure message
+  std::string pathPadding;  // blanks put around argument 1
+  std::string document;     // "" = none made
+  bool failed = false;      // exit 1, data file kept
+  std::string message;      // part of the failure message
 };
 
 void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
@@ -52,9 +52,9 @@ TEST_P(JobTest, RunsTheJobTheControlLinesAsk) {
   const std::string dump = dir / "pages.json";
   writeFile(data, c.file.bytes());
 
-  const RunResult run = runApp({"--pdf", pdf, "--dump-pages", dump, c.pathPadding + data + c.pathPadding,
-                                c.argument2, c.argument3},
-                               headlessEnvironment(dir));
+  const RunResult run =
+      runApp({"--pdf", pdf, "--dump-pages", dump, c.pathPadding + data + c.pathPadding, c.argument2, c.argument3},
+             headlessEnvironment(dir));
 
   EXPECT_EQ(run.exitCode, c.failed ? 1 : 0) << run.err;
   EXPECT_EQ(fileExists(data), c.failed) << "the data file stays exactly when the job fails";
@@ -84,30 +84,54 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{.name = "kind_1_statement", .file = with("1"), .document = "statement"},
         JobCase{.name = "kind_0_confirmation", .file = with("0"), .document = "confirmation"},
         JobCase{.name = "kind_with_blanks", .file = with(" \t1 "), .document = "statement"},
-        JobCase{.name = "kind_01_none", .file = with("01")},
-        JobCase{.name = "kind_1a_none", .file = with("1a")},
-        JobCase{.name = "kind_3_none", .file = with("3")},
-        JobCase{.name = "empty_file", .file = emptyFile()},
+        JobCase{.name = "kind_01_none", .file = with("01")}, JobCase{.name = "kind_1a_none", .file = with("1a")},
+        JobCase{.name = "kind_3_none", .file = with("3")}, JobCase{.name = "empty_file", .file = emptyFile()},
         JobCase{.name = "mode_2_prints", .file = with("2", "2"), .document = "certificate"},
         JobCase{.name = "mode_empty_prints", .file = with("2", ""), .document = "certificate"},
         JobCase{.name = "mode_11_prints", .file = with("2", "11"), .document = "certificate"},
         JobCase{.name = "mode_1_previews", .file = with("2", "1"), .failed = true, .message = kNoPreview},
-        JobCase{.name = "mode_1_with_blanks_previews", .file = with("2", "  1\t"), .failed = true, .message = kNoPreview}),
+        JobCase{
+            .name = "mode_1_with_blanks_previews", .file = with("2", "  1\t"), .failed = true, .message = kNoPreview}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, JobTest,
-    ::testing::Values(
-        JobCase{.name = "bar_delimiter", .file = writtenWith("|", "\""), .argument2 = "FieldDelimiter=|", .document = "certificate"},
-        JobCase{.name = "apostrophe_quote", .file = writtenWith(",", "'"), .argument3 = "TextQualifier='", .document = "certificate"},
-        JobCase{.name = "short_arguments_give_defaults", .file = writtenWith(",", "\""), .argument2 = "Delim=|", .argument3 = "Quote='", .document = "certificate"},
-        JobCase{.name = "blank_at_16_gives_comma", .file = writtenWith(",", "\""), .argument2 = "FieldDelimiter= |", .argument3 = "", .document = "certificate"},
-        JobCase{.name = "qt_option_lookalikes", .file = with("2"), .argument2 = "-platform", .argument3 = "xcb",
-                .document = "certificate"},
-        JobCase{.name = "path_with_blanks_around", .file = with("2"), .pathPadding = "  ", .document = "certificate"},
-        JobCase{.name = "bad_end_date_fails", .file = [] { auto f = with("2"); f.endDate = "2008xx30"; return f; }(),
-                .failed = true, .message = "BillPrintZENLOR: 'xx' is not a valid integer value."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, JobTest,
+                         ::testing::Values(JobCase{.name = "bar_delimiter",
+                                                   .file = writtenWith("|", "\""),
+                                                   .argument2 = "FieldDelimiter=|",
+                                                   .document = "certificate"},
+                                           JobCase{.name = "apostrophe_quote",
+                                                   .file = writtenWith(",", "'"),
+                                                   .argument3 = "TextQualifier='",
+                                                   .document = "certificate"},
+                                           JobCase{.name = "short_arguments_give_defaults",
+                                                   .file = writtenWith(",", "\""),
+                                                   .argument2 = "Delim=|",
+                                                   .argument3 = "Quote='",
+                                                   .document = "certificate"},
+                                           JobCase{.name = "blank_at_16_gives_comma",
+                                                   .file = writtenWith(",", "\""),
+                                                   .argument2 = "FieldDelimiter= |",
+                                                   .argument3 = "",
+                                                   .document = "certificate"},
+                                           JobCase{.name = "qt_option_lookalikes",
+                                                   .file = with("2"),
+                                                   .argument2 = "-platform",
+                                                   .argument3 = "xcb",
+                                                   .document = "certificate"},
+                                           JobCase{.name = "path_with_blanks_around",
+                                                   .file = with("2"),
+                                                   .pathPadding = "  ",
+                                                   .document = "certificate"},
+                                           JobCase{.name = "bad_end_date_fails",
+                                                   .file =
+                                                       [] {
+                                                         auto f = with("2");
+                                                         f.endDate = "2008xx30";
+                                                         return f;
+                                                       }(),
+                                                   .failed = true,
+                                                   .message = "BillPrintZENLOR: 'xx' is not a valid integer value."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JobRun, MissingFileFailsAndDeletesNothing) {
   TempDir dir;
@@ -181,7 +205,8 @@ TEST(JobRun, DoubleDashEndsOptions) {
   TempDir dir;
   const std::string data = dir.folder("--data") + "/bill.txt";  // a relative path that looks like an option
   writeFile(data, with("2").bytes());
-  const RunResult run = runApp({"--pdf", dir / "out.pdf", "--", "--data/bill.txt"}, headlessEnvironment(dir), dir.path());
+  const RunResult run =
+      runApp({"--pdf", dir / "out.pdf", "--", "--data/bill.txt"}, headlessEnvironment(dir), dir.path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(fileExists(data));
   EXPECT_TRUE(fileExists(dir / "out.pdf"));

@@ -67,8 +67,15 @@ std::vector<std::string> command(Renderer renderer, const std::string& pdf, cons
       return argv;
     }
     case Renderer::Ghostscript: {
-      std::vector<std::string> argv{"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw",
-                                    "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-r" + dpi};
+      std::vector<std::string> argv{"gs",
+                                    "-q",
+                                    "-dNOPAUSE",
+                                    "-dBATCH",
+                                    "-dSAFER",
+                                    "-sDEVICE=ppmraw",
+                                    "-dTextAlphaBits=4",
+                                    "-dGraphicsAlphaBits=4",
+                                    "-r" + dpi};
       if (page > 0) argv.insert(argv.end(), {"-dFirstPage=" + first, "-dLastPage=" + first});
       argv.insert(argv.end(), {"-sOutputFile=" + folder + "/page-%04d.ppm", pdf});
       return argv;

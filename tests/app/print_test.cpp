@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DestinationCase{"named_queue", {}, {"--printer", "spare"}, "spare"},
                       DestinationCase{"printer_variable", {{"PRINTER", "spare"}}, {}, "spare"},
                       DestinationCase{"lpdest_before_printer", {{"LPDEST", "spare"}, {"PRINTER", "keep"}}, {}, "spare"},
-                      DestinationCase{"option_before_variable", {{"PRINTER", "keep"}}, {"--printer", "spare"}, "spare"}),
+                      DestinationCase{
+                          "option_before_variable", {{"PRINTER", "keep"}}, {"--printer", "spare"}, "spare"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PrintFailureCase {
@@ -134,15 +135,29 @@ TEST_P(PrintFailureTest, FailsWithItsMessageAndKeepsTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     App, PrintFailureTest,
     ::testing::Values(
-        PrintFailureCase{"no_default_printer", false, false, false, {}, {},
+        PrintFailureCase{"no_default_printer",
+                         false,
+                         false,
+                         false,
+                         {},
+                         {},
                          "No default printer is set; choose one with lpadmin -d or name one with --printer."},
         PrintFailureCase{"scheduler_stopped", true, false, true, {}, {}, "Cannot reach the print service at %s."},
-        PrintFailureCase{"named_printer_missing", true, false, false, {}, {"--printer", "nosuch"},
+        PrintFailureCase{"named_printer_missing",
+                         true,
+                         false,
+                         false,
+                         {},
+                         {"--printer", "nosuch"},
                          "There is no printer named nosuch."},
-        PrintFailureCase{"variable_names_missing_printer", true, false, false, {{"PRINTER", "nosuch"}}, {},
+        PrintFailureCase{"variable_names_missing_printer",
+                         true,
+                         false,
+                         false,
+                         {{"PRINTER", "nosuch"}},
+                         {},
                          "The default printer nosuch named by PRINTER does not exist."},
-        PrintFailureCase{"queue_rejects_jobs", true, true, false, {}, {},
-                         "The print service refused the job: "}),
+        PrintFailureCase{"queue_rejects_jobs", true, true, false, {}, {}, "The print service refused the job: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

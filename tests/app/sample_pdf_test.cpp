@@ -54,7 +54,8 @@ TEST_P(SamplePdf, ThreeRenderersDrawTheSamePages) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, SamplePdf, ::testing::Values("statement", "statement-long", "confirmation", "certificate"),
+INSTANTIATE_TEST_SUITE_P(Examples, SamplePdf,
+                         ::testing::Values("statement", "statement-long", "confirmation", "certificate"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');

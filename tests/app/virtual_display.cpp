@@ -18,10 +18,9 @@ VirtualDisplay::VirtualDisplay() {
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   ::fcntl(fds[1], F_SETFD, 0);  // the write end goes to Xvfb
   try {
-    server_ = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp", "-noreset"},
-        EnvChanges{}, "", dir_ / "xvfb.log");
+    server_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
+                                                               "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                      EnvChanges{}, "", dir_ / "xvfb.log");
   } catch (...) {
     ::close(fds[0]);
     ::close(fds[1]);
@@ -46,8 +45,8 @@ EnvChanges VirtualDisplay::environment() const {
   // A UTF-8 locale for the program and the tools alike: Qt writes a window's
   // legacy title (WM_NAME, which xdotool matches) in the locale's character
   // set, so in the C locale a Chinese title cannot be found.
-  return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt},
-          {"LC_ALL", "C.UTF-8"}};
+  return {
+      {"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}, {"LC_ALL", "C.UTF-8"}};
 }
 
 RunResult VirtualDisplay::tool(const std::vector<std::string>& argv) const {

@@ -32,10 +32,8 @@ TEST_P(PeekKind, ReadsTheFirstLineTrimmed) {
 
 INSTANTIATE_TEST_SUITE_P(Files, PeekKind,
                          testing::Values(PeekCase{"crlf", "1\r\n0\r\n20260101\r\n", "1"},
-                                         PeekCase{"blanks_lf", "  2 \n1\n", "2"},
-                                         PeekCase{"cr_only", "0\r1\r", "0"},
-                                         PeekCase{"one_line_no_end", "1", "1"},
-                                         PeekCase{"empty", "", ""},
+                                         PeekCase{"blanks_lf", "  2 \n1\n", "2"}, PeekCase{"cr_only", "0\r1\r", "0"},
+                                         PeekCase{"one_line_no_end", "1", "1"}, PeekCase{"empty", "", ""},
                                          PeekCase{"blank_first_line", "\n1\n", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -37,7 +37,8 @@ TEST(ArchivalDocuments, ThePlainPdfFailsTheChecksTheArchivalOnePasses) {
   const RunResult checked = checkPdfa(plain);
   EXPECT_EQ(checked.exitCode, 1);
   // A tagged plain PDF has XMP metadata too, but no PDF/A identification in it.
-  for (const char* fault : {"pdfaid:part", "output intents with /S /GTS_PDFA1", "the trailer has no file identifier /ID"})
+  for (const char* fault :
+       {"pdfaid:part", "output intents with /S /GTS_PDFA1", "the trailer has no file identifier /ID"})
     EXPECT_NE(checked.out.find(fault), std::string::npos) << fault << " not in\n" << checked.out;
 }
 

@@ -76,8 +76,8 @@ TEST_F(ArchiveBatch, EncryptsEveryDocumentWithItsInvestorsPasswordAndFailsTheOne
 TEST_F(ArchiveBatch, WritesEveryDocumentOnceArchivalAndSigned) {
   const TestPki& pki = TestPki::shared();
   const std::vector<std::string> files = dataFiles(2);
-  const RunResult done = run({"--pdfa", "--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(),
-                              "--sign-chain", pki.path("chain.pem")},
+  const RunResult done = run({"--pdfa", "--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(), "--sign-chain",
+                              pki.path("chain.pem")},
                              files);
   ASSERT_EQ(done.exitCode, 0) << done.err;
   EXPECT_EQ(count(report(), "\"status\": \"written\""), 6);

@@ -16,16 +16,26 @@ TEST(ArchiveAndDeliveryFailures, ADocumentThatCannotBeEncryptedIsNotWrittenAndIt
     bool withoutIdentityNumber;
     const char* message;
   } cases[] = {
-      {"no identity number", {"--encrypt"}, true,
+      {"no identity number",
+       {"--encrypt"},
+       true,
        "Cannot encrypt the document: its header record has no identity document number of six characters or more to "
        "make its password from"},
-      {"unreadable user password file", {"--encrypt", "--user-password-file", "DIR/missing.txt"}, false,
+      {"unreadable user password file",
+       {"--encrypt", "--user-password-file", "DIR/missing.txt"},
+       false,
        "Cannot read the user password file DIR/missing.txt: No such file or directory"},
-      {"empty owner password file", {"--encrypt", "--owner-password-file", "DIR/empty.txt"}, false,
+      {"empty owner password file",
+       {"--encrypt", "--owner-password-file", "DIR/empty.txt"},
+       false,
        "The owner password file DIR/empty.txt holds no password on its first line"},
-      {"user password file in GB2312", {"--encrypt", "--user-password-file", "DIR/gb2312.txt"}, false,
+      {"user password file in GB2312",
+       {"--encrypt", "--user-password-file", "DIR/gb2312.txt"},
+       false,
        "The user password file DIR/gb2312.txt does not hold UTF-8 text on its first line"},
-      {"owner password with a control character", {"--encrypt", "--owner-password-file", "DIR/bell.txt"}, false,
+      {"owner password with a control character",
+       {"--encrypt", "--owner-password-file", "DIR/bell.txt"},
+       false,
        "The owner password file DIR/bell.txt holds a password with characters that SASLprep forbids: prohibited code "
        "points in input"},
   };
@@ -49,8 +59,7 @@ TEST(ArchiveAndDeliveryFailures, ADocumentThatCannotBeEncryptedIsNotWrittenAndIt
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "BillPrintZENLOR: " + inDir(c.message) + ".\n");
     EXPECT_FALSE(fileExists(pdf));
-    EXPECT_EQ(filesIn(job.path()),
-              std::vector<std::string>({"bell.txt", "confirmation.txt", "empty.txt", "gb2312.txt"}))
+    EXPECT_EQ(filesIn(job.path()), std::vector<std::string>({"bell.txt", "confirmation.txt", "empty.txt", "gb2312.txt"}))
         << "nothing written";
     EXPECT_EQ(readFile(data), before) << "the data file stays as it was";
   }

@@ -64,7 +64,8 @@ void setHeaderField(const std::string& dataFile, int field, const std::string& v
   for (std::size_t i = 0; i < header.fields.size(); ++i) line += (i ? "\",\"" : "") + header.fields[i];
   header.lines[header.index] = line + "\"\r";
   std::string bytes;
-  for (std::size_t i = 0; i < header.lines.size(); ++i) bytes += header.lines[i] + (i + 1 < header.lines.size() ? "\n" : "");
+  for (std::size_t i = 0; i < header.lines.size(); ++i)
+    bytes += header.lines[i] + (i + 1 < header.lines.size() ? "\n" : "");
   writeFile(dataFile, bytes);
 }
 

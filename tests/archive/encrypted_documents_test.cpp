@@ -51,10 +51,11 @@ TEST(EncryptedDocuments, EverySampleOpensWithItsInvestorsPasswordOnlyAndReadsAsT
     EXPECT_EQ(run.err.find(password), std::string::npos);
 
     const RunResult shown = runProgram({"qpdf", "--password=" + password, "--show-encryption", encrypted});
-    for (const char* line : {"R = 6", "stream encryption method: AESv3", "string encryption method: AESv3",
-                             "print high resolution: allowed", "extract for any purpose: allowed",
-                             "extract for accessibility: allowed", "modify document assembly: not allowed",
-                             "modify forms: not allowed", "modify annotations: not allowed", "modify other: not allowed"})
+    for (const char* line :
+         {"R = 6", "stream encryption method: AESv3", "string encryption method: AESv3",
+          "print high resolution: allowed", "extract for any purpose: allowed", "extract for accessibility: allowed",
+          "modify document assembly: not allowed", "modify forms: not allowed", "modify annotations: not allowed",
+          "modify other: not allowed"})
       EXPECT_NE(shown.out.find(line), std::string::npos) << line << " not in\n" << shown.out << shown.err;
 
     const Opened right = openWith(dir, encrypted, password);
@@ -79,9 +80,9 @@ TEST(EncryptedDocuments, PasswordFilesGiveTheUserAndTheOwnerPassword) {
   const std::string data = copySample(dir, "certificate"), pdf = dir / "encrypted.pdf";
   writeSecretFile(dir / "user.txt", "Run password 2026\n");
   writeSecretFile(dir / "owner.txt", "registrar owner\r\nsecond line\n");
-  const RunResult run = runToPdf(dir, data, pdf,
-                                 {"--encrypt", "--user-password-file", dir / "user.txt", "--owner-password-file",
-                                  dir / "owner.txt"});
+  const RunResult run =
+      runToPdf(dir, data, pdf,
+               {"--encrypt", "--user-password-file", dir / "user.txt", "--owner-password-file", dir / "owner.txt"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const RunResult user = runProgram({"qpdf", "--password=Run password 2026", "--show-encryption", pdf});
   EXPECT_NE(user.out.find("Supplied password is user password"), std::string::npos) << user.out << user.err;

@@ -18,10 +18,10 @@ namespace {
 
 struct Expected {
   std::string status;
-  std::string kind;         // "-" = not read
-  std::string error = "";   // the report's error text; the same stands on standard error for a failure
-  bool kept = false;        // the data file is still there afterwards
-  bool pdf = false;         // DIR/NAME.pdf is written
+  std::string kind;        // "-" = not read
+  std::string error = "";  // the report's error text; the same stands on standard error for a failure
+  bool kept = false;       // the data file is still there afterwards
+  bool pdf = false;        // DIR/NAME.pdf is written
 };
 
 BillFile kind(std::string k, std::string mode = "0") {
@@ -60,10 +60,17 @@ TEST_F(MixedBatch, EachFileByTheSingleJobsRules) {
   add("preview.txt", kind("2", "1").bytes(), {"written", "2", "", false, true});
   add("kind3.txt", kind("3").bytes(), {"no-document", "3"});
   add("empty.txt", "", {"no-document", ""});
-  add("fields41.txt", kind("2").bytes() + holdingOf41Fields(), {"failed", "2", "mdtTemp2: Field 'c_col41' not found.", true});
-  add("baddate.txt", [] { BillFile f = kind("2"); f.endDate = "2008xx30"; return f.bytes(); }(),
+  add("fields41.txt", kind("2").bytes() + holdingOf41Fields(),
+      {"failed", "2", "mdtTemp2: Field 'c_col41' not found.", true});
+  add("baddate.txt",
+      [] {
+        BillFile f = kind("2");
+        f.endDate = "2008xx30";
+        return f.bytes();
+      }(),
       {"failed", "2", "'xx' is not a valid integer value.", true});
-  add("large.txt", kind("2").bytes() + std::string(64u << 20, 'x'), {"failed", "-", "Text exceeds memo capacity.", true});
+  add("large.txt", kind("2").bytes() + std::string(64u << 20, 'x'),
+      {"failed", "-", "Text exceeds memo capacity.", true});
   const std::string folder = in_.folder("folder.txt");
   addPath(folder, {"failed", "-", "Cannot open file " + folder + ".", true});
   addPath(in_ / "nothere.txt", {"missing", "-"});
@@ -71,8 +78,8 @@ TEST_F(MixedBatch, EachFileByTheSingleJobsRules) {
   const std::string twin = in_.folder("other") + "/certificate.txt";
   writeFile(twin, kind("1").bytes());
   addPath(twin, {"failed", "-",
-                 "The data file " + in_ / "certificate.txt" + " of this run is written to " + dir_ / "out/certificate.pdf" +
-                     " already.",
+                 "The data file " + in_ / "certificate.txt" + " of this run is written to " +
+                     dir_ / "out/certificate.pdf" + " already.",
                  true});
 
   // The single job's PDF of the same certificate, for comparison.
@@ -126,13 +133,14 @@ TEST_F(MixedBatch, EachFileByTheSingleJobsRules) {
 
 TEST(Batch, EveryPdfIsTheSingleJobsPdf) {
   TempDir dir;
-  std::vector<std::string> args{"--out", dir / "out", "--jobs", "2", "--delimiter-setting", "FieldDelimiter=,",
-                                "--quote-setting", "TextQualifier=@"};
+  std::vector<std::string> args{
+      "--out",           dir / "out",      "--jobs", "2", "--delimiter-setting", "FieldDelimiter=,",
+      "--quote-setting", "TextQualifier=@"};
   for (const std::string name : {"statement", "statement-long", "confirmation", "certificate"}) {
     writeFile(dir / name + ".txt", sampleBytes(name));
-    ASSERT_EQ(runApp({"--keep", "--pdf", dir / name + "-single.pdf", dir / name + ".txt"}, headlessEnvironment(dir))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runApp({"--keep", "--pdf", dir / name + "-single.pdf", dir / name + ".txt"}, headlessEnvironment(dir)).exitCode,
+        0);
     args.push_back(dir / name + ".txt");
   }
   const RunResult run = runBatch(args, headlessEnvironment(dir));
@@ -173,11 +181,11 @@ TEST(Batch, AWorkersStatementsShareTheTemplatesFontAndDrawTheirDataInTheirOwn) {
   writeFile(dir / "a.txt", sample);
   writeFile(dir / "b.txt", rareName);
   for (const std::string file : {"a", "b"})
-    ASSERT_EQ(runApp({"--keep", "--pdf", dir / file + "-single.pdf", dir / file + ".txt"}, headlessEnvironment(dir))
-                  .exitCode,
-              0);
-  const RunResult run = runBatch({"--keep", "--jobs", "1", "--out", dir / "out", dir / "a.txt", dir / "b.txt"},
-                                 headlessEnvironment(dir));
+    ASSERT_EQ(
+        runApp({"--keep", "--pdf", dir / file + "-single.pdf", dir / file + ".txt"}, headlessEnvironment(dir)).exitCode,
+        0);
+  const RunResult run =
+      runBatch({"--keep", "--jobs", "1", "--out", dir / "out", dir / "a.txt", dir / "b.txt"}, headlessEnvironment(dir));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<EmbeddedFont> a = embeddedFonts(dir / "out/a.pdf"), b = embeddedFonts(dir / "out/b.pdf");
   ASSERT_EQ(a.size(), 2u);
@@ -356,12 +364,12 @@ TEST(Batch, AReportThatCannotBeWrittenEndsTheRunAndNoDataFileGoesWithoutItsLine)
 TEST(Batch, AReportGivesTheExactBytesOfAPathThatIsNotUtf8) {
   TempDir dir;
   const std::string gbName = dir / "\xd5\xc5\xc8\xfd.txt";  // 张三.txt in GB2312
-  const std::string badName = dir / "\xff\xfe.txt";           // no text in any code page
+  const std::string badName = dir / "\xff\xfe.txt";         // no text in any code page
   const std::string utf8Name = dir / "张三.txt";
   writeFile(gbName, kind("2").bytes());
   writeFile(utf8Name, kind("2").bytes());
-  const RunResult run =
-      runBatch({"--out", dir / "out", "--report", dir / "r.jsonl", gbName, badName, utf8Name}, headlessEnvironment(dir));
+  const RunResult run = runBatch({"--out", dir / "out", "--report", dir / "r.jsonl", gbName, badName, utf8Name},
+                                 headlessEnvironment(dir));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The GB2312 name reads as its text; both it and the UTF-8 name have a line each.
   const auto report = readReport(dir / "r.jsonl");
@@ -391,7 +399,7 @@ TEST(Batch, AFailedPathsControlCharactersAreShownEscaped) {
   const RunResult run = runBatch({"--out", dir / "out", "--report", dir / "r.jsonl", path}, headlessEnvironment(dir));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("BillPrintZENLOR: " + dir / "bill\\u001b]0;done\\u0007\\u001b[2J.txt: mdtTemp2: Field "
-                         "'c_col41' not found.\n"),
+                                                     "'c_col41' not found.\n"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;

@@ -29,7 +29,8 @@ std::map<std::string, std::vector<ReportLine>> readReport(const std::string& pat
     line.output = o["output"].toString().toStdString();
     line.error = o["error"].toString().toStdString();
     line.sequence = o["sequence"].toInt();
-    if (o.contains("path_base64")) line.pathBytes = QByteArray::fromBase64(o["path_base64"].toString().toLatin1()).toStdString();
+    if (o.contains("path_base64"))
+      line.pathBytes = QByteArray::fromBase64(o["path_base64"].toString().toLatin1()).toStdString();
     EXPECT_TRUE(o["ms"].isDouble()) << text;
     lines[line.path].push_back(line);
   }

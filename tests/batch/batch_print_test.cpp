@@ -65,8 +65,7 @@ TEST(BatchPrinting, AQueueThatIsNotThereFailsEveryDocumentAndKeepsItsFile) {
   EXPECT_EQ(run.exitCode, 1);
   for (const std::string name : {"a.txt", "b.txt"}) {
     EXPECT_TRUE(fileExists(dir / name));
-    EXPECT_NE(run.err.find("BillPrintZENLOR: " + dir / name + ": There is no printer named nowhere."),
-              std::string::npos)
+    EXPECT_NE(run.err.find("BillPrintZENLOR: " + dir / name + ": There is no printer named nowhere."), std::string::npos)
         << run.err;
   }
   EXPECT_TRUE(cups.received("office").empty());

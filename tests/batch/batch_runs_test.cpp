@@ -72,8 +72,7 @@ TEST(BatchRuns, AnInterruptedRunLeavesNoPartialPdfAndTheNextDoesTheRest) {
   const auto firstWritten = writtenCounts({dir / "first.jsonl"});
   EXPECT_LT(firstWritten.size(), paths.size()) << "the interrupt came too late to test anything";
   // The summary counts the documents done against the whole list.
-  EXPECT_NE(err.find("BillPrintZENLOR: " + std::to_string(firstWritten.size()) + " of 24 data files"),
-            std::string::npos)
+  EXPECT_NE(err.find("BillPrintZENLOR: " + std::to_string(firstWritten.size()) + " of 24 data files"), std::string::npos)
       << err;
 
   std::vector<std::string> second(args.begin() + 1, args.end());
@@ -141,8 +140,8 @@ TEST(BatchRuns, TheDocumentsAWorkerMadeBeforeItDiedAreMadeAgain) {
     paths.push_back(dir / (name + ".txt"));
     writeFile(paths.back(), name == "long" ? longStatement(2000) : BillFile().bytes());
   }
-  std::vector<std::string> args{programPath(), "--batch", "--jobs", "1", "--out", dir / "out", "--report",
-                                dir / "r.jsonl"};
+  std::vector<std::string> args{programPath(), "--batch",   "--jobs",   "1",
+                                "--out",       dir / "out", "--report", dir / "r.jsonl"};
   args.insert(args.end(), paths.begin(), paths.end());
   Child run(args, headlessEnvironment(dir), dir / "out.txt", dir / "err.txt");
   std::vector<pid_t> workers;
@@ -193,10 +192,10 @@ TEST(BatchRuns, TwoRunsOverOneListMakeEveryDocumentOnce) {
 TEST(BatchRuns, ShardsOfOneListUnderGnuParallel) {
   TempDir dir;
   const std::vector<std::string> paths = makeFiles(dir, 30);
-  const RunResult run = runProgram({"parallel", "--will-cite", "--jobs", "2", programPath(), "--batch", "--from",
-                                    dir / "list", "--shard", "{}/2", "--jobs", "1", "--out", dir / "out", "--report",
-                                    dir / "report-{}.jsonl", ":::", "0", "1"},
-                                   headlessEnvironment(dir), 600);
+  const RunResult run =
+      runProgram({"parallel", "--will-cite", "--jobs", "2", programPath(), "--batch", "--from", dir / "list", "--shard",
+                  "{}/2", "--jobs", "1", "--out", dir / "out", "--report", dir / "report-{}.jsonl", ":::", "0", "1"},
+                 headlessEnvironment(dir), 600);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto shard0 = readReport(dir / "report-0.jsonl");
   const auto shard1 = readReport(dir / "report-1.jsonl");

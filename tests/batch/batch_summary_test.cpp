@@ -59,24 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SummaryCase{"plain", [](const TempDir&) { return std::vector<std::string>{}; },
                     "3 of 3 data files: 2 written, 1 failed"},
-        SummaryCase{"signed", [](const TempDir&) {
+        SummaryCase{"signed",
+                    [](const TempDir&) {
                       const TestPki& pki = TestPki::shared();
                       return std::vector<std::string>{"--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile()};
                     },
                     "3 of 3 data files: 2 written, 1 failed; 2 signed"},
-        SummaryCase{"signed_and_encrypted", [](const TempDir&) {
+        SummaryCase{"signed_and_encrypted",
+                    [](const TempDir&) {
                       const TestPki& pki = TestPki::shared();
                       return std::vector<std::string>{"--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(),
                                                       "--encrypt"};
                     },
                     "3 of 3 data files: 2 written, 1 failed; 2 signed, 2 encrypted"},
-        SummaryCase{"mail_previews", [](const TempDir& dir) {
-                      return std::vector<std::string>{"--encrypt", "--mail", "smtp://127.0.0.1:9", "--mail-from",
-                                                      "registrar@zenlor.example", "--mail-to-field", "17",
-                                                      "--mail-preview", dir / "eml"};
+        SummaryCase{"mail_previews",
+                    [](const TempDir& dir) {
+                      return std::vector<std::string>{
+                          "--encrypt",       "--mail", "smtp://127.0.0.1:9", "--mail-from", "registrar@zenlor.example",
+                          "--mail-to-field", "17",     "--mail-preview",     dir / "eml"};
                     },
                     "3 of 3 data files: 2 written, 1 failed; 2 encrypted, 2 mail previews"},
-        SummaryCase{"a_shard", [](const TempDir&) { return std::vector<std::string>{"--shard", "1/2"}; },
+        SummaryCase{"a_shard",
+                    [](const TempDir&) {
+                      return std::vector<std::string>{"--shard", "1/2"};
+                    },
                     "1 of 1 data files: 1 failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -52,8 +52,8 @@ TEST(Finisher, FinishesFullGroupsInOrderOffTheCallersThreadAndTheRestAtTheEnd) {
     Finisher finisher(groups.recorder());
     for (int i = 0; i < 2 * group + 3; ++i) finisher.hand(madeFile(i));
   }  // the last, short group is finished before the finisher ends
-  const std::vector<std::vector<std::string>> expected = {
-      numbers(0, group), numbers(group, 2 * group), numbers(2 * group, 2 * group + 3)};
+  const std::vector<std::vector<std::string>> expected = {numbers(0, group), numbers(group, 2 * group),
+                                                          numbers(2 * group, 2 * group + 3)};
   EXPECT_EQ(groups.paths, expected);
   EXPECT_NE(groups.thread, std::this_thread::get_id());
 }

@@ -1,9 +1,9 @@
 // The parts of a print-file run that need no document: the manifest's rows as
 // RFC 4180 writes them, the order for the post, the names of print files and
 // their reservations, and a print file's report line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,20 +35,18 @@ TEST(Manifest, QuotesOnlyWhatRfc4180AsksAndWritesUtf8) {
                         {"cr\r", "\"cr\r\""},
                         {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(csvField(c.field), c.written) << c.field;
-  ManifestRow row{7, "bills/a,1.txt", "statement", "ZL0001", "200120",
-                  text::toGb(std::string_view("张三丰先生  收")), 13, 2, 2};
+  ManifestRow row{
+      7, "bills/a,1.txt", "statement", "ZL0001", "200120", text::toGb(std::string_view("张三丰先生  收")), 13, 2, 2};
   EXPECT_EQ(manifestRow(row), "7,\"bills/a,1.txt\",statement,ZL0001,200120,张三丰先生  收,13,2,2\r\n");
 }
 
 TEST(MailpieceOrder, PostcodeThenSheetsThenListOrderAndNoMailingBlockLast) {
   std::vector<SortKey> keys = {
-      {0, false, "", 1},         // a certificate
-      {1, true, "200120", 3},
-      {2, true, "100001", 2},
-      {3, true, "200120", 1},
-      {4, true, "200120", 3},    // as 1, later in the list
-      {5, false, "999999", 1},   // no mailing block: its postcode does not count
-      {6, true, "", 1},          // a mailing block without a postcode: first
+      {0, false, "", 1},  // a certificate
+      {1, true, "200120", 3},  {2, true, "100001", 2},
+      {3, true, "200120", 1},  {4, true, "200120", 3},  // as 1, later in the list
+      {5, false, "999999", 1},                          // no mailing block: its postcode does not count
+      {6, true, "", 1},                                 // a mailing block without a postcode: first
   };
   sortForThePost(keys);
   std::vector<std::size_t> places;
@@ -128,8 +126,8 @@ TEST(PrintFileNames, TheSweepSettlesWhatAKilledRunLeftAndNothingOfARunThatLives)
   const std::vector<std::string> told = PrintFileNames(dir.path(), when, 1).sweep();
   EXPECT_EQ(told.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(held.reservation));
-  for (const char* gone : {".lone.reserved", "lone.csv", ".unrecorded.reserved", "unrecorded.pdf", "unrecorded.csv",
-                           ".recorded.reserved"})
+  for (const char* gone :
+       {".lone.reserved", "lone.csv", ".unrecorded.reserved", "unrecorded.pdf", "unrecorded.csv", ".recorded.reserved"})
     EXPECT_FALSE(std::filesystem::exists(dir / gone)) << gone;
   EXPECT_TRUE(std::filesystem::exists(dir / "recorded.pdf"));
   EXPECT_TRUE(std::filesystem::exists(dir / "recorded.csv"));

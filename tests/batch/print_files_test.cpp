@@ -236,11 +236,13 @@ TEST(PrintFiles, ManifestsReportAndRecordsAgreeWithTheDataFilesAndABadFileIsKept
   struct Bill {
     std::string name, kind, postcode, recipient;
   };
-  const std::vector<Bill> bills = {{"s1", "1", "518057", "欧阳晓梅"}, {"c1", "0", "100001", "李四"},
-                                   {"z1", "2", "", ""},                {"s2", "1", "200120", "王五"},
+  const std::vector<Bill> bills = {{"s1", "1", "518057", "欧阳晓梅"},
+                                   {"c1", "0", "100001", "李四"},
+                                   {"z1", "2", "", ""},
+                                   {"s2", "1", "200120", "王五"},
                                    {"s3", "1", "310000", "赵六"}};
-  std::vector<std::string> args = {"--print-files", dir / "pf", "--print-file-size", "2", "--jobs", "2", "--report",
-                                   dir / "r.jsonl"};
+  std::vector<std::string> args = {"--print-files", dir / "pf", "--print-file-size", "2",
+                                   "--jobs",        "2",        "--report",          dir / "r.jsonl"};
   for (const Bill& bill : bills) {
     writeFile(dir / (bill.name + ".txt"), billBytes(bill.kind, bill.postcode.empty() ? "200120" : bill.postcode,
                                                     bill.recipient.empty() ? "张三丰先生" : bill.recipient));
@@ -350,8 +352,8 @@ TEST(PrintFiles, TheInserterCodeOnlyWhenAskedNamesFileMailpieceAndSheet) {
       // top, within 12.7 mm), with a margin: a whole page without a code takes
       // dmtxread minutes.
       const std::string image = dir / ("page" + std::to_string(page));
-      ASSERT_EQ(runProgram({"pdftoppm", "-r", "200", "-f", std::to_string(page), "-l", std::to_string(page), "-x",
-                            "40", "-y", "2160", "-W", "180", "-H", "180", "-png", "-singlefile", pdf, image})
+      ASSERT_EQ(runProgram({"pdftoppm", "-r", "200", "-f", std::to_string(page), "-l", std::to_string(page), "-x", "40",
+                            "-y", "2160", "-W", "180", "-H", "180", "-png", "-singlefile", pdf, image})
                     .exitCode,
                 0);
       const RunResult read = runProgram({"dmtxread", "-N1", "-m", "20000", image + ".png"});
@@ -401,8 +403,9 @@ TEST(PrintFiles, OneCupsJobPerPrintFile) {
 TEST(PrintFiles, ARunKilledMidFileThenTheSameCommandAgainMakesEveryDocumentOnce) {
   TempDir dir;
   const std::vector<std::string> paths = makeBills(dir, 30, longStatement(10));
-  const std::vector<std::string> args{"--batch", "--from", dir / "list", "--print-files", dir / "pf",
-                                      "--print-file-size", "10", "--jobs", "1", "--report", dir / "r.jsonl"};
+  const std::vector<std::string> args{
+      "--batch", "--from", dir / "list", "--print-files", dir / "pf",     "--print-file-size",
+      "10",      "--jobs", "1",          "--report",      dir / "r.jsonl"};
   std::vector<std::string> argv{programPath()};
   argv.insert(argv.end(), args.begin(), args.end());
   {
@@ -444,8 +447,17 @@ TEST(PrintFiles, TwoShardsAndAnOverlappingRunPutEveryDocumentInOnePrintFile) {
   const std::vector<std::string> paths = makeBills(dir, 36);
   std::vector<std::unique_ptr<Child>> runs;
   for (const std::string shard : {"0/2", "1/2", ""}) {
-    std::vector<std::string> argv{programPath(), "--batch", "--from", dir / "list", "--print-files", dir / "pf",
-                                  "--print-file-size", "5", "--jobs", "2", "--report",
+    std::vector<std::string> argv{programPath(),
+                                  "--batch",
+                                  "--from",
+                                  dir / "list",
+                                  "--print-files",
+                                  dir / "pf",
+                                  "--print-file-size",
+                                  "5",
+                                  "--jobs",
+                                  "2",
+                                  "--report",
                                   dir / ("r" + std::to_string(runs.size()) + ".jsonl")};
     if (!shard.empty()) argv.insert(argv.end(), {"--shard", shard});
     runs.push_back(std::make_unique<Child>(argv, headlessEnvironment(dir)));

@@ -26,8 +26,12 @@ constexpr const char* kEnvironmentTimestampPassword = "timestamp-password-in-the
 // A signed run whose PIN comes from its file, beside every secret variable.
 std::vector<std::string> signedRun(const TempDir& dir) {
   const TestPki& pki = TestPki::shared();
-  return {"--jobs",        "1", "--out", dir / "out", "--report", dir / "report.jsonl", "--sign", pki.path("rsa.p12"),
-          "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")};
+  return {"--jobs",          "1",
+          "--out",           dir / "out",
+          "--report",        dir / "report.jsonl",
+          "--sign",          pki.path("rsa.p12"),
+          "--sign-pin-file", pki.pinFile(),
+          "--sign-chain",    pki.path("chain.pem")};
 }
 
 EnvChanges withSecretVariables(const TempDir& dir) {

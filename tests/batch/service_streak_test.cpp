@@ -14,18 +14,10 @@ namespace {
 Outcome outcome(char c) {
   Outcome o;
   switch (c) {
-    case 'w':
-      o.status = Status::Written;
-      break;
-    case 'm':
-      o.status = Status::Missing;
-      break;
-    case 'f':
-      o.error = "Cannot open file x";
-      break;
-    default:
-      o.error = std::string("Cannot reach service ") + c;
-      o.service = std::string("service ") + c;
+    case 'w': o.status = Status::Written; break;
+    case 'm': o.status = Status::Missing; break;
+    case 'f': o.error = "Cannot open file x"; break;
+    default: o.error = std::string("Cannot reach service ") + c; o.service = std::string("service ") + c;
   }
   return o;
 }

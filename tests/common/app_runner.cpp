@@ -37,15 +37,9 @@ EnvChanges headlessEnvironment(const TempDir& dir) {
   const std::string client = dir.folder("cups-client");
   writeFile(client + "/client.conf", "");
   return {
-      {"DISPLAY", std::nullopt},
-      {"WAYLAND_DISPLAY", std::nullopt},
-      {"QT_QPA_PLATFORM", std::nullopt},
-      {"PRINTER", std::nullopt},
-      {"LPDEST", std::nullopt},
-      {"CUPS_SERVER", dir / "no-scheduler.sock"},
-      {"CUPS_SERVERROOT", client},
-      {"HOME", dir.folder("home")},
-      {"XDG_RUNTIME_DIR", dir.folder("runtime", 0700)},
+      {"DISPLAY", std::nullopt},   {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt},
+      {"PRINTER", std::nullopt},   {"LPDEST", std::nullopt},          {"CUPS_SERVER", dir / "no-scheduler.sock"},
+      {"CUPS_SERVERROOT", client}, {"HOME", dir.folder("home")},      {"XDG_RUNTIME_DIR", dir.folder("runtime", 0700)},
   };
 }
 

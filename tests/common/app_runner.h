@@ -41,7 +41,7 @@ inline constexpr const char* kConfirmationTitle = "开放式基金 开户确认�
 // The page dump (--dump-pages) read back.
 struct PageDump {
   bool valid = false;
-  std::string title;           // UTF-8
+  std::string title;  // UTF-8
   int pages = 0;
   std::set<std::string> bands;  // names of every placed band
   std::string texts;            // every item text, UTF-8, joined by newlines

@@ -56,7 +56,6 @@ std::string findProgram(const std::string& name);
 template <class F>
 bool waitUntil(F ready, double limitSeconds = 30);
 
-
 }  // namespace bp::test
 
 #include <chrono>

@@ -57,19 +57,20 @@ PrivateCups::PrivateCups() {
   dir_.folder("runtime", 0700);
 
   writeFile(root + "/etc/cupsd.conf",
-            "Listen " + socket_ + "\n"
-            "Browsing No\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n"
-            "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
-  writeFile(root + "/etc/cups-files.conf",
-            "ServerRoot " + root + "/etc\nServerBin " + bin + "\nStateDir " + root + "/state\nCacheDir " + root +
-                "/cache\nRequestRoot " + root + "/spool\nTempDir " + root + "/tmp\nAccessLog " + root +
-                "/log/access_log\nErrorLog " + root + "/log/error_log\nPageLog " + root +
-                "/log/page_log\nPrintcap " + root + "/printcap\n");
+            "Listen " + socket_ +
+                "\n"
+                "Browsing No\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n"
+                "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+  writeFile(root + "/etc/cups-files.conf", "ServerRoot " + root + "/etc\nServerBin " + bin + "\nStateDir " + root +
+                                               "/state\nCacheDir " + root + "/cache\nRequestRoot " + root +
+                                               "/spool\nTempDir " + root + "/tmp\nAccessLog " + root +
+                                               "/log/access_log\nErrorLog " + root + "/log/error_log\nPageLog " + root +
+                                               "/log/page_log\nPrintcap " + root + "/printcap\n");
 
-  daemon_ = std::make_unique<Child>(
-      std::vector<std::string>{programPathOf("cupsd"), "-f", "-c", root + "/etc/cupsd.conf", "-s",
-                               root + "/etc/cups-files.conf"},
-      EnvChanges{}, "", root + "/log/cupsd.stderr");
+  daemon_ =
+      std::make_unique<Child>(std::vector<std::string>{programPathOf("cupsd"), "-f", "-c", root + "/etc/cupsd.conf",
+                                                       "-s", root + "/etc/cups-files.conf"},
+                              EnvChanges{}, "", root + "/log/cupsd.stderr");
   const bool up = waitUntil([this] {
     if (!daemon_->running()) return true;
     http_t* http = connectTo(socket_);
@@ -90,12 +91,9 @@ void PrivateCups::stop() {
 }
 
 EnvChanges PrivateCups::clientEnvironment() const {
-  return {{"CUPS_SERVER", socket_},
-          {"CUPS_SERVERROOT", clientRoot_},
-          {"HOME", dir_ / "home"},
-          {"XDG_RUNTIME_DIR", dir_ / "runtime"},
-          {"PRINTER", std::nullopt},
-          {"LPDEST", std::nullopt}};
+  return {{"CUPS_SERVER", socket_},  {"CUPS_SERVERROOT", clientRoot_},
+          {"HOME", dir_ / "home"},   {"XDG_RUNTIME_DIR", dir_ / "runtime"},
+          {"PRINTER", std::nullopt}, {"LPDEST", std::nullopt}};
 }
 
 void PrivateCups::admin(std::vector<std::string> argv) const {

@@ -13,8 +13,8 @@ namespace bp::test {
 
 // A job as the backend received it.
 struct ReceivedJob {
-  std::string file;    // the job's document as the printer would get it
-  std::string title;   // job name handed to the backend
+  std::string file;   // the job's document as the printer would get it
+  std::string title;  // job name handed to the backend
   std::string copies;
 };
 

@@ -134,29 +134,19 @@ std::string FaultSmtp::unavailable() {
 namespace {
 
 std::vector<std::string> faultSmtpCommand(const FaultSmtpOptions& options, const TestPki& pki, const TempDir& dir) {
-  std::vector<std::string> command = {kPython,  kFaultSmtp,         "--port-file", dir / "port",
+  std::vector<std::string> command = {kPython,   kFaultSmtp,          "--port-file", dir / "port",
                                       "--store", dir.folder("store"), "--events",    dir / "events"};
   const auto add = [&](std::initializer_list<std::string> words) { command.insert(command.end(), words); };
   switch (options.mode) {
-    case SmtpMode::Good:
-      add({"--mode", "good"});
-      break;
-    case SmtpMode::TempfailFirst:
-      add({"--mode", "tempfail-first", std::to_string(options.times)});
-      break;
-    case SmtpMode::Tempfail:
-      add({"--mode", "tempfail"});
-      break;
-    case SmtpMode::RejectRcpt:
-      add({"--mode", "reject-rcpt", options.rejectedRecipient});
-      break;
+    case SmtpMode::Good: add({"--mode", "good"}); break;
+    case SmtpMode::TempfailFirst: add({"--mode", "tempfail-first", std::to_string(options.times)}); break;
+    case SmtpMode::Tempfail: add({"--mode", "tempfail"}); break;
+    case SmtpMode::RejectRcpt: add({"--mode", "reject-rcpt", options.rejectedRecipient}); break;
     case SmtpMode::DropData:
       add({"--mode", "drop-data"});
       if (options.times > 0) add({"--times", std::to_string(options.times)});
       break;
-    case SmtpMode::Silent:
-      add({"--mode", "silent", "--good-first", std::to_string(options.goodFirst)});
-      break;
+    case SmtpMode::Silent: add({"--mode", "silent", "--good-first", std::to_string(options.goodFirst)}); break;
     case SmtpMode::LateData:
       add({"--mode", "late-data", std::to_string(options.lateSeconds)});
       if (options.times > 0) add({"--times", std::to_string(options.times)});

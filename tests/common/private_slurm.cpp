@@ -128,12 +128,19 @@ PrivateSlurm::PrivateSlurm(int leastCpus) : node_(shortHostName()) {
     const RunResult run = runProgram(argv, clientEnvironment());
     return run.exitCode == 0 && run.out.find(expected) != std::string::npos;
   };
-  if (!waitUntil([&] { return !slurmctld_->running() || answers({findProgram("scontrol"), "ping"}, "is UP"); }, 60) ||
+  if (!waitUntil(
+          [&] {
+            return !slurmctld_->running() || answers({findProgram("scontrol"), "ping"}, "is UP");
+          },
+          60) ||
       !slurmctld_->running())
     throw std::runtime_error("slurmctld did not start:\n" + logs());
   startDaemon(slurmd_, {findProgram("slurmd"), "-D", "-f", conf_, "-N", node_}, "slurmd");
-  if (!waitUntil([&] { return !slurmd_->running() || answers({findProgram("sinfo"), "-h", "-o", "%t"}, "idle"); },
-                 60) ||
+  if (!waitUntil(
+          [&] {
+            return !slurmd_->running() || answers({findProgram("sinfo"), "-h", "-o", "%t"}, "idle");
+          },
+          60) ||
       !slurmd_->running())
     throw std::runtime_error("the node did not come up:\n" + logs());
 }

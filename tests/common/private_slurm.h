@@ -16,9 +16,9 @@ namespace bp::test {
 
 // One task of a job array, as the controller tells it.
 struct ArrayTask {
-  int index = -1;         // ArrayTaskId
-  std::string state;      // JobState: COMPLETED, FAILED, ...
-  std::string exitCode;   // ExitCode, code:signal ("0:0")
+  int index = -1;        // ArrayTaskId
+  std::string state;     // JobState: COMPLETED, FAILED, ...
+  std::string exitCode;  // ExitCode, code:signal ("0:0")
 };
 
 class PrivateSlurm {

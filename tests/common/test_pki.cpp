@@ -58,24 +58,15 @@ std::string TestPki::tokenUri(const std::string& object) { return "pkcs11:token=
 std::string tsaModeName(TsaMode mode) {
   switch (mode) {
     case TsaMode::Good:
-    case TsaMode::LongChain:
-      return "good";
-    case TsaMode::Named:
-      return "named";
-    case TsaMode::UnfitSigner:
-      return "other-signer";
-    case TsaMode::Garbage:
-      return "garbage";
-    case TsaMode::Oversized:
-      return "oversized";
-    case TsaMode::Error:
-      return "error";
-    case TsaMode::WrongNonce:
-      return "wrong-nonce";
-    case TsaMode::WrongImprint:
-      return "wrong-imprint";
-    case TsaMode::Silent:
-      return "silent";
+    case TsaMode::LongChain: return "good";
+    case TsaMode::Named: return "named";
+    case TsaMode::UnfitSigner: return "other-signer";
+    case TsaMode::Garbage: return "garbage";
+    case TsaMode::Oversized: return "oversized";
+    case TsaMode::Error: return "error";
+    case TsaMode::WrongNonce: return "wrong-nonce";
+    case TsaMode::WrongImprint: return "wrong-imprint";
+    case TsaMode::Silent: return "silent";
   }
   return "good";
 }
@@ -85,9 +76,17 @@ namespace {
 // bp_test_tsa's command line for the mode.
 std::vector<std::string> tsaCommand(TsaMode mode, const TestPki& pki, const std::string& portFile, int goodFirst) {
   const std::string name = mode == TsaMode::LongChain ? "tsa-long" : "tsa";
-  std::vector<std::string> command = {BP_BINARY_DIR "/tests/tools/bp_test_tsa", "--cert", pki.path(name + ".pem"),
-                                      "--key", pki.path(name + ".key"), "--chain", pki.path(name + "-chain.pem"),
-                                      "--port-file", portFile, "--mode", tsaModeName(mode)};
+  std::vector<std::string> command = {BP_BINARY_DIR "/tests/tools/bp_test_tsa",
+                                      "--cert",
+                                      pki.path(name + ".pem"),
+                                      "--key",
+                                      pki.path(name + ".key"),
+                                      "--chain",
+                                      pki.path(name + "-chain.pem"),
+                                      "--port-file",
+                                      portFile,
+                                      "--mode",
+                                      tsaModeName(mode)};
   if (mode == TsaMode::UnfitSigner)
     command.insert(command.end(),
                    {"--other-cert", pki.path("tsa-noeku.pem"), "--other-key", pki.path("tsa-noeku.key")});

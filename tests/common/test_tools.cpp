@@ -31,7 +31,8 @@ void expectSoundPdf(const std::string& path) {
   qpdf.start("qpdf", {"--check", QString::fromStdString(path)});
   EXPECT_TRUE(qpdf.waitForFinished(30000)) << path;
   EXPECT_EQ(qpdf.exitCode(), 0) << "qpdf --check " << path << "\n"
-                                << qpdf.readAllStandardOutput().toStdString() << qpdf.readAllStandardError().toStdString();
+                                << qpdf.readAllStandardOutput().toStdString()
+                                << qpdf.readAllStandardError().toStdString();
 }
 
 std::vector<std::string> pagePixels(const std::string& pdf, const TempDir& dir, const std::string& name,

@@ -23,8 +23,12 @@ TEST(BillFile, TakesTheKindAndThePreviewFlagFromTheControlLinesBlanksAside) {
     const char* kind;
     bool preview;
   } cases[] = {
-      {"1\r\n1\r\n", "1", true},       {" 2\t\r\n 1 \r\n", "2", true}, {"0\r\n0\r\n", "0", false},
-      {"0\r\n11\r\n", "0", false},     {"0\r\n\r\n", "0", false},      {"", "", false},
+      {"1\r\n1\r\n", "1", true},
+      {" 2\t\r\n 1 \r\n", "2", true},
+      {"0\r\n0\r\n", "0", false},
+      {"0\r\n11\r\n", "0", false},
+      {"0\r\n\r\n", "0", false},
+      {"", "", false},
       {"\"1\"\r\n\"1\"\r\n", "\"1\"", false},
   };
   for (const Case& c : cases) {
@@ -40,8 +44,8 @@ TEST(BillFile, ReadsTheFirstHeaderRecordFromLineFourOnWithItsDelimiterAndQuote) 
   std::string header = "'1'";
   for (int field = 2; field <= 15; ++field) header += "|'f" + std::to_string(field) + "'";
   // A control line that looks like a header record is no record.
-  const BillFile bill = billOf("0\r\n'1'|'no'\r\n20080401\r\n20080630\r\n'2'|'x'\r\n" + header + "\r\n'1'|'later'\r\n",
-                               "|", "'");
+  const BillFile bill =
+      billOf("0\r\n'1'|'no'\r\n20080401\r\n20080630\r\n'2'|'x'\r\n" + header + "\r\n'1'|'later'\r\n", "|", "'");
   std::vector<std::string> values;
   std::string name, number;
   const int index = bill.readHeader(-1, [&](const HeaderValue& v) {

@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"20080401", "2008-04-01", "2008" NIAN "04" YUE "01" RI, "2008" NIAN "4" YUE "1" RI, "2008-4-1"},
         FormsCase{"20081231", "2008-12-31", "2008" NIAN "12" YUE "31" RI, "2008" NIAN "12" YUE "31" RI, "2008-12-31"},
         FormsCase{"20080000", "2008-00-00", "2008" NIAN "00" YUE "00" RI, "2008" NIAN "0" YUE "0" RI, "2008-0-0"},
-        FormsCase{"20080630xyz", "2008-06-30", "2008" NIAN "06" YUE "30" RI, "2008" NIAN "6" YUE "30" RI,
-                  "2008-6-30"},
+        FormsCase{"20080630xyz", "2008-06-30", "2008" NIAN "06" YUE "30" RI, "2008" NIAN "6" YUE "30" RI, "2008-6-30"},
         FormsCase{"2008 630", "2008- 6-30", "2008" NIAN " 6" YUE "30" RI, "2008" NIAN "6" YUE "30" RI, "2008-6-30"},
         FormsCase{"2008-6-1", "2008--6--1", "2008" NIAN "-6" YUE "-1" RI, "2008" NIAN "-6" YUE "-1" RI, "2008--6--1"},
         FormsCase{"2008x1$a", "2008-x1-$a", "2008" NIAN "x1" YUE "$a" RI, "2008" NIAN "1" YUE "10" RI, "2008-1-10"}));
@@ -58,7 +57,8 @@ TEST_P(ShortDate, GivesShortParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortDate,
-                         testing::Values(ShortCase{"", "--", NIAN YUE RI}, ShortCase{"2008", "2008--", "2008" NIAN YUE RI},
+                         testing::Values(ShortCase{"", "--", NIAN YUE RI},
+                                         ShortCase{"2008", "2008--", "2008" NIAN YUE RI},
                                          ShortCase{"20085", "2008-5-", "2008" NIAN "5" YUE RI},
                                          ShortCase{"2008063", "2008-06-3", "2008" NIAN "06" YUE "3" RI},
                                          ShortCase{"20", "20--", "20" NIAN YUE RI},
@@ -99,17 +99,16 @@ class StrToInt : public testing::TestWithParam<IntCase> {};
 
 TEST_P(StrToInt, ReadsNumbers) { EXPECT_EQ(strToInt(GetParam().text), GetParam().value); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrToInt,
-    testing::Values(IntCase{"0", 0}, IntCase{"06", 6}, IntCase{"12", 12}, IntCase{"  42", 42},
-                    IntCase{"-7", -7}, IntCase{"+7", 7}, IntCase{" -07", -7}, IntCase{"$1f", 31},
-                    IntCase{"x1F", 31}, IntCase{"X10", 16}, IntCase{"0x10", 16}, IntCase{"0XfF", 255},
-                    IntCase{" $A", 10}, IntCase{"2147483647", 2147483647LL},
-                    IntCase{"-2147483648", -2147483648LL}, IntCase{"0002147483647", 2147483647LL},
-                    IntCase{"$7FFFFFFF", 2147483647LL},
-                    // eight hexadecimal digits are read as a 32-bit signed number
-                    IntCase{"$FFFFFFFF", -1}, IntCase{"$80000000", -2147483648LL},
-                    IntCase{"$000000001", 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, StrToInt,
+                         testing::Values(IntCase{"0", 0}, IntCase{"06", 6}, IntCase{"12", 12}, IntCase{"  42", 42},
+                                         IntCase{"-7", -7}, IntCase{"+7", 7}, IntCase{" -07", -7}, IntCase{"$1f", 31},
+                                         IntCase{"x1F", 31}, IntCase{"X10", 16}, IntCase{"0x10", 16},
+                                         IntCase{"0XfF", 255}, IntCase{" $A", 10}, IntCase{"2147483647", 2147483647LL},
+                                         IntCase{"-2147483648", -2147483648LL}, IntCase{"0002147483647", 2147483647LL},
+                                         IntCase{"$7FFFFFFF", 2147483647LL},
+                                         // eight hexadecimal digits are read as a 32-bit signed number
+                                         IntCase{"$FFFFFFFF", -1}, IntCase{"$80000000", -2147483648LL},
+                                         IntCase{"$000000001", 1}));
 
 class StrToIntFailure : public testing::TestWithParam<std::string> {};
 
@@ -123,8 +122,8 @@ TEST_P(StrToIntFailure, QuotesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrToIntFailure,
-                         testing::Values("", " ", "-", "+", "$", "x", "0x", "6 ", "1a", "a1", "\t6", "- 6",
-                                         "--6", "+-6", "-$10", "-0x10", "1.5", "2147483648", "-2147483649",
+                         testing::Values("", " ", "-", "+", "$", "x", "0x", "6 ", "1a", "a1", "\t6", "- 6", "--6",
+                                         "+-6", "-$10", "-0x10", "1.5", "2147483648", "-2147483649",
                                          "99999999999999999999", "$100000000", "$G", "0x1g"));
 
 }  // namespace

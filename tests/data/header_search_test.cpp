@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"LeadingBlankNotAHeader", kControl + " \"1\",\"a\"\r\n", 0, 0},
                     SearchCase{"NoneKeepsCurrent", kControl + "\"2\"\r\n", 7, 7},
                     // a "1" in the control lines is not searched
-                    SearchCase{"ControlLinesSkipped", "x1\r\n0\r\n", 0, 0},
-                    SearchCase{"EmptyFile", "", 0, 0}),
+                    SearchCase{"ControlLinesSkipped", "x1\r\n0\r\n", 0, 0}, SearchCase{"EmptyFile", "", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,20 +45,36 @@ TEST_P(HeaderSplit, DeliversFieldsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderSplit,
     testing::Values(
-        HeaderCase{"Plain", "\"1\",\"a\",\"b c\",\"d\"", ",", "\"",
+        HeaderCase{"Plain",
+                   "\"1\",\"a\",\"b c\",\"d\"",
+                   ",",
+                   "\"",
                    {{1, "1", false}, {2, "a", false}, {3, "b c", false}, {4, "d", true}}},
-        HeaderCase{"EmptyQuotedValue", "\"1\",\"\",\"d\"", ",", "\"", {{1, "1", false}, {2, "", false}, {3, "d", true}}},
-        HeaderCase{"BlanksInsideTrimmed", "\"1\",\" a \",\"d\"", ",", "\"",
-                   {{1, "1", false}, {2, "a", false}, {3, "d", true}}},
+        HeaderCase{
+            "EmptyQuotedValue", "\"1\",\"\",\"d\"", ",", "\"", {{1, "1", false}, {2, "", false}, {3, "d", true}}},
+        HeaderCase{
+            "BlanksInsideTrimmed", "\"1\",\" a \",\"d\"", ",", "\"", {{1, "1", false}, {2, "a", false}, {3, "d", true}}},
         // the delimiter alone inside a value does not cut it
-        HeaderCase{"DelimiterInsideValue", "\"1\",\"1,234.56\",\"d\"", ",", "\"",
+        HeaderCase{"DelimiterInsideValue",
+                   "\"1\",\"1,234.56\",\"d\"",
+                   ",",
+                   "\"",
                    {{1, "1", false}, {2, "1,234.56", false}, {3, "d", true}}},
         // delimiter and quote inside a value cut it: "x" is lost and the rest shifts
-        HeaderCase{"PatternInsideValueShifts", "\"1\",\"x,\"y\",\"z\"", ",", "\"",
+        HeaderCase{"PatternInsideValueShifts",
+                   "\"1\",\"x,\"y\",\"z\"",
+                   ",",
+                   "\"",
                    {{1, "1", false}, {2, "", false}, {3, "y", false}, {4, "z", true}}},
-        HeaderCase{"QuoteInsideDroppedButKeptInLastField", "\"1\",\"a\"b\",\"c\"d\"", ",", "\"",
+        HeaderCase{"QuoteInsideDroppedButKeptInLastField",
+                   "\"1\",\"a\"b\",\"c\"d\"",
+                   ",",
+                   "\"",
                    {{1, "1", false}, {2, "ab", false}, {3, "c\"d", true}}},
-        HeaderCase{"BlanksAfterLastQuote", "\"1\",\"a\",\"b\"  \t", ",", "\"",
+        HeaderCase{"BlanksAfterLastQuote",
+                   "\"1\",\"a\",\"b\"  \t",
+                   ",",
+                   "\"",
                    {{1, "1", false}, {2, "a", false}, {3, "b", true}}},
         // trim comes before unquote: blanks inside the opening quote of field 1 stay
         HeaderCase{"BlanksInsideFirstQuote", "\" 1 \",\"a\"", ",", "\"", {{1, " 1", false}, {2, "a", true}}},
@@ -67,10 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"EmptyLine", "", ",", "\"", {}},
         HeaderCase{"NoPatternInControlLine", "1", ",", "\"", {{1, "", true}}},
         // the file quotes with " but the quote was given as ': the pattern never occurs
-        HeaderCase{"ApostropheAgainstDoubleQuotes", "\"1\",\"a\",\"b\"", ",", "'",
-                   {{1, "\"1\",\"a\",\"b", true}}},
-        HeaderCase{"OtherDelimiterAndQuote", "'1'|'a,b'|'c'", "|", "'",
-                   {{1, "1", false}, {2, "a,b", false}, {3, "c", true}}}),
+        HeaderCase{"ApostropheAgainstDoubleQuotes", "\"1\",\"a\",\"b\"", ",", "'", {{1, "\"1\",\"a\",\"b", true}}},
+        HeaderCase{
+            "OtherDelimiterAndQuote", "'1'|'a,b'|'c'", "|", "'", {{1, "1", false}, {2, "a,b", false}, {3, "c", true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeaderSplitFieldCount, FieldsOfLongHeadersAreNumberedInOrder) {
@@ -99,12 +114,12 @@ TEST(HeaderSplitWhole, TellsAFieldEndedByItsClosingQuote) {
       {"\"1\",\"a\",\"b\"", {true, true, true}},
       {"\"1\",\"a\",\"\"", {true, true, true}},
       {"\"1\",\"a\",\"b\"  \t", {true, true, true}},  // blanks after the line's last quote
-      {"\"1\",\"a\",\"b", {true, true, false}},         // the line ends inside its last field
-      {"\"1\",\"a\",\"", {true, true}},                 // an opening quote alone gives no field
-      {"\"1\",\"a,\"b\"", {true, false, true}},         // field 2 has no closing quote
+      {"\"1\",\"a\",\"b", {true, true, false}},       // the line ends inside its last field
+      {"\"1\",\"a\",\"", {true, true}},               // an opening quote alone gives no field
+      {"\"1\",\"a,\"b\"", {true, false, true}},       // field 2 has no closing quote
       {"\"1\",\"a\"b\",\"c\"", {true, false, true}},  // a quote inside field 2
       {"\"1\",\"a\",\"c\"d\"", {true, true, false}},  // ... inside the last field
-      {"1,\"a\"", {false, true}},                      // field 1 is not quoted
+      {"1,\"a\"", {false, true}},                     // field 1 is not quoted
   };
   for (const Case& c : cases) {
     std::vector<bool> whole;

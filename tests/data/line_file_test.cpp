@@ -52,15 +52,19 @@ TEST_P(LoadFile, GivesTheLinesOfTheFile) {
 
 const std::string kLong(5000, 'x');
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LoadFile,
-    testing::Values(FileCase{"CrLf", "1\r\n0\r\n20080401\r\n", {"1", "0", "20080401"}},
-                    FileCase{"Lf", "1\n0\n20080401\n", {"1", "0", "20080401"}},
-                    FileCase{"Cr", "1\r0\r20080401", {"1", "0", "20080401"}},
-                    FileCase{"NulInside", std::string("1\r\n0\r\n20\0" "080401\r\nmore\r\n", 21), {"1", "0", "20"}},
-                    FileCase{"LongLine", "1\r\n" + kLong + "\r\n3", {"1", std::string(4096, 'x'), "3"}},
-                    FileCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadFile,
+                         testing::Values(FileCase{"CrLf", "1\r\n0\r\n20080401\r\n", {"1", "0", "20080401"}},
+                                         FileCase{"Lf", "1\n0\n20080401\n", {"1", "0", "20080401"}},
+                                         FileCase{"Cr", "1\r0\r20080401", {"1", "0", "20080401"}},
+                                         FileCase{"NulInside",
+                                                  std::string("1\r\n0\r\n20\0"
+                                                              "080401\r\nmore\r\n",
+                                                              21),
+                                                  {"1", "0", "20"}},
+                                         FileCase{
+                                             "LongLine", "1\r\n" + kLong + "\r\n3", {"1", std::string(4096, 'x'), "3"}},
+                                         FileCase{"Empty", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Line ends that straddle the reads of a long file: one of the three offsets
 // puts a CR and its LF into different reads, whatever the read size.

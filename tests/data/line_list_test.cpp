@@ -33,16 +33,13 @@ TEST_P(LineEnds, CutIntoLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
     testing::Values(
-        LinesCase{"Empty", "", {}}, LinesCase{"OneLineNoEnd", "A", {"A"}},
-        LinesCase{"CrLf", "A\r\nB\r\n", {"A", "B"}}, LinesCase{"CrLfNoFinalEnd", "A\r\nB", {"A", "B"}},
-        LinesCase{"Lf", "A\nB\n", {"A", "B"}}, LinesCase{"Cr", "A\rB\r", {"A", "B"}},
-        LinesCase{"Mixed", "A\rB\nC\r\nD", {"A", "B", "C", "D"}},
-        LinesCase{"LfCrIsTwoEnds", "A\n\rB", {"A", "", "B"}},
-        LinesCase{"TwoFinalCrLf", "A\r\n\r\n", {"A", ""}}, LinesCase{"OnlyAnEnd", "\r\n", {""}},
-        LinesCase{"CrCrLf", "A\r\r\nB", {"A", "", "B"}},
+        LinesCase{"Empty", "", {}}, LinesCase{"OneLineNoEnd", "A", {"A"}}, LinesCase{"CrLf", "A\r\nB\r\n", {"A", "B"}},
+        LinesCase{"CrLfNoFinalEnd", "A\r\nB", {"A", "B"}}, LinesCase{"Lf", "A\nB\n", {"A", "B"}},
+        LinesCase{"Cr", "A\rB\r", {"A", "B"}}, LinesCase{"Mixed", "A\rB\nC\r\nD", {"A", "B", "C", "D"}},
+        LinesCase{"LfCrIsTwoEnds", "A\n\rB", {"A", "", "B"}}, LinesCase{"TwoFinalCrLf", "A\r\n\r\n", {"A", ""}},
+        LinesCase{"OnlyAnEnd", "\r\n", {""}}, LinesCase{"CrCrLf", "A\r\r\nB", {"A", "", "B"}},
         LinesCase{"NulEndsText", std::string("A\r\nB\0C\r\nD", 9), {"A", "B"}},
-        LinesCase{"NulAfterEnd", std::string("A\r\n\0B", 5), {"A"}},
-        LinesCase{"NulFirst", std::string("\0A", 2), {}},
+        LinesCase{"NulAfterEnd", std::string("A\r\n\0B", 5), {"A"}}, LinesCase{"NulFirst", std::string("\0A", 2), {}},
         // a lone lead byte before a line end stays at the end of its line
         LinesCase{"LeadByteBeforeEnd", "\xD5\r\nB", {"\xD5", "B"}},
         LinesCase{"GbText", "\xD5\xC5\xC8\xFD\r\n\xC9\xCF", {"\xD5\xC5\xC8\xFD", "\xC9\xCF"}}),

@@ -30,12 +30,10 @@ TEST_P(ColumnNumber, NamesColumnsOneToForty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnNumber,
-                         testing::Values(ColumnCase{"c_col1", 1}, ColumnCase{"c_col40", 40},
-                                         ColumnCase{"C_COL7", 7}, ColumnCase{"c_col0", 0},
-                                         ColumnCase{"c_col41", 0}, ColumnCase{"c_col07", 0},
-                                         ColumnCase{"c_col", 0}, ColumnCase{"c_col1x", 0},
-                                         ColumnCase{"c_col-1", 0}, ColumnCase{"col1", 0},
-                                         ColumnCase{"", 0}, ColumnCase{"c_col99999999999", 0}));
+                         testing::Values(ColumnCase{"c_col1", 1}, ColumnCase{"c_col40", 40}, ColumnCase{"C_COL7", 7},
+                                         ColumnCase{"c_col0", 0}, ColumnCase{"c_col41", 0}, ColumnCase{"c_col07", 0},
+                                         ColumnCase{"c_col", 0}, ColumnCase{"c_col1x", 0}, ColumnCase{"c_col-1", 0},
+                                         ColumnCase{"col1", 0}, ColumnCase{"", 0}, ColumnCase{"c_col99999999999", 0}));
 
 TEST(RecordTable, UnknownColumnFailsWithTableName) {
   RecordTable table("mdtTemp2");
@@ -98,17 +96,17 @@ std::string hanzi(int count) {
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CellCut,
-    testing::Values(CutCase{"Exactly300", std::string(300, 'a'), std::string(300, 'a')},
-                    CutCase{"Ascii301", std::string(301, 'a'), std::string(300, 'a')},
-                    CutCase{"HanziEndOn300", hanzi(151), hanzi(150)},
-                    // one ASCII byte first: the 150th character would be cut in half
-                    CutCase{"HalfCharacterDropped", "a" + hanzi(150), "a" + hanzi(149)},
-                    // 0xD6 0xD0 bytes read from the start: 0xD0 at 300 is a trail byte
-                    CutCase{"TrailBytesNotMistakenForLeads", "a" + hanzi(149) + "bb", "a" + hanzi(149) + "b"},
-                    CutCase{"LeadByteAtEndOfShortValue", "ab\xD6", "ab\xD6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CellCut,
+                         testing::Values(CutCase{"Exactly300", std::string(300, 'a'), std::string(300, 'a')},
+                                         CutCase{"Ascii301", std::string(301, 'a'), std::string(300, 'a')},
+                                         CutCase{"HanziEndOn300", hanzi(151), hanzi(150)},
+                                         // one ASCII byte first: the 150th character would be cut in half
+                                         CutCase{"HalfCharacterDropped", "a" + hanzi(150), "a" + hanzi(149)},
+                                         // 0xD6 0xD0 bytes read from the start: 0xD0 at 300 is a trail byte
+                                         CutCase{"TrailBytesNotMistakenForLeads", "a" + hanzi(149) + "bb",
+                                                 "a" + hanzi(149) + "b"},
+                                         CutCase{"LeadByteAtEndOfShortValue", "ab\xD6", "ab\xD6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bp::data

@@ -42,14 +42,16 @@ TEST_P(RowSplit, FillsOneRow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RowSplit,
     testing::Values(
-        RowCase{"Plain", "\"2\",\"000001\",\"Growth Fund\",\"10000.00\"", ",", "\"",
+        RowCase{"Plain",
+                "\"2\",\"000001\",\"Growth Fund\",\"10000.00\"",
+                ",",
+                "\"",
                 {"2", "000001", "Growth Fund", "10000.00"}},
         RowCase{"EmptyQuotedValue", "\"2\",\"\",\"b\"", ",", "\"", {"2", "", "b"}},
         // a delimiter inside a value ends it; the byte after it is lost and later values move right
-        RowCase{"DelimiterInsideValueShifts", "\"2\",\"1,234.56\",\"x\",\"y\"", ",", "\"",
-                {"2", "", "34.56", "x", "y"}},
-        RowCase{"QuoteInsideDroppedButKeptInLastField", "\"2\",\"a\"b\",\"c\"d\"", ",", "\"",
-                {"2", "ab", "c\"d"}},
+        RowCase{
+            "DelimiterInsideValueShifts", "\"2\",\"1,234.56\",\"x\",\"y\"", ",", "\"", {"2", "", "34.56", "x", "y"}},
+        RowCase{"QuoteInsideDroppedButKeptInLastField", "\"2\",\"a\"b\",\"c\"d\"", ",", "\"", {"2", "ab", "c\"d"}},
         RowCase{"BlanksAfterLastQuote", "\"2\",\"a\",\"b\"   ", ",", "\"", {"2", "a", "b"}},
         RowCase{"BlanksInsideFirstQuote", "\" 2 \",\"a\"", ",", "\"", {" 2", "a"}},
         RowCase{"FirstFieldOnly", "\"2\"", ",", "\"", {"\"2"}},

@@ -43,9 +43,9 @@ TEST(InvestorPassword, IsTheLastSixCharactersOfTheIdentityNumberWithNineForEvery
       {"  330106197511080417  ", "080417"},  // blanks around the value are no characters of it
       {"G12345678", "345678"},
       {"护照E1234567", "234567"},
-      {"AB12中文", "991299"},               // two-byte characters count as one each
+      {"AB12中文", "991299"},  // two-byte characters count as one each
       {"123456", "123456"},
-      {"12345", ""},                        // too short to be a password
+      {"12345", ""},  // too short to be a password
       {"", ""},
   };
   for (const Case& c : cases)
@@ -54,9 +54,9 @@ TEST(InvestorPassword, IsTheLastSixCharactersOfTheIdentityNumberWithNineForEvery
 
 TEST(InvestorPassword, ComesFromTheFirstHeaderRecordCutWithTheFilesDelimiterAndQuote) {
   const std::vector<std::string> holding = {"2", "000001", "fund"};
-  EXPECT_EQ(investorPassword({linesWith({holding, headerWith("110108196907233320"), headerWith("999999999999")}), ",",
-                              "\""}),
-            "233320");
+  EXPECT_EQ(
+      investorPassword({linesWith({holding, headerWith("110108196907233320"), headerWith("999999999999")}), ",", "\""}),
+      "233320");
   EXPECT_EQ(investorPassword({linesWith({headerWith("110108196907233320")}, "|", "'"), "|", "'"}), "233320");
   EXPECT_EQ(investorPassword({linesWith({holding}), ",", "\""}), "") << "no header record";
   EXPECT_EQ(investorPassword({linesWith({headerWith("110108196907233320", 12)}), ",", "\""}), "") << "no field 14";

@@ -40,10 +40,10 @@ TEST(StandardSecurity, TheFileOpensWithItsPasswordsAndNoOther) {
 
     const test::RunResult user = qpdf(c.user, path, "--show-encryption");
     EXPECT_EQ(user.exitCode, 0) << user.err;
-    for (const char* line : {"R = 6", "Supplied password is user password", "stream encryption method: AESv3",
-                             "string encryption method: AESv3", "print high resolution: allowed",
-                             "extract for any purpose: allowed", "modify forms: not allowed",
-                             "modify other: not allowed"})
+    for (const char* line :
+         {"R = 6", "Supplied password is user password", "stream encryption method: AESv3",
+          "string encryption method: AESv3", "print high resolution: allowed", "extract for any purpose: allowed",
+          "modify forms: not allowed", "modify other: not allowed"})
       EXPECT_NE(user.out.find(line), std::string::npos) << line << "\n" << user.out;
     const test::RunResult check = qpdf(c.user, path, "--check");  // also compares /Perms with /P
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;

@@ -47,9 +47,7 @@ TEST(StringCipher, EachStringOpensWithItsOwnStartAndNoStartComesTwice) {
   EXPECT_EQ(starts.size(), count);
 }
 
-TEST(StringCipher, AKeyOfAnotherLengthIsRefused) {
-  EXPECT_THROW(StringCipher("sixteen byte key"), std::runtime_error);
-}
+TEST(StringCipher, AKeyOfAnotherLengthIsRefused) { EXPECT_THROW(StringCipher("sixteen byte key"), std::runtime_error); }
 
 }  // namespace
 }  // namespace bp::encryption

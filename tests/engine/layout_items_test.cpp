@@ -111,7 +111,7 @@ TEST_F(LayoutTest, DataTextsShowTheirColumnOfTheCurrentRow) {
   };
   const Case cases[] = {
       {"c_col2", true, {"a", "b", "c"}, {"a", "b", "c"}},
-      {"c_col2", true, {}, {""}},             // the blank row of an empty table
+      {"c_col2", true, {}, {""}},              // the blank row of an empty table
       {"c_col3", true, {"a", "b"}, {"", ""}},  // an empty column
       {"c_col41", true, {"a"}, {""}},          // no such column
       {"c_col2", false, {"a"}, {""}},          // no table bound
@@ -205,8 +205,8 @@ TEST_F(LayoutTest, PrintHookSpreadsLinesOverAStretchOfTheBand) {
     EXPECT_EQ(spread.lines[i].text, expected[i]);
     EXPECT_EQ(spread.lines[i].font.px, 8);
     const double share = 28.0 / 3;
-    EXPECT_NEAR(spread.lines[i].baseline, rowY[0] + 1 + share * static_cast<double>(i) + (share - 8) / 2 +
-                                              text::ascent(small), 1e-9);
+    EXPECT_NEAR(spread.lines[i].baseline,
+                rowY[0] + 1 + share * static_cast<double>(i) + (share - 8) / 2 + text::ascent(small), 1e-9);
     EXPECT_DOUBLE_EQ(spread.lines[i].x, 10);
   }
 
@@ -313,7 +313,8 @@ TEST_F(LayoutTest, RichTextStacksWrappedParagraphsAndDropsWhatDoesNotFit) {
   EXPECT_EQ(item.text, first + "\r\nAB\r\nCD");
   std::vector<std::string> lines;
   for (const TextLine& line : item.lines) lines.push_back(line.text);
-  EXPECT_EQ(lines, (std::vector<std::string>{text::toGb(std::string_view("一二三四五")), text::toGb(std::string_view("六七")), "AB"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{text::toGb(std::string_view("一二三四五")),
+                                             text::toGb(std::string_view("六七")), "AB"}));
   ASSERT_EQ(item.lines.size(), 3u);
   EXPECT_DOUBLE_EQ(item.lines[2].baseline, item.y + 24 + text::ascent(kSong12));
   EXPECT_EQ(item.lines[2].font.family, kSong12.family);

@@ -81,9 +81,17 @@ TEST(PageStoreJson, NumbersAreWholeOrUpToThreeDecimals) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{0, "0"},          {17, "17"},       {-1, "-1"},          {12.5, "12.5"},
-                        {1.23456, "1.235"}, {-3.25, "-3.25"}, {-0.0001, "0"},      {0.0004, "0"},
-                        {2.9996, "3"},      {1e9 + 0.5, "1000000000.5"}, {991.5157, "991.516"}};
+  const Case cases[] = {{0, "0"},
+                        {17, "17"},
+                        {-1, "-1"},
+                        {12.5, "12.5"},
+                        {1.23456, "1.235"},
+                        {-3.25, "-3.25"},
+                        {-0.0001, "0"},
+                        {0.0004, "0"},
+                        {2.9996, "3"},
+                        {1e9 + 0.5, "1000000000.5"},
+                        {991.5157, "991.516"}};
   for (const Case& c : cases) {
     PageStore store;
     Page page;
@@ -101,8 +109,9 @@ TEST(PageStoreJson, ControlCharactersAndEmptyStore) {
   Page empty;
   empty.number = 1;
   store.pages = {empty};
-  EXPECT_EQ(store.toJson(),
-            "{\"title\": \"a\\u0001\\u001f/\", \"pages\": [\n  {\"page\": 1,\n   \"bands\": [],\n   \"items\": []}]}\n");
+  EXPECT_EQ(
+      store.toJson(),
+      "{\"title\": \"a\\u0001\\u001f/\", \"pages\": [\n  {\"page\": 1,\n   \"bands\": [],\n   \"items\": []}]}\n");
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ std::string outline(const std::vector<PagePlan>& pages) {
 }
 
 TEST(PaginatorUnits, RoundingAndConversion) {
-  struct Case { double in, rounded; };
-  for (const Case& c : {Case{265.4, 265}, Case{346.6, 347}, Case{63.5, 64}, Case{190.5, 190},
-                        Case{0.5, 0}, Case{1.5, 2}, Case{2.49, 2}, Case{7, 7}})
+  struct Case {
+    double in, rounded;
+  };
+  for (const Case& c : {Case{265.4, 265}, Case{346.6, 347}, Case{63.5, 64}, Case{190.5, 190}, Case{0.5, 0},
+                        Case{1.5, 2}, Case{2.49, 2}, Case{7, 7}})
     EXPECT_EQ(roundTenths(c.in), c.rounded) << c.in;
   EXPECT_NEAR(pxToTenths(131), 346.6042, 1e-4);
   EXPECT_NEAR(pxToTenths(70), 185.2083, 1e-4);
@@ -123,7 +125,7 @@ TEST(PaginatorSpaceCheck, AvailableSpaceIsRoundedBeforeComparing) {
     const char* expected;
   };
   const Case cases[] = {
-      {3078, "R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 PF"},      // 256.65 -> 257: stays
+      {3078, "R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 PF"},       // 256.65 -> 257: stays
       {3077, "R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 PF | R10 PF"},  // 255.65 -> 256: moves
   };
   for (const Case& c : cases) {
@@ -173,9 +175,9 @@ TEST(PaginatorSpaceCheck, TooTallBandRunsOverInsteadOfMoving) {
     const char* expected;
   };
   const Case cases[] = {
-      {1200, "T R0 PF"},          // 3175 tenths: taller than the page, stays
-      {1100, "T PF | R0 PF"},     // 2910: fits an empty page height, moves
-      {1123, "T R0 PF"},          // 2970.6 -> 2971 > 2970: stays
+      {1200, "T R0 PF"},       // 3175 tenths: taller than the page, stays
+      {1100, "T PF | R0 PF"},  // 2910: fits an empty page height, moves
+      {1123, "T R0 PF"},       // 2970.6 -> 2971 > 2970: stays
   };
   for (const Case& c : cases) {
     Sample s(Frame{.title = 10, .row = c.rowPx});
@@ -245,8 +247,7 @@ TEST(PaginatorPages, RowsContinueBelowPageHeaderWithFooterOnEveryPage) {
   Sample s(Frame{.pageHeader = 20, .header = 50, .row = 100, .footer = 300, .pageFooter = 100});
   s.rows[s.row] = 17;
   auto pages = s.run();
-  EXPECT_EQ(outline(pages),
-            "PH H R0 R1 R2 R3 R4 R5 R6 R7 R8 PF | PH R9 R10 R11 R12 R13 R14 R15 R16 PF | PH F PF");
+  EXPECT_EQ(outline(pages), "PH H R0 R1 R2 R3 R4 R5 R6 R7 R8 PF | PH R9 R10 R11 R12 R13 R14 R15 R16 PF | PH F PF");
   ASSERT_EQ(pages.size(), 3u);
   for (const PagePlan& page : pages) {
     EXPECT_DOUBLE_EQ(page.bands.front().y, 0);

@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QProcess>
 
+#include "common/test_tools.h"
 #include "data/failure.h"
 #include "engine/picture.h"
-#include "common/test_tools.h"
 
 namespace bp::engine {
 namespace {

@@ -76,20 +76,43 @@ TEST(ValueFit, LabelValuesInACell) {
   struct Case {
     const char* what;
     std::string text;
-    bool value;        // marked as a value from the data file
-    bool shareCell;    // another element stands in the cell
+    bool value;      // marked as a value from the data file
+    bool shareCell;  // another element stands in the cell
     double x, y, w, h, px;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"fits: as always", hanzi(2), true, false, 12, 8, 74, 12, 11, {hanzi(2)}},
-      {"one line wider than the box: the cell's width, same size", hanzi(7), true, false, 11, 1, 78, 29, 11,
-       {hanzi(7)}},
-      {"two lines in the cell's height, same size", hanzi(8), true, false, 11, 1, 78, 29, 11,
+      {"one line wider than the box: the cell's width, same size", hanzi(7), true, false, 11, 1, 78, 29, 11, {hanzi(7)}},
+      {"two lines in the cell's height, same size",
+       hanzi(8),
+       true,
+       false,
+       11,
+       1,
+       78,
+       29,
+       11,
        {hanzi(7), hanzi(8).substr(14)}},
-      {"three lines at 9.5 px", hanzi(20), true, false, 11, 1, 78, 29, 9.5,
+      {"three lines at 9.5 px",
+       hanzi(20),
+       true,
+       false,
+       11,
+       1,
+       78,
+       29,
+       9.5,
        {hanzi(8), hanzi(16).substr(16), hanzi(20).substr(32)}},
-      {"too long at 7 px: what fits, ending in an ellipsis", hanzi(60), true, false, 11, 1, 78, 29, 7,
+      {"too long at 7 px: what fits, ending in an ellipsis",
+       hanzi(60),
+       true,
+       false,
+       11,
+       1,
+       78,
+       29,
+       7,
        {hanzi(11), hanzi(22).substr(22), hanzi(33).substr(44), hanzi(43).substr(66) + gb("…")}},
       {"a fixed caption is cut as always", hanzi(8), false, false, 12, 8, 74, 12, 11, {hanzi(6)}},
       {"sharing its cell, it keeps its box", hanzi(8), true, true, 12, 8, 74, 12, 9, {hanzi(8)}},

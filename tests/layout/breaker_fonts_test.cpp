@@ -6,12 +6,12 @@
 
 #include <random>
 
-#include "text/measure.h"
-#include "text/wrap.h"
 #include "gb.h"
 #include "layout/breaker_metrics.h"
 #include "layout/gb_chars.h"
 #include "layout/line_breaker.h"
+#include "text/measure.h"
+#include "text/wrap.h"
 
 namespace bp::layout {
 namespace {
@@ -82,13 +82,32 @@ TEST(BreakerWidths, EmptyTextIsOneEmptyLine) {
 
 std::vector<std::string> sampleValues() {
   std::vector<std::string> values;
-  for (const char* v :
-       {"沪深300ETF联接", "中证500", "易方达沪深300ETF联接A", "嘉实中证500指数增强A", "富国天惠精选成长混合(LOF)",
-        "招商中证白酒指数(LOF)A", "华夏 成长 混合", "华夏  成长   混合", "博时 Global Fund", "Invesco Great Wall",
-        "a b c d e f g h i j k l m n o p", "illillillillillillillillill", "iiii iiii iiii iiii iiii iiii",
-        "WWWWWWWWWWWWWWWWWWWW", "mmmmmmmmmmmmmmmmmmmm", "ABC123def456GHI789jkl000", "2008-04-01至2008-06-30",
-        "中欧价值发现混合Ａ", "广发纳斯达克100ETF联接人民币(QDII)C", "  前导空格的基金", "结尾空格的基金   ",
-        "全角　空格　基金　名称", "1", "i", " ", "x                                       y"})
+  for (const char* v : {"沪深300ETF联接",
+                        "中证500",
+                        "易方达沪深300ETF联接A",
+                        "嘉实中证500指数增强A",
+                        "富国天惠精选成长混合(LOF)",
+                        "招商中证白酒指数(LOF)A",
+                        "华夏 成长 混合",
+                        "华夏  成长   混合",
+                        "博时 Global Fund",
+                        "Invesco Great Wall",
+                        "a b c d e f g h i j k l m n o p",
+                        "illillillillillillillillill",
+                        "iiii iiii iiii iiii iiii iiii",
+                        "WWWWWWWWWWWWWWWWWWWW",
+                        "mmmmmmmmmmmmmmmmmmmm",
+                        "ABC123def456GHI789jkl000",
+                        "2008-04-01至2008-06-30",
+                        "中欧价值发现混合Ａ",
+                        "广发纳斯达克100ETF联接人民币(QDII)C",
+                        "  前导空格的基金",
+                        "结尾空格的基金   ",
+                        "全角　空格　基金　名称",
+                        "1",
+                        "i",
+                        " ",
+                        "x                                       y"})
     values.push_back(gb(v));
   const std::string hanzi = gb("华夏南方易方达嘉实博时富国招商广发中欧汇添富工银瑞信成长价值精选混合指数证券投资基金");
   for (int n = 1; n <= 40; ++n) values.push_back(hanzi.substr(0, static_cast<std::size_t>(2 * n)));
@@ -97,7 +116,7 @@ std::vector<std::string> sampleValues() {
 
   // Random mixes from a fixed seed: the same values on every run.
   const std::vector<std::string> pieces = {gb("证"), gb("券"), gb("　"), gb("（"), "i", "l", "m", "W",
-                                           "0",     "5",     " ",      "ETF",    "(", "A", "-", "  "};
+                                           "0",      "5",      " ",      "ETF",    "(", "A", "-", "  "};
   std::mt19937 random(20080630);
   std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(1, 40);

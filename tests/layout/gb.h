@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/codec.h"
 #include "layout/line_breaker.h"
+#include "text/codec.h"
 
 namespace bp::layout::test {
 

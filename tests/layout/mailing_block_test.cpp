@@ -5,10 +5,10 @@
 #include <array>
 
 #include "engine/model.h"
-#include "text/measure.h"
 #include "gb.h"
 #include "layout/line_breaker.h"
 #include "layout/mailing_block.h"
+#include "text/measure.h"
 
 namespace bp::layout {
 namespace {
@@ -76,8 +76,7 @@ class MailingBlock : public ::testing::TestWithParam<Template> {
     return {labels_.LabAddress1->caption(), labels_.LabAddress2->caption(), labels_.LabAddress3->caption()};
   }
   std::array<double, 3> addressSizes() const {
-    return {labels_.LabAddress1->textFont().px, labels_.LabAddress2->textFont().px,
-            labels_.LabAddress3->textFont().px};
+    return {labels_.LabAddress1->textFont().px, labels_.LabAddress2->textFont().px, labels_.LabAddress3->textFont().px};
   }
 
   engine::Band band_{"title", engine::BandKind::Title, 300};
@@ -94,12 +93,16 @@ int hanziPerLineAt(double px) { return static_cast<int>(229 / (11 * px / 15) + 1
 TEST_P(MailingBlock, RecipientFollowsTheLastAddressLine) {
   const struct {
     int characters;
-    int lines;     // display lines at 15 px
-    int perLine;   // hanzi per printed line
-    double px;     // the size they print in
-  } cases[] = {{5, 1, 20, 15}, {20, 1, 20, 15}, {21, 2, 20, 15}, {45, 3, 20, 15},
+    int lines;    // display lines at 15 px
+    int perLine;  // hanzi per printed line
+    double px;    // the size they print in
+  } cases[] = {{5, 1, 20, 15},
+               {20, 1, 20, 15},
+               {21, 2, 20, 15},
+               {45, 3, 20, 15},
                // More than three lines: whole on the three, smaller.
-               {61, 4, 21, 14.5}, {85, 5, hanziPerLineAt(10.5), 10.5}};
+               {61, 4, 21, 14.5},
+               {85, 5, hanziPerLineAt(10.5), 10.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.characters);
     const std::string addr = address(c.characters);
@@ -167,8 +170,7 @@ TEST_P(MailingBlock, RecipientLines) {
       {"suffix wraps to the second line", address(20), address(20) + "  ", "\xCA\xD5"},
       {"two lines", address(25), address(20), address(25).substr(40) + kSuffix},
       // 24 hanzi a line at 13 px; at 13.5 the suffix would need a third line.
-      {"three lines print whole on the two, smaller", address(45), address(24), address(45).substr(48) + kSuffix,
-       13},
+      {"three lines print whole on the two, smaller", address(45), address(24), address(45).substr(48) + kSuffix, 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,10 +21,10 @@ using test::times;
 struct Instance {
   const char* name;
   int breakerWidth;
-  double left, width;          // the three elements' common left edge and design width
+  double left, width;  // the three elements' common left edge and design width
   double singleTop, upperTop, lowerTop;
   double insideTop, insideHeight;  // the inside of the cell's box
-  int perLine;                 // hanzi that fit one display line
+  int perLine;                     // hanzi that fit one display line
 };
 
 const Instance kInstances[] = {
@@ -69,10 +69,18 @@ class TwoRowCell : public ::testing::TestWithParam<Instance> {
     const engine::Printed single = twoRowCellPrint(breaker_, CellRole::Single, frame, *single_, value);
     const engine::Printed upper = twoRowCellPrint(breaker_, CellRole::Upper, frame, *upper_, value);
     const engine::Printed lower = twoRowCellPrint(breaker_, CellRole::Lower, frame, *lower_, value);
-    return {single.text,  upper.text,  lower.text,
-            single.width, upper.width, lower.width,
-            single_->textFont(single.fitPx).px, upper_->textFont(upper.fitPx).px, lower_->textFont(lower.fitPx).px,
-            single.spread, upper.spread, lower.spread};
+    return {single.text,
+            upper.text,
+            lower.text,
+            single.width,
+            upper.width,
+            lower.width,
+            single_->textFont(single.fitPx).px,
+            upper_->textFont(upper.fitPx).px,
+            lower_->textFont(lower.fitPx).px,
+            single.spread,
+            upper.spread,
+            lower.spread};
   }
 
   // A value of `n` characters.

@@ -8,8 +8,8 @@ namespace bp::mail {
 namespace {
 
 TEST(Address, TakesPlainAddresses) {
-  for (const char* address : {"ouyang.xm@example.com", "a@b", "li_xiu-ying+2008@mail.example.cn", "X@EXAMPLE.COM",
-                              "a=b?@example.com"})
+  for (const char* address :
+       {"ouyang.xm@example.com", "a@b", "li_xiu-ying+2008@mail.example.cn", "X@EXAMPLE.COM", "a=b?@example.com"})
     EXPECT_EQ(addressProblem(address), "") << address;
   EXPECT_EQ(domainOf("ouyang.xm@example.com"), "example.com");
 }

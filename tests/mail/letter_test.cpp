@@ -94,8 +94,8 @@ TEST(Letter, ValuesFromTheFileNeverBreakALine) {
 // some mail readers are blanks in the subject and the text, as the control
 // characters are.
 TEST(Letter, ValuesFromTheFileNeverReorderOrBreakTheText) {
-  for (const char* odd : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066", "\u2067", "\u2068",
-                          "\u2069", "\u0080", "\u0085", "\u009B", "\u009F", "\u2028", "\u2029"}) {
+  for (const char* odd : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069",
+                          "\u0080", "\u0085", "\u009B", "\u009F", "\u2028", "\u2029"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(odd)));
     std::vector<std::string> fields = header("a@example.com");
     fields[6] = std::string("欧阳") + odd + "晓梅";
@@ -177,7 +177,8 @@ TEST(Letter, FailsWithoutAUsableAddress) {
     }
     return std::string("no failure");
   };
-  EXPECT_EQ(problem(dataFile("1", header("")), 17), "The data file gives no e-mail address in field 17 of its header record");
+  EXPECT_EQ(problem(dataFile("1", header("")), 17),
+            "The data file gives no e-mail address in field 17 of its header record");
   EXPECT_EQ(problem(dataFile("1", header("a@example.com")), 60),
             "The data file gives no e-mail address in field 60 of its header record");
   EXPECT_EQ(problem(dataFile("1", header("a@example.com>\tBcc:x@evil.example")), 17),

@@ -51,8 +51,7 @@ TEST_F(MailAddress, AnAddressFieldCutShortFailsItsDocumentAndKeepsIt) {
     EXPECT_EQ(line["error"], "The investor's e-mail address in field 17 is cut or malformed.");
     EXPECT_EQ(line["mailed"], false);
     EXPECT_TRUE(fileExists(bad)) << "kept for the next run";
-    EXPECT_NE(done.err.find(bad + ": The investor's e-mail address in field 17 is cut or malformed."),
-              std::string::npos)
+    EXPECT_NE(done.err.find(bad + ": The investor's e-mail address in field 17 is cut or malformed."), std::string::npos)
         << done.err;
   }
 }

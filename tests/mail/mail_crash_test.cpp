@@ -24,9 +24,23 @@ TEST_F(MailCrash, ARunKilledAndRunAgainMailsEveryDocumentAtMostOnceMoreAWorker) 
   for (int i = 0; i < kDocuments; ++i)
     files.push_back(dataFile(i % 2 ? "certificate" : "confirmation", "bill" + std::to_string(i)));
   // Ten messages a second: the run is killed while it mails.
-  std::vector<std::string> args{programPath(), "--batch", "--jobs", std::to_string(kWorkers), "--encrypt",
-                                "--out", dir_ / "out", "--report", dir_ / "first.jsonl", "--mail", postfix.plainUrl(),
-                                "--mail-from", kSender, "--mail-to-field", "17", "--mail-rate", "10"};
+  std::vector<std::string> args{programPath(),
+                                "--batch",
+                                "--jobs",
+                                std::to_string(kWorkers),
+                                "--encrypt",
+                                "--out",
+                                dir_ / "out",
+                                "--report",
+                                dir_ / "first.jsonl",
+                                "--mail",
+                                postfix.plainUrl(),
+                                "--mail-from",
+                                kSender,
+                                "--mail-to-field",
+                                "17",
+                                "--mail-rate",
+                                "10"};
   args.insert(args.end(), files.begin(), files.end());
   {
     Child first(args, headlessEnvironment(dir_), "", dir_ / "first.err");

@@ -41,8 +41,8 @@ TEST_F(MailFaults, LogsInWithThePasswordFromAFileOrTheEnvironmentAndShowsItNowhe
   FaultSmtpOptions options = withLogin();
   const FaultSmtp server(options);
   const std::string fromFile = dataFile("statement");
-  const RunResult byFile = run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", passwordFile},
-                               {fromFile});
+  const RunResult byFile =
+      run({"--mail", server.url(), "--mail-user", "registrar", "--mail-password-file", passwordFile}, {fromFile});
   EXPECT_EQ(byFile.exitCode, 0) << byFile.err;
   EXPECT_EQ(lineOf(fromFile)["mailed"], true);
   std::vector<std::string> places = {byFile.err, readFile(dir_ / "report.jsonl")};
@@ -130,12 +130,12 @@ TEST_P(MailLogin, NoMessageGoesWithoutTheLogin) {
   EXPECT_TRUE(server.received().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MailLogin,
-    ::testing::Values(LoginCase{"auth_only_before_starttls", AuthOffered::BeforeStarttls, "Cannot send mail through URL"},
-                      LoginCase{"auth_only_on_the_first_connection", AuthOffered::FirstConnection,
-                                "Cannot mail the document to ADDRESS through URL"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MailLogin,
+                         ::testing::Values(LoginCase{"auth_only_before_starttls", AuthOffered::BeforeStarttls,
+                                                     "Cannot send mail through URL"},
+                                           LoginCase{"auth_only_on_the_first_connection", AuthOffered::FirstConnection,
+                                                     "Cannot mail the document to ADDRESS through URL"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailFaults, ALoggedInConnectionIsKeptFromMessageToMessage) {
   const std::string passwordFile = this->passwordFile();
@@ -188,14 +188,14 @@ TEST_P(MailDelivery, TriesTemporaryFailuresAgainAndPermanentOnesOnce) {
   EXPECT_EQ(server.events(attempt).size(), c.tries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MailDelivery,
-    ::testing::Values(DeliveryCase{"tempfail_then_good", SmtpMode::TempfailFirst, 1, true, "", 2},
-                      DeliveryCase{"tempfail_always", SmtpMode::Tempfail, 0, false,
-                                   "after 3 tries: 451 4.3.0 Temporary failure", 3},
-                      DeliveryCase{"unknown_recipient", SmtpMode::RejectRcpt, 0, false,
-                                   ": 550 5.1.1 <wangjg1978@example.com>: Recipient address rejected", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MailDelivery,
+                         ::testing::Values(DeliveryCase{"tempfail_then_good", SmtpMode::TempfailFirst, 1, true, "", 2},
+                                           DeliveryCase{"tempfail_always", SmtpMode::Tempfail, 0, false,
+                                                        "after 3 tries: 451 4.3.0 Temporary failure", 3},
+                                           DeliveryCase{
+                                               "unknown_recipient", SmtpMode::RejectRcpt, 0, false,
+                                               ": 550 5.1.1 <wangjg1978@example.com>: Recipient address rejected", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The summary counts the PDFs written encrypted, the one refused among them,
 // and the messages the server took.
@@ -277,7 +277,8 @@ TEST_F(MailFaults, AMessageWhoseReplyComesTooLateIsNeitherSentAgainNorCountedMai
 TEST_F(MailFaults, EachWorkerKeepsItsConnectionFromMessageToMessage) {
   const FaultSmtp server;
   std::vector<std::string> files;
-  for (int i = 0; i < 4; ++i) files.push_back(dataFile(i % 2 ? "certificate" : "statement", "bill" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i)
+    files.push_back(dataFile(i % 2 ? "certificate" : "statement", "bill" + std::to_string(i)));
   const RunResult done = run({"--mail", server.url(), "--jobs", "1"}, files);
   EXPECT_EQ(done.exitCode, 0) << done.err;
   EXPECT_EQ(server.received().size(), 4u);

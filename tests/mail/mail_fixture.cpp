@@ -12,9 +12,18 @@ std::string MailRun::dataFile(const std::string& sample, const std::string& name
 
 RunResult MailRun::run(const std::vector<std::string>& options, const std::vector<std::string>& files,
                        const EnvChanges& env) {
-  std::vector<std::string> args{"--batch",       "--jobs",  "2",      "--encrypt",        "--out",
-                                dir_ / "out",    "--report", dir_ / "report.jsonl", "--mail-from", kSender,
-                                "--mail-to-field", "17"};
+  std::vector<std::string> args{"--batch",
+                                "--jobs",
+                                "2",
+                                "--encrypt",
+                                "--out",
+                                dir_ / "out",
+                                "--report",
+                                dir_ / "report.jsonl",
+                                "--mail-from",
+                                kSender,
+                                "--mail-to-field",
+                                "17"};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), files.begin(), files.end());
   EnvChanges all = headlessEnvironment(dir_);
@@ -46,7 +55,8 @@ std::vector<nlohmann::json> MailRun::read(const std::vector<std::string>& files)
 
 std::string MailRun::attachment(const nlohmann::json& message) {
   for (const nlohmann::json& part : message["parts"])
-    if (part["content_type"] == "application/pdf" && part["attachment"].is_string()) return readFile(part["attachment"]);
+    if (part["content_type"] == "application/pdf" && part["attachment"].is_string())
+      return readFile(part["attachment"]);
   ADD_FAILURE() << "no PDF attachment in " << message.dump();
   return {};
 }

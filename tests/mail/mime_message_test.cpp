@@ -52,7 +52,8 @@ TEST(MimeMessage, ReadsBackAsItWasMeant) {
   for (int i = 0; i < 5000; ++i) pdf += static_cast<char>(i * 7);
   pdf += "\n.\r\n.line that begins with a dot\r\n";
   pdf += std::string(200, '\xFF');  // the bytes of the line that stands in for the PDF while GMime writes
-  const std::string bytes = messageBytes(letter(), {"registrar@zenlor.example", "澄岳基金注册登记中心"}, pdf, 1215000000);
+  const std::string bytes =
+      messageBytes(letter(), {"registrar@zenlor.example", "澄岳基金注册登记中心"}, pdf, 1215000000);
 
   const std::size_t headerEnd = bytes.find("\r\n\r\n");
   ASSERT_NE(headerEnd, std::string::npos);
@@ -61,7 +62,8 @@ TEST(MimeMessage, ReadsBackAsItWasMeant) {
     ASSERT_LT(static_cast<unsigned char>(headers[i]), 0x80) << "raw byte in the headers at " << i;
     if (headers[i] == '\n') ASSERT_EQ(headers[i - 1], '\r');
   }
-  for (const char* name : {"From: ", "To: ", "Date: ", "Subject: ", "Message-Id: <0a1b2c.1@zenlor.example>", "MIME-Version: 1.0"})
+  for (const char* name :
+       {"From: ", "To: ", "Date: ", "Subject: ", "Message-Id: <0a1b2c.1@zenlor.example>", "MIME-Version: 1.0"})
     EXPECT_NE(headers.find(name), std::string::npos) << name << " in\n" << headers;
 
   // GMime's parser reads line feeds: the lines as a mail store keeps them.
@@ -114,8 +116,8 @@ TEST(MimeMessage, WritesEachAddressAsItIsOrRefusesIt) {
       {"A@XN--FIQS8S.CN", "registrar@zenlor.example", true},
       {"xn--a@example.com", "registrar@xn--fiqs8s.cn", true},
       {"lixiuying@xn--example.com", "registrar@zenlor.example", false},  // written as xn--kxakid7f
-      {"a@xn--a.com", "registrar@zenlor.example", false},                 // written as a@.com
-      {"a@xn--ls8h.la", "registrar@zenlor.example", false},               // written in UTF-8
+      {"a@xn--a.com", "registrar@zenlor.example", false},                // written as a@.com
+      {"a@xn--ls8h.la", "registrar@zenlor.example", false},              // written in UTF-8
       {"ouyang.xm@example.com", "registrar@xn--a.example", false},
   };
   for (const Case& c : cases) {

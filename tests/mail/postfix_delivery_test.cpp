@@ -66,10 +66,10 @@ TEST_F(PostfixDelivery, MailsEachGoodDocumentOnceOverStartTlsAndFailsTheBadOnesA
   files.push_back(injection);
   files.push_back(idn);
 
-  const RunResult done = run({"--mail", postfix.tlsUrl(), "--mail-ca", postfix.caFile(), "--mail-from-name",
-                              "澄岳基金注册登记中心", "--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(),
-                              "--sign-chain", pki.path("chain.pem")},
-                             files);
+  const RunResult done =
+      run({"--mail", postfix.tlsUrl(), "--mail-ca", postfix.caFile(), "--mail-from-name", "澄岳基金注册登记中心",
+           "--sign", pki.path("rsa.p12"), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")},
+          files);
   EXPECT_EQ(done.exitCode, 1) << done.err;
 
   // The two bad ones: failed with their reasons, written, kept, not mailed.
@@ -162,7 +162,8 @@ TEST_F(PostfixDelivery, SendsNothingToAServerWhoseAuthorityIsUnknownUntilMailCaN
   EXPECT_FALSE(fileExists(out("certificate.pdf"))) << "nothing is made";
   EXPECT_TRUE(postfix.messages().empty());
 
-  const RunResult trusted = run({"--mail", postfix.tlsUrl(), "--mail-ca", TestPki::shared().path("other-ca.pem")}, {data});
+  const RunResult trusted =
+      run({"--mail", postfix.tlsUrl(), "--mail-ca", TestPki::shared().path("other-ca.pem")}, {data});
   EXPECT_EQ(trusted.exitCode, 0) << trusted.err;
   EXPECT_EQ(postfix.waitForMessages(1).size(), 1u) << postfix.log();
 }
@@ -181,9 +182,10 @@ TEST_F(PostfixDelivery, RunsSharingAListMailEachDocumentOnce) {
   // the claims keep each document to one run.
   std::vector<std::unique_ptr<Child>> runs;
   for (const char* shard : {"0/2", "1/2", ""}) {
-    std::vector<std::string> args{programPath(), "--batch", "--jobs", "2", "--encrypt", "--out", dir_ / "out",
-                                  "--from", dir_ / "list", "--mail", postfix.plainUrl(), "--mail-from", kSender,
-                                  "--mail-to-field", "17"};
+    std::vector<std::string> args{
+        programPath(), "--batch",         "--jobs",      "2",      "--encrypt",        "--out",
+        dir_ / "out",  "--from",          dir_ / "list", "--mail", postfix.plainUrl(), "--mail-from",
+        kSender,       "--mail-to-field", "17"};
     if (*shard) args.insert(args.end(), {"--shard", shard});
     runs.push_back(std::make_unique<Child>(args, headlessEnvironment(dir_)));
   }

@@ -3,8 +3,8 @@
 
 #include <QBuffer>
 
-#include "paint/painter.h"
 #include "engine/picture.h"
+#include "paint/painter.h"
 #include "text/measure.h"
 
 namespace bp::paint {
@@ -51,8 +51,7 @@ struct Pixel {
 };
 
 void expectPixels(const QImage& image, std::initializer_list<Pixel> pixels) {
-  for (const Pixel& p : pixels)
-    EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << "pixel " << p.x << "," << p.y;
+  for (const Pixel& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << "pixel " << p.x << "," << p.y;
 }
 
 TEST(PainterRender, ImageIsA4AtTheResolution) {
@@ -68,11 +67,10 @@ TEST(PainterRender, BoxBorderLiesInsideAndNeighboursShareIt) {
                 box(300, 50, 40, 20, std::nullopt)};
   const QImage image = renderPage(page);
   expectPixels(image, {
-                          {10, 10, kInk}, {59, 10, kInk}, {10, 29, kInk}, {59, 29, kInk}, {30, 29, kInk},
-                          {9, 10, kPaper}, {60, 15, kPaper}, {30, 30, kPaper}, {30, 9, kPaper},
-                          {11, 11, kGrey}, {58, 28, kGrey},
-                          {128, 15, kPaper}, {129, 15, kInk}, {130, 15, kPaper}, {158, 15, kInk}, {159, 15, kPaper},
-                          {220, 49, kPaper}, {220, 50, kInk}, {220, 51, kPaper},
+                          {10, 10, kInk},    {59, 10, kInk},    {10, 29, kInk},   {59, 29, kInk},    {30, 29, kInk},
+                          {9, 10, kPaper},   {60, 15, kPaper},  {30, 30, kPaper}, {30, 9, kPaper},   {11, 11, kGrey},
+                          {58, 28, kGrey},   {128, 15, kPaper}, {129, 15, kInk},  {130, 15, kPaper}, {158, 15, kInk},
+                          {159, 15, kPaper}, {220, 49, kPaper}, {220, 50, kInk},  {220, 51, kPaper},
                       });
   // A box without fill leaves what lies below it.
   Page covered;
@@ -98,9 +96,18 @@ TEST(PainterRender, OnePageLineIsScaleDevicePixelsThick) {
   Page page;
   page.items = {line(10, 10, 10, 1), box(40, 40, 10, 10)};
   const QImage image = renderPage(page, 192);
-  expectPixels(image, {{25, 19, kPaper}, {25, 20, kInk}, {25, 21, kInk}, {25, 22, kPaper},
-                       {79, 90, kPaper}, {80, 90, kInk}, {81, 90, kInk}, {82, 90, kPaper},
-                       {97, 90, kPaper}, {98, 90, kInk}, {99, 90, kInk}, {100, 90, kPaper}});
+  expectPixels(image, {{25, 19, kPaper},
+                       {25, 20, kInk},
+                       {25, 21, kInk},
+                       {25, 22, kPaper},
+                       {79, 90, kPaper},
+                       {80, 90, kInk},
+                       {81, 90, kInk},
+                       {82, 90, kPaper},
+                       {97, 90, kPaper},
+                       {98, 90, kInk},
+                       {99, 90, kInk},
+                       {100, 90, kPaper}});
 }
 
 TEST(PainterRender, TextInksInsideItsBoxOnly) {
@@ -118,7 +125,8 @@ TEST(PainterRender, TextInksInsideItsBoxOnly) {
 
 // A text set at a half-pixel size inks as wide as it measures at that size.
 TEST(PainterRender, HalfPixelSizesDrawAtTheirSize) {
-  const std::string han = "\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0";  // 10 hanzi
+  const std::string han =
+      "\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0\xCE\xC4\xD7\xD6\xD6\xD0";  // 10 hanzi
   for (const double px : {7.0, 7.5, 10.5, 11.0}) {
     Item item = label(100, 200, 300, 20, han);
     item.font.px = px;
@@ -168,7 +176,9 @@ TEST(PainterRender, GlyphsDoNotDriftAlongALongLine) {
 TEST(PainterRender, ControlCharactersAreNotDrawn) {
   Page plain, controls;
   plain.items = {label(100, 100, 200, 13, "ab cd")};
-  controls.items = {label(100, 100, 200, 13, "ab\t \x01" "cd")};
+  controls.items = {label(100, 100, 200, 13,
+                          "ab\t \x01"
+                          "cd")};
   EXPECT_TRUE(renderPage(controls) == renderPage(plain));
 }
 

@@ -11,14 +11,14 @@
 #include <map>
 #include <regex>
 
+#include "common/test_tools.h"
 #include "data/failure.h"
 #include "data/record_table.h"
-#include "paint/painter.h"
 #include "engine/passes.h"
+#include "paint/painter.h"
 #include "paint/print_pass.h"
 #include "pdf/pdf_passes.h"
 #include "text/codec.h"
-#include "common/test_tools.h"
 
 namespace bp::pdf {
 
@@ -107,9 +107,8 @@ std::multimap<std::string, Word> words(const std::string& pdf) {
       ++page;
       continue;
     }
-    out.emplace(m.captured(5).toStdString(),
-                Word{page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                     m.captured(4).toDouble()});
+    out.emplace(m.captured(5).toStdString(), Word{page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                                  m.captured(3).toDouble(), m.captured(4).toDouble()});
   }
   return out;
 }
@@ -250,7 +249,8 @@ TEST_F(PassesTest, PrintPassAnchorsThePageToThePaperEdgeAndReportsProgress) {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageMargins(QMarginsF(20, 15, 10, 10), QPageLayout::Millimeter);
   std::vector<std::pair<int, int>> progress;
-  const PageStore pages = paint::printPass(report, printer, [&](int done, int total) { progress.emplace_back(done, total); });
+  const PageStore pages =
+      paint::printPass(report, printer, [&](int done, int total) { progress.emplace_back(done, total); });
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
   EXPECT_EQ(report.afterCalls, 2);
 

@@ -41,13 +41,12 @@ TEST_P(PaintOrder, FollowsTheReadingOrderWhereNoBoxesTouch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PaintOrder,
-    ::testing::Values(Case{"two columns line by line", {{0, 0, 1}, {100, 0, 3}, {0, 20, 2}, {100, 20, 4}}, {0, 2, 1, 3}},
-                      Case{"overlapping boxes keep their order", {{0, 0, 2}, {5, 5, 1}}, {0, 1}},
-                      Case{"boxes a pixel apart touch", {{0, 0, 2}, {11, 0, 1}}, {0, 1}},
-                      Case{"decoration after its content", {{0, 0, 1}, {100, 0, 3}, {100, 0, -1}, {0, 20, 2}},
-                           {0, 3, 1, 2}},
-                      Case{"a move stops at a box it touches", {{0, 0, 1}, {0, 20, 3}, {100, 0, 4}, {100, 5, 2}},
-                           {0, 1, 2, 3}}));
+    ::testing::Values(
+        Case{"two columns line by line", {{0, 0, 1}, {100, 0, 3}, {0, 20, 2}, {100, 20, 4}}, {0, 2, 1, 3}},
+        Case{"overlapping boxes keep their order", {{0, 0, 2}, {5, 5, 1}}, {0, 1}},
+        Case{"boxes a pixel apart touch", {{0, 0, 2}, {11, 0, 1}}, {0, 1}},
+        Case{"decoration after its content", {{0, 0, 1}, {100, 0, 3}, {100, 0, -1}, {0, 20, 2}}, {0, 3, 1, 2}},
+        Case{"a move stops at a box it touches", {{0, 0, 1}, {0, 20, 3}, {100, 0, 4}, {100, 5, 2}}, {0, 1, 2, 3}}));
 
 }  // namespace
 }  // namespace bp::pdf

@@ -34,8 +34,9 @@ TEST(PdfObjects, CrossReferenceGivesTheOffsetOfEveryObjectInTheBytesWritten) {
 
   EXPECT_EQ(file.rfind("%PDF-1.4\n", 0), 0u);
   std::smatch end;
-  ASSERT_TRUE(std::regex_search(file, end, std::regex("trailer\n<< /Size (\\d+) /Root 1 0 R /Info 2 0 R >>\n"
-                                                      "startxref\n(\\d+)\n%%EOF\n$")));
+  ASSERT_TRUE(std::regex_search(file, end,
+                                std::regex("trailer\n<< /Size (\\d+) /Root 1 0 R /Info 2 0 R >>\n"
+                                           "startxref\n(\\d+)\n%%EOF\n$")));
   EXPECT_EQ(end[1], "6");
   const std::size_t table = std::stoul(end[2]);
   ASSERT_EQ(file.compare(table, 27, "xref\n0 6\n0000000000 65535 f"), 0) << file.substr(table, 40);

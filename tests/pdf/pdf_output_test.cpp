@@ -11,20 +11,20 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "common/test_tools.h"
 #include "data/failure.h"
-#include "pdf/pdf_passes.h"
 #include "data/record_table.h"
-#include "pdf/font_file.h"
-#include "pdf/font_subset.h"
 #include "engine/layout.h"
 #include "engine/passes.h"
+#include "engine/picture.h"
+#include "pdf/font_file.h"
+#include "pdf/font_subset.h"
 #include "pdf/pdf_bytes.h"
 #include "pdf/pdf_file.h"
-#include "engine/picture.h"
-#include "text/fonts.h"
+#include "pdf/pdf_passes.h"
 #include "text/codec.h"
+#include "text/fonts.h"
 #include "text/measure.h"
-#include "common/test_tools.h"
 
 namespace bp::pdf {
 
@@ -38,9 +38,18 @@ TEST(PdfNumbers, AtMostFourDecimalsWithoutTrailingZeros) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0, "0"},           {17, "17"},          {-1, "-1"},          {12.5, "12.5"},
-               {-0.5, "-0.5"},     {0.1, "0.1"},        {327.4015748, "327.4016"}, {841.88976, "841.8898"},
-               {0.00004, "0"},     {-0.00004, "0"},     {99.99995, "100"},   {1e9, "1000000000"}};
+  } cases[] = {{0, "0"},
+               {17, "17"},
+               {-1, "-1"},
+               {12.5, "12.5"},
+               {-0.5, "-0.5"},
+               {0.1, "0.1"},
+               {327.4015748, "327.4016"},
+               {841.88976, "841.8898"},
+               {0.00004, "0"},
+               {-0.00004, "0"},
+               {99.99995, "100"},
+               {1e9, "1000000000"}};
   for (const auto& c : cases) {
     std::string out = "x";
     syntax::appendNumber(out, c.value);
@@ -66,7 +75,8 @@ quint32 numberIn(const FontSubset& subset, std::uint32_t glyph) {
 }
 
 int glyphCountOf(const std::string& file) {
-  hb_blob_t* blob = hb_blob_create(file.data(), static_cast<unsigned>(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_blob_t* blob =
+      hb_blob_create(file.data(), static_cast<unsigned>(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* face = hb_face_create(blob, 0);
   const int count = static_cast<int>(hb_face_get_glyph_count(face));
   hb_face_destroy(face);
@@ -179,8 +189,8 @@ TEST_F(PdfFileTest, HalfPixelSizesAreWrittenAtTheirSize) {
   const std::string file = path("sizes.pdf");
   Page page;
   for (const double px : {11.0, 10.5, 10.0, 7.0})
-    page.items.push_back(text(100, 100 + 10 * static_cast<double>(page.items.size()) * px, "基金账户确认",
-                              {"新宋体", px, false}));
+    page.items.push_back(
+        text(100, 100 + 10 * static_cast<double>(page.items.size()) * px, "基金账户确认", {"新宋体", px, false}));
   PdfFile pdf(file, "sizes");
   pdf.addPage(page);
   pdf.finish();
@@ -235,8 +245,10 @@ TEST_F(PdfFileTest, ColourJpegPicturesAreEmbeddedUnchanged) {
   const QByteArray bytes = written.readAll();
   EXPECT_EQ(bytes.count(QByteArray::fromStdString(jpeg)), 1);
   const QString list = runTool("pdfimages", {"-list", QString::fromStdString(file)});
-  EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+0 image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+jpeg"))) << list.toStdString();
-  EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+1 image\\s+20\\s+10\\s+rgb\\s+3\\s+8\\s+image"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+0 image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+jpeg")))
+      << list.toStdString();
+  EXPECT_TRUE(list.contains(QRegularExpression("\\n\\s+1\\s+1 image\\s+20\\s+10\\s+rgb\\s+3\\s+8\\s+image")))
+      << list.toStdString();
   EXPECT_EQ(list.count(QRegularExpression("\\n\\s+[12]\\s+\\d+ image")), 4) << list.toStdString();
 }
 

@@ -291,8 +291,12 @@ TEST(SignedPdf, ASignerThatFailsLeavesThePlaceAsItWas) {
                         }};
   using Pass = std::function<void()>;
   const std::pair<const char*, Pass> passes[] = {
-      {"laid out", [&] { writePdf(pagesWithSeals({kLow, kHigh}), path, {.signing = &signing}); }},
-      {"streamed", [&] {
+      {"laid out",
+       [&] {
+         writePdf(pagesWithSeals({kLow, kHigh}), path, {.signing = &signing});
+       }},
+      {"streamed",
+       [&] {
          SealedReport report;
          pdfPassStreamed(report, path, {.signing = &signing});
        }},
@@ -323,10 +327,10 @@ TEST(SignedPdf, SignedByOpensslPopplerFindsTheWholeDocumentSignedAndTheSignature
                           EXPECT_TRUE(file.readAt(0, slot.contentsAt, before));
                           EXPECT_TRUE(file.readAt(end, slot.fileSize - end, after));
                           test::writeFile(folder / "signed.bin", before + after);
-                          runTool("openssl", {"cms", "-sign", "-binary", "-cades", "-md", "sha256", "-nosmimecap",
-                                              "-outform", "DER", "-in", QString::fromStdString(folder / "signed.bin"),
-                                              "-signer", cert, "-inkey", key, "-out",
-                                              QString::fromStdString(folder / "signature.der")});
+                          runTool("openssl",
+                                  {"cms", "-sign", "-binary", "-cades", "-md", "sha256", "-nosmimecap", "-outform",
+                                   "DER", "-in", QString::fromStdString(folder / "signed.bin"), "-signer", cert,
+                                   "-inkey", key, "-out", QString::fromStdString(folder / "signature.der")});
                           const std::string der = readFile(folder / "signature.der");
                           EXPECT_FALSE(der.empty());
                           EXPECT_LE(2 * der.size(), slot.contentsLength - 2);

@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"a dictionary", [](Writer& w) { w.open().name("Type").name("Page").name("Parent").reference(3).close(); },
              "<< /Type /Page /Parent 3 0 R >>"},
-        Case{"an empty dictionary and array", [](Writer& w) { w.open().close().openArray().closeArray(); },
-             "<< >> []"},
+        Case{"an empty dictionary and array", [](Writer& w) { w.open().close().openArray().closeArray(); }, "<< >> []"},
         Case{"an array of dictionaries",
              [](Writer& w) { w.name("K").openArray().open().name("MCID").number(2).close().number(3).closeArray(); },
              "/K [<< /MCID 2 >> 3]"},

@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "common/test_tools.h"
 #include "data/failure.h"
-#include "pdf/pdf_passes.h"
 #include "paint/painter.h"
+#include "pdf/pdf_passes.h"
 #include "text/codec.h"
 #include "text/measure.h"
-#include "common/test_tools.h"
 
 namespace bp::pdf {
 
@@ -62,7 +62,8 @@ TEST_F(PainterPdf, A4PagesWithTitleAndEmbeddedSongFont) {
   EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+开放式基金 对账单\\n"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+BillPrintZENLOR\\n"))) << info.toStdString();
   const QString fonts = runTool("pdffonts", {QString::fromStdString(file)});
-  EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes"))) << fonts.toStdString();
+  EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes")))
+      << fonts.toStdString();
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
 }
@@ -74,10 +75,12 @@ TEST_F(PainterPdf, TextIsExtractableAtItsPositionInPoints) {
   struct Case {
     const char* word;
     double xPx, topPx;
-  } const cases[] = {{"基金账户确认书", 96, 192}, {"Total", 400, 600}, {"123.45", 436, 600}, {"END", 589.5, 700}, {"第2页", 200, 1000}};
+  } const cases[] = {
+      {"基金账户确认书", 96, 192}, {"Total", 400, 600}, {"123.45", 436, 600}, {"END", 589.5, 700}, {"第2页", 200, 1000}};
   for (const Case& c : cases) {
-    const QRegularExpression word(QString(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1</word>)re")
-                                      .arg(QRegularExpression::escape(QString::fromUtf8(c.word))));
+    const QRegularExpression word(
+        QString(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1</word>)re")
+            .arg(QRegularExpression::escape(QString::fromUtf8(c.word))));
     const QRegularExpressionMatch match = word.match(html);
     ASSERT_TRUE(match.hasMatch()) << c.word << "\n" << html.toStdString();
     EXPECT_NEAR(match.captured(1).toDouble(), c.xPx * 0.75, 0.5) << c.word;
@@ -119,7 +122,8 @@ TEST_F(PainterPdf, UnwritablePlaceThrowsAndLeavesNoFile) {
       EXPECT_EQ(std::string(failure.what()), "Cannot write PDF file " + file + ": " + reason);
     }
   }
-  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plain"});
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"plain"});
 }
 
 }  // namespace

@@ -74,8 +74,12 @@ Sample laidOut(const std::string& name, const std::string& pdf = "") {
 }
 
 Mailpiece pieceOf(const Sample& sample, int sequence) {
-  return {sample.file, kindName(sample.kind), "ACC" + std::to_string(sequence), text::toGb(std::string_view("100037")),
-          text::toGb(std::string_view("张三 先生")), sequence};
+  return {sample.file,
+          kindName(sample.kind),
+          "ACC" + std::to_string(sequence),
+          text::toGb(std::string_view("100037")),
+          text::toGb(std::string_view("张三 先生")),
+          sequence};
 }
 
 // A print file of `samples` in turn, `count` mailpieces; the checker's
@@ -89,9 +93,14 @@ void writePrintFile(const std::vector<Sample>& samples, int count, const std::st
     const Mailpiece piece = pieceOf(sample, i + 1);
     const PlacedPiece placed = file.add(sample.pages, piece);
     EXPECT_EQ(placed.pages, static_cast<int>(sample.pages.pages.size()));
-    pieces.push_back({{"DataFile", piece.dataFile}, {"Kind", piece.kind}, {"Account", piece.account},
-                      {"Postcode", "100037"}, {"Recipient", "张三 先生"}, {"Pages", placed.pages},
-                      {"Sheets", placed.sheets}, {"Sequence", piece.sequence}});
+    pieces.push_back({{"DataFile", piece.dataFile},
+                      {"Kind", piece.kind},
+                      {"Account", piece.account},
+                      {"Postcode", "100037"},
+                      {"Recipient", "张三 先生"},
+                      {"Pages", placed.pages},
+                      {"Sheets", placed.sheets},
+                      {"Sequence", piece.sequence}});
   }
   EXPECT_EQ(file.mailpieces(), count);
   PrintFile::Finished finished = file.finish();
@@ -111,8 +120,8 @@ nlohmann::json checked(const std::vector<std::string>& arguments, int exit, std:
 
 std::vector<QImage> pixels(const std::string& pdf, int first, int last, const test::TempDir& dir,
                            const std::string& name) {
-  const Ran r = run("pdftoppm", {"-r", "100", "-png", "-f", QString::number(first), "-l", QString::number(last),
-                                 q(pdf), q(dir / name)});
+  const Ran r = run("pdftoppm", {"-r", "100", "-png", "-f", QString::number(first), "-l", QString::number(last), q(pdf),
+                                 q(dir / name)});
   EXPECT_EQ(r.exit, 0) << r.err;
   std::vector<QImage> pages;
   for (int p = first; p <= last; ++p) {
@@ -144,11 +153,12 @@ TEST_F(PrintFileTest, SamplesPassTheRulesAndDrawAsTheirOwnPdfs) {
   // Poppler draws ICC-based images as the CMYK output intent would print
   // them (a proof); the pages are compared as drawn for the screen, without it.
   const std::string screen = dir_ / "screen.pdf";
-  const Ran unproofed = run("/usr/bin/python3", {"-c", "import pikepdf, sys\n"
-                                                      "pdf = pikepdf.open(sys.argv[1])\n"
-                                                      "del pdf.Root['/OutputIntents']\n"
-                                                      "pdf.save(sys.argv[2])\n",
-                                                q(file), q(screen)});
+  const Ran unproofed = run("/usr/bin/python3", {"-c",
+                                                 "import pikepdf, sys\n"
+                                                 "pdf = pikepdf.open(sys.argv[1])\n"
+                                                 "del pdf.Root['/OutputIntents']\n"
+                                                 "pdf.save(sys.argv[2])\n",
+                                                 q(file), q(screen)});
   ASSERT_EQ(unproofed.exit, 0) << unproofed.err;
   int first = 1;
   for (const Sample& sample : samples) {
@@ -183,11 +193,12 @@ TEST_F(PrintFileTest, TheCheckerFailsAFileBreakingTheRules) {
   const std::string file = dir_ / "print.pdf", expect = dir_ / "print.json";
   writePrintFile({sample}, 3, file, expect);
   // The second mailpiece's DPart taken out of the tree.
-  const Ran cut = run("/usr/bin/python3", {"-c", "import pikepdf, sys\n"
-                                                 "pdf = pikepdf.open(sys.argv[1])\n"
-                                                 "row = pdf.Root.DPartRoot.DPartRootNode.DParts[0]\n"
-                                                 "del row[1]\n"
-                                                 "pdf.save(sys.argv[2])\n",
+  const Ran cut = run("/usr/bin/python3", {"-c",
+                                           "import pikepdf, sys\n"
+                                           "pdf = pikepdf.open(sys.argv[1])\n"
+                                           "row = pdf.Root.DPartRoot.DPartRootNode.DParts[0]\n"
+                                           "del row[1]\n"
+                                           "pdf.save(sys.argv[2])\n",
                                            q(file), q(dir_ / "cut.pdf")});
   ASSERT_EQ(cut.exit, 0) << cut.err;
   struct Case {
@@ -217,7 +228,8 @@ TEST_F(PrintFileTest, TheCheckerFailsAFileBreakingTheRules) {
 // What repeats is in the file once, however many mailpieces it holds.
 TEST_F(PrintFileTest, TenAndAThousandMailpiecesHoldTheSameFontsImagesAndForms) {
   std::vector<Sample> samples;
-  for (const std::string& name : {"statement.txt", "confirmation.txt", "certificate.txt"}) samples.push_back(laidOut(name));
+  for (const std::string& name : {"statement.txt", "confirmation.txt", "certificate.txt"})
+    samples.push_back(laidOut(name));
   writePrintFile(samples, 10, dir_ / "ten.pdf", dir_ / "ten.json");
   writePrintFile(samples, 1000, dir_ / "thousand.pdf", dir_ / "thousand.json");
   const nlohmann::json counts =
@@ -227,7 +239,8 @@ TEST_F(PrintFileTest, TenAndAThousandMailpiecesHoldTheSameFontsImagesAndForms) {
 }
 
 TEST_F(PrintFileTest, EverySheetsInserterCodeReadsBack) {
-  const std::vector<Sample> samples = {laidOut("statement.txt"), laidOut("certificate.txt"), laidOut("confirmation.txt")};
+  const std::vector<Sample> samples = {laidOut("statement.txt"), laidOut("certificate.txt"),
+                                       laidOut("confirmation.txt")};
   const std::string file = dir_ / "coded.pdf";
   writePrintFile(samples, 3, file, dir_ / "coded.json", true);
   checked({file, "--expect", dir_ / "coded.json"}, 0);

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No header record: line 0 is split and yields nothing.
         HeaderCase{"NoHeader", {holding(1), holding(2)}, {"", "", "", "", "", ""}},
         // The header is the first type-1 line after the control lines.
-        HeaderCase{"FirstHeaderLineCounts", {holding(1), header(41, "王五", "Wang Wu"), header(41)},
+        HeaderCase{"FirstHeaderLineCounts",
+                   {holding(1), header(41, "王五", "Wang Wu"), header(41)},
                    {"", "", "王五", kIdNumber, kAccount, "Wang Wu"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -179,10 +180,10 @@ TEST_F(CertificateFill, BindsTheRowBandAndItsFiveDataTexts) {
   ASSERT_TRUE(t);
   EXPECT_EQ(doc.QRBand4->table, t);
   const std::pair<engine::Element*, const char*> bound[] = {{doc.QRDBText2, "c_col3"},
-                                                             {doc.QRDBText4, "c_col6"},
-                                                             {doc.QRDBText5, "c_col10"},
-                                                             {doc.QRDBText8, "c_col12"},
-                                                             {doc.QRDBText1, "c_col27"}};
+                                                            {doc.QRDBText4, "c_col6"},
+                                                            {doc.QRDBText5, "c_col10"},
+                                                            {doc.QRDBText8, "c_col12"},
+                                                            {doc.QRDBText1, "c_col27"}};
   for (const auto& [element, column] : bound) {
     EXPECT_EQ(element->table, t) << element->name();
     EXPECT_EQ(element->column, column) << element->name();

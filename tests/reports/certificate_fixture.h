@@ -31,8 +31,12 @@ inline std::string header(int count = 41, const std::string& name = kName,
 inline std::string holding(int i) {
   const std::string n = std::to_string(i);
   return record('2', 27,
-                {{2, "10" + n}, {3, "澄岳成长" + n + "号"}, {6, n + "0000.00"}, {10, "1.0" + n + "00"},
-                 {12, n + "0100.50"}, {27, "人民币"}});
+                {{2, "10" + n},
+                 {3, "澄岳成长" + n + "号"},
+                 {6, n + "0000.00"},
+                 {10, "1.0" + n + "00"},
+                 {12, n + "0100.50"},
+                 {27, "人民币"}});
 }
 
 inline std::vector<std::string> holdings(int count) {

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "text/measure.h"
 #include "certificate_fixture.h"
 #include "engine/picture.h"
+#include "text/measure.h"
 
 namespace bp::doctest::cert {
 namespace {
@@ -45,16 +45,26 @@ TEST_F(CertificateTest, ElementsStandWhereTheTemplatePutsThem) {
     double x, y, w, h;
   };
   const Expected expected[] = {
-      {"QRImage1", 11, 13, 230, 57},        {"QRLabel27", 11, 96, 788, 27},
-      {"QRLabel3", 11, 125, 788, 27},       {"LabCustName", 36, 174, 726, 16},
-      {"QRLabel18", 36, 194, 726, 16},      {"QRRichText1", 36, 217, 726, 117},
-      {"QRShape30", 23, 344, 227, 36},      {"QRLabel20", 25, 348, 222, 14},
-      {"QRLabel4", 25, 362, 222, 16},       {"QRShape1", 673, 344, 99, 36},
-      {"QRShape10", 23, kRowsTop - 1, 227, 23}, {"QRShape16", 514, kRowsTop - 1, 160, 23},
-      {"QRDBText4", 252, kRowsTop + 4, 160, 14}, {"QRDBText1", 677, kRowsTop + 4, 91, 14},
-      {"QRShape18", 23, kRowsTop + 22 - 1, 749, 1}, {"QRLabel1", 39, kRowsTop + 22 + 37, 33, 16},
-      {"QRLabel11", 67, kRowsTop + 22 + 37, 19, 16}, {"QRLabel13", 39, kRowsTop + 22 + 142, 590, 16},
-      {"QRImage2", 504, kFooterTop, 190, 120}, {"qrsysdt1", 348, kFooterTop + 89, 37, 13},
+      {"QRImage1", 11, 13, 230, 57},
+      {"QRLabel27", 11, 96, 788, 27},
+      {"QRLabel3", 11, 125, 788, 27},
+      {"LabCustName", 36, 174, 726, 16},
+      {"QRLabel18", 36, 194, 726, 16},
+      {"QRRichText1", 36, 217, 726, 117},
+      {"QRShape30", 23, 344, 227, 36},
+      {"QRLabel20", 25, 348, 222, 14},
+      {"QRLabel4", 25, 362, 222, 16},
+      {"QRShape1", 673, 344, 99, 36},
+      {"QRShape10", 23, kRowsTop - 1, 227, 23},
+      {"QRShape16", 514, kRowsTop - 1, 160, 23},
+      {"QRDBText4", 252, kRowsTop + 4, 160, 14},
+      {"QRDBText1", 677, kRowsTop + 4, 91, 14},
+      {"QRShape18", 23, kRowsTop + 22 - 1, 749, 1},
+      {"QRLabel1", 39, kRowsTop + 22 + 37, 33, 16},
+      {"QRLabel11", 67, kRowsTop + 22 + 37, 19, 16},
+      {"QRLabel13", 39, kRowsTop + 22 + 142, 590, 16},
+      {"QRImage2", 504, kFooterTop, 190, 120},
+      {"qrsysdt1", 348, kFooterTop + 89, 37, 13},
       {"QRLabel21", 422, kFooterTop + 89, 29, 13},
   };
   for (const Expected& e : expected) {
@@ -132,15 +142,17 @@ TEST_F(CertificateTest, BandsPrintTheirElementsInTheirOwnOrder) {
   ASSERT_EQ(store.pages.size(), 1u);
   const engine::Page& page = store.pages[0];
   using V = std::vector<std::string>;
-  EXPECT_EQ(paintOrder(page, "QRBand2"), (V{"LabCustName", "QRLabel27", "QRLabel3", "QRLabel18", "QRRichText1", "QRImage1"}));
+  EXPECT_EQ(paintOrder(page, "QRBand2"),
+            (V{"LabCustName", "QRLabel27", "QRLabel3", "QRLabel18", "QRRichText1", "QRImage1"}));
   EXPECT_EQ(paintOrder(page, "QRBand3"),
             (V{"QRShape30", "QRLabel20", "QRShape32", "QRLabel22", "QRShape33", "QRLabel23", "QRShape36", "QRLabel26",
                "QRLabel4", "QRLabel5", "QRLabel6", "QRLabel7", "QRShape1", "QRLabel16", "QRLabel17"}));
-  EXPECT_EQ(paintOrder(page, "QRBand4"), (V{"QRShape10", "QRShape13", "QRShape12", "QRShape16", "QRDBText2", "QRDBText4",
-                                            "QRDBText5", "QRDBText8", "QRShape2", "QRDBText1"}));
+  EXPECT_EQ(paintOrder(page, "QRBand4"), (V{"QRShape10", "QRShape13", "QRShape12", "QRShape16", "QRDBText2",
+                                            "QRDBText4", "QRDBText5", "QRDBText8", "QRShape2", "QRDBText1"}));
   EXPECT_EQ(paintOrder(page, "QRBand5"),
             (V{"QRShape18", "QRLabel1", "QRLabel8", "QRLabel9", "QRLabel10", "QRLabel13", "QRLabel12", "QRLabel11"}));
-  EXPECT_EQ(paintOrder(page, "QRBand9"), (V{"QRLabel15", "qrsysdt1", "QRLabel19", "QRLabel21", "QRLabel41", "QRImage2"}));
+  EXPECT_EQ(paintOrder(page, "QRBand9"),
+            (V{"QRLabel15", "qrsysdt1", "QRLabel19", "QRLabel21", "QRLabel41", "QRImage2"}));
 }
 
 TEST_F(CertificateTest, HoldingValuesPrintAsTheFileCarriesThem) {
@@ -254,11 +266,13 @@ TEST_F(CertificateTest, NoHoldingsPrintOneBlankRow) {
   const engine::PageStore store = prepare(withHeader({}));
   ASSERT_EQ(store.pages.size(), 1u);
   const engine::Page& page = store.pages[0];
-  EXPECT_EQ(bandsOf(page), (std::vector<std::string>{"QRBand1", "QRBand2", "QRBand3", "QRBand4", "QRBand5", "QRBand9"}));
+  EXPECT_EQ(bandsOf(page),
+            (std::vector<std::string>{"QRBand1", "QRBand2", "QRBand3", "QRBand4", "QRBand5", "QRBand9"}));
   const std::vector<Placement> rows = placements(store, "QRBand4");
   ASSERT_EQ(rows.size(), 1u);
   const std::vector<const engine::Item*> items = itemsOf(page, rows[0].band);
-  for (const char* box : {"QRShape10", "QRShape12", "QRShape13", "QRShape16", "QRShape2"}) EXPECT_TRUE(named(items, box)) << box;
+  for (const char* box : {"QRShape10", "QRShape12", "QRShape13", "QRShape16", "QRShape2"})
+    EXPECT_TRUE(named(items, box)) << box;
   for (const char* text : {"QRDBText2", "QRDBText4", "QRDBText5", "QRDBText8", "QRDBText1"}) {
     const engine::Item* item = named(items, text);
     ASSERT_TRUE(item) << text;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "certificate_fixture.h"
-#include "pdf/pdf_passes.h"
 #include "common/test_tools.h"
+#include "pdf/pdf_passes.h"
 
 namespace bp::doctest::cert {
 namespace {
@@ -108,9 +108,9 @@ TEST_F(CertificateTest, PdfPassWritesAnA4CertificateAndReleasesTheTable) {
 
   const Command text = run("pdftotext -layout " + quoted(pdf) + " -");
   ASSERT_EQ(text.status, 0);
-  for (const char* expected :
-       {"基金账户余额证明", "Certificate of Fund Account", "致：李四 女士/先生：", "兹证明截至2008年6月30日李四女士/先生",
-        "一、本证明仅向上述基金账户持有人出具", "五、本基金管理公司对本证明内容拥有最终解释权。", "澄岳成长28号"})
+  for (const char* expected : {"基金账户余额证明", "Certificate of Fund Account", "致：李四 女士/先生：",
+                               "兹证明截至2008年6月30日李四女士/先生", "一、本证明仅向上述基金账户持有人出具",
+                               "五、本基金管理公司对本证明内容拥有最终解释权。", "澄岳成长28号"})
     EXPECT_NE(text.out.find(expected), std::string::npos) << expected;
 }
 
@@ -128,8 +128,8 @@ TEST(CertificateProgram, PrintsTheSampleToPdfAndDumpsItsPages) {
   const fs::path json = dir.path() / "out.json";
 
   const Command program = run("QT_QPA_PLATFORM=offscreen " + quoted(binary) + " " + quoted(data) +
-                          " FieldDelimiter=, TextQualifier=@ --pdf " + quoted(pdf) + " --dump-pages " + quoted(json) +
-                          " 2>/dev/null");
+                              " FieldDelimiter=, TextQualifier=@ --pdf " + quoted(pdf) + " --dump-pages " +
+                              quoted(json) + " 2>/dev/null");
   ASSERT_EQ(program.status, 0);
   ASSERT_TRUE(fs::exists(pdf));
   test::expectSoundPdf(pdf.string());

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "text/measure.h"
 #include "confirmation_fixture.h"
 #include "data/failure.h"
+#include "text/measure.h"
 
 namespace bp::doctest {
 namespace {
@@ -42,10 +42,18 @@ struct LabelCase {
 TEST_F(ConfirmationTest, HeaderFieldsFillTheParticularsAndTheMailingBlock) {
   fill(afterHeader({confirmationRow(1)}));
   const LabelCase expected[] = {
-      {"LabFundAcco", "ZL0000123456"}, {"LabIdType", "身份证"},       {"LabCustName", "张三"},
-      {"LabId", "110101199001******"}, {"LabCustType", "个人"},       {"LabPhone", "010-66668888"},
-      {"LabOpenDate", "2008-04-15"},   {"LabAgency", "澄岳直销中心"}, {"LabZipCode", "100080"},
-      {"LabAddress1", "北京市海淀区中关村大街1号"}, {"LabAddress2", ""}, {"LabSJRName1", "张三丰  收"},
+      {"LabFundAcco", "ZL0000123456"},
+      {"LabIdType", "身份证"},
+      {"LabCustName", "张三"},
+      {"LabId", "110101199001******"},
+      {"LabCustType", "个人"},
+      {"LabPhone", "010-66668888"},
+      {"LabOpenDate", "2008-04-15"},
+      {"LabAgency", "澄岳直销中心"},
+      {"LabZipCode", "100080"},
+      {"LabAddress1", "北京市海淀区中关村大街1号"},
+      {"LabAddress2", ""},
+      {"LabSJRName1", "张三丰  收"},
       {"LabSJRName2", ""},
   };
   for (const LabelCase& c : expected) EXPECT_EQ(caption(doc.element(c.label)), c.text) << c.label;
@@ -82,8 +90,8 @@ TEST_F(ConfirmationTest, OpeningDateIsRewrittenAsDashedDate) {
     const char* field;
     const char* shown;
   };
-  for (const Case& c : {Case{"20080415", "2008-04-15"}, Case{"2008ab30", "2008-ab-30"}, Case{"200804", "2008-04-"},
-                        Case{"", "--"}}) {
+  for (const Case& c :
+       {Case{"20080415", "2008-04-15"}, Case{"2008ab30", "2008-ab-30"}, Case{"200804", "2008-04-"}, Case{"", "--"}}) {
     fill({confirmationHeader(41, {{27, c.field}})});
     EXPECT_EQ(caption(doc.LabOpenDate), c.shown) << c.field;
   }
@@ -140,7 +148,9 @@ struct MaskCase {
 
 class MaskedIdNumber : public ::testing::TestWithParam<MaskCase> {};
 
-TEST_P(MaskedIdNumber, HidesTheLastSixCharacters) { EXPECT_EQ(reports::maskIdNumber(GetParam().id), GetParam().masked); }
+TEST_P(MaskedIdNumber, HidesTheLastSixCharacters) {
+  EXPECT_EQ(reports::maskIdNumber(GetParam().id), GetParam().masked);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ids, MaskedIdNumber,

@@ -220,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"FiveCharacters", "基金转换入", {"基金转换入", "", ""}, {"基金转换入", "", ""}},
         // Three display lines in both breakers: the whole value on the two lines,
         // at 10.5 px as a fund name and at 7.5 px as a business type.
-        CellCase{"ThreeLines", "澄岳稳健增长混合型证券投资基金", {"", "澄岳稳健增长混合", "型证券投资基金"},
+        CellCase{"ThreeLines",
+                 "澄岳稳健增长混合型证券投资基金",
+                 {"", "澄岳稳健增长混合", "型证券投资基金"},
                  {"", "澄岳稳健增长混合", "型证券投资基金"}}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -72,9 +72,9 @@ TEST(ConfirmationProgram, PrintsTheSampleWithTheIdNumberMasked) {
   const struct {
     const char* name;
     const char* text;
-  } captions[] = {{"LabCustName", "李秀英"},        {"LabFundAcco", "660100874412"},
+  } captions[] = {{"LabCustName", "李秀英"},       {"LabFundAcco", "660100874412"},
                   {"LabId", "110108196907******"}, {"LabOpenDate", "2008-03-12"},
-                  {"LabAgency", "青松证券"},        {"LabDate", "起止日期：2008-03-12至2008-03-18"},
+                  {"LabAgency", "青松证券"},       {"LabDate", "起止日期：2008-03-12至2008-03-18"},
                   {"labPageCount", "1"},           {"QRSysData1", "1"}};
   for (const auto& c : captions) EXPECT_EQ(itemNamed(page, c.name)["text"].toString().toStdString(), c.text) << c.name;
   int rows = 0;

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "text/measure.h"
-#include "text/wrap.h"
 #include "confirmation_fixture.h"
 #include "data/issuer.h"
+#include "text/measure.h"
+#include "text/wrap.h"
 
 namespace bp::doctest {
 namespace {
@@ -22,8 +22,8 @@ TEST_F(ConfirmationTest, BandsPrintInTemplateOrder) {
     BandKind kind;
     int height;
   };
-  const BandCase expected[] = {{"QRBand1", BandKind::PageHeader, 67},    {"QRBand3", BandKind::Title, 402},
-                               {"QRBand2", BandKind::SubDetailHeader, 84}, {"QRBand7", BandKind::SubDetail, 29},
+  const BandCase expected[] = {{"QRBand1", BandKind::PageHeader, 67},       {"QRBand3", BandKind::Title, 402},
+                               {"QRBand2", BandKind::SubDetailHeader, 84},  {"QRBand7", BandKind::SubDetail, 29},
                                {"QRBand8", BandKind::SubDetailFooter, 126}, {"QRBand9", BandKind::PageFooter, 163}};
   ASSERT_EQ(doc.bands().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -81,8 +81,8 @@ TEST_F(ConfirmationTest, CouponBlanksAreRunsOfUnderscores) {
       {"QRLabel12", "变更后地址：" + underscores(24)},
       {"QRLabel1", underscores(36)},
       {"QRLabel15", "联系电话：" + underscores(26)},
-      {"QRLabel16", "投资人签名：" + underscores(7) + "   " + underscores(4) + "年" + underscores(2) + "月" +
-                        underscores(2) + "日"},
+      {"QRLabel16",
+       "投资人签名：" + underscores(7) + "   " + underscores(4) + "年" + underscores(2) + "月" + underscores(2) + "日"},
   };
   for (const Caption& c : coupon) {
     const engine::Element* label = doc.QRBand3->element(c.label);
@@ -97,10 +97,11 @@ TEST_F(ConfirmationTest, CouponBlanksAreRunsOfUnderscores) {
 TEST_F(ConfirmationTest, IssuerDetailsComeFromOnePlace) {
   using namespace data::issuer;
   const Caption expected[] = {
-      {"QRLabel17", std::string("若对账单寄送地址等联系方式变动，请及时通过销售机构网点，澄岳公司网站，澄岳公司客户服务电话") +
-                        kHotline + "进行更新，"},
-      {"QRLabel18", std::string("或填写右上各栏，沿此虚线剪下，寄往：") + kPostalAddress + "澄岳基金客户服务部（邮编：" +
-                        kPostcode + "）"},
+      {"QRLabel17",
+       std::string("若对账单寄送地址等联系方式变动，请及时通过销售机构网点，澄岳公司网站，澄岳公司客户服务电话") +
+           kHotline + "进行更新，"},
+      {"QRLabel18", std::string("或填写右上各栏，沿此虚线剪下，寄往：") + kPostalAddress +
+                        "澄岳基金客户服务部（邮编：" + kPostcode + "）"},
       {"QRLabel5", std::string("公司地址：") + kPostalAddress + "  邮编:" + kPostcode + "  客服热线：" + kHotline +
                        "  客服信箱：" + kEmail + "  网站：" + kWebAddress},
   };
@@ -119,9 +120,12 @@ TEST_F(ConfirmationTest, NotesKeepTheirLeadingSpacesAndFitOneLine) {
     int spaces;
     const char* start;
   };
-  const Note notes[] = {{"QRLabel23", 7, "重要提示："}, {"QRLabel32", 7, "1、为了您的账户安全"},
-                        {"QRLabel34", 10, "网点办理信息变更。"}, {"QRLabel33", 10, "本人承担。"},
-                        {"QRLabel35", 7, "2、证件号码的最后六位"}, {"QRLabel39", 10, "数字请使用“9”代替"}};
+  const Note notes[] = {{"QRLabel23", 7, "重要提示："},
+                        {"QRLabel32", 7, "1、为了您的账户安全"},
+                        {"QRLabel34", 10, "网点办理信息变更。"},
+                        {"QRLabel33", 10, "本人承担。"},
+                        {"QRLabel35", 7, "2、证件号码的最后六位"},
+                        {"QRLabel39", 10, "数字请使用“9”代替"}};
   double top = 0;
   for (const Note& n : notes) {
     const engine::Element* label = doc.QRBand8->element(n.label);

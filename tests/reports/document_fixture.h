@@ -9,9 +9,9 @@
 
 #include "data/bill_file.h"
 #include "engine/page_store.h"
-#include "text/codec.h"
 #include "layout/line_breaker.h"
 #include "reports/document.h"
+#include "text/codec.h"
 
 namespace bp::doctest {
 

@@ -86,9 +86,10 @@ struct Word {
   Rect box;
 };
 std::vector<Word> words(const QString& pdf, int page) {
-  const QString out = test::runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-bbox",
-                                                  pdf, "-"});
-  const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  const QString out =
+      test::runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-bbox", pdf, "-"});
+  const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<Word> found;
   constexpr double kPx = 96.0 / 72.0;
   for (auto it = word.globalMatch(out); it.hasNext();) {
@@ -180,9 +181,14 @@ std::vector<DocumentCase> documents() {
        {record('1', 41, {{4, kRecipient}, {5, kAddress}, {6, "518057"}, {7, kLongName}, {39, "660100598214"}}),
         record('2', 27, {{2, "660010"}, {3, kFundName}, {5, "红利再投资"}, {6, "1.00"}, {13, kAgency}, {27, "人民币"}}),
         record('3', 29, {{7, "20080501"}, {9, kBusiness}, {11, kFundName}, {13, "1.00"}, {17, kAgency}, {29, "人民币"}}),
-        record('3', 29, {{7, "20080502"}, {9, "申购"}, {11, kShareClass}, {13, "2.00"}, {17, "华江银行"}, {29, "人民币"}}),
         record('3', 29,
-               {{7, "20080503"}, {9, kLongBusiness}, {11, kFundName + kFundName}, {13, "3.00"}, {17, "华江银行"},
+               {{7, "20080502"}, {9, "申购"}, {11, kShareClass}, {13, "2.00"}, {17, "华江银行"}, {29, "人民币"}}),
+        record('3', 29,
+               {{7, "20080503"},
+                {9, kLongBusiness},
+                {11, kFundName + kFundName},
+                {13, "3.00"},
+                {17, "华江银行"},
                 {29, "人民币"}})},
        {{"holdings: fund name", {"QRDBText2"}, "QRShape10", kFundName},
         {"holdings: sales agency", {"QRDBText1"}, "QRShape9", kAgency},
@@ -198,21 +204,35 @@ std::vector<DocumentCase> documents() {
       {"confirmation",
        "0",
        {record('1', 41,
-               {{4, kRecipient}, {5, kAddress}, {6, "518057"}, {7, kCompany}, {8, "机构投资者（合格境外机构投资者）"},
-                {10, "660100598214"}, {11, kAgency}, {13, "港澳居民来往内地通行证（非中国大陆居民）"},
-                {14, "H0123456789012345678"}, {15, "0755-86357788转8001；13800138000"}, {27, "20080415"}}),
-        record('3', 29, {{5, "1.00"}, {7, "20080501"}, {9, kBusiness}, {11, kLinkedFund}, {17, kAgency}, {29, "人民币"}}),
+               {{4, kRecipient},
+                {5, kAddress},
+                {6, "518057"},
+                {7, kCompany},
+                {8, "机构投资者（合格境外机构投资者）"},
+                {10, "660100598214"},
+                {11, kAgency},
+                {13, "港澳居民来往内地通行证（非中国大陆居民）"},
+                {14, "H0123456789012345678"},
+                {15, "0755-86357788转8001；13800138000"},
+                {27, "20080415"}}),
+        record('3', 29,
+               {{5, "1.00"}, {7, "20080501"}, {9, kBusiness}, {11, kLinkedFund}, {17, kAgency}, {29, "人民币"}}),
         record('3', 29, {{5, "2.00"}, {7, "20080502"}, {9, "申购"}, {11, kFundName}, {17, "华江银行"}, {29, "人民币"}}),
         record('3', 29,
                {{5, "3.00"}, {7, "20080503"}, {9, kLongBusiness}, {11, kShareClass}, {17, "华江银行"}, {29, "人民币"}}),
-        record('3', 29,
-               {{5, "4.00"}, {7, "20080504"}, {9, "申购"}, {11, kFundName + kFundName}, {17, "华江银行"}, {29, "人民币"}})},
+        record(
+            '3', 29,
+            {{5, "4.00"}, {7, "20080504"}, {9, "申购"}, {11, kFundName + kFundName}, {17, "华江银行"}, {29, "人民币"}})},
        {{"transactions: fund name", {"QRDBText2", "QRDBText3"}, "QRShape55", kLinkedFund},
         // Too long for two lines even at 7 px: on three lines, all in the upper text.
         {"transactions: a fund name on three lines", {"QRDBText2"}, "QRShape55", kFundName, false, 1},
         {"transactions: a fund name of 29 characters", {"QRDBText2"}, "QRShape55", kShareClass, false, 2},
-        {"transactions: a fund name too long even on four lines at 7 px", {"QRDBText2"}, "QRShape55",
-         kFundName + kFundName, true, 3},
+        {"transactions: a fund name too long even on four lines at 7 px",
+         {"QRDBText2"},
+         "QRShape55",
+         kFundName + kFundName,
+         true,
+         3},
         {"transactions: business type", {"QRDBText4", "QRDBText5"}, "QRShape54", kBusiness},
         {"transactions: a business type on three lines", {"QRDBText4"}, "QRShape54", kLongBusiness, false, 1},
         {"transactions: sales agency", {"QRDBText16"}, "QRShape60", kAgency},
@@ -238,7 +258,9 @@ std::vector<DocumentCase> documents() {
       {"certificate with a name of 240 characters",
        "2",
        {record('1', 41,
-               {{7, kLongName + kLongName + kLongName}, {39, "660100598214"}, {40, kEnglishName},
+               {{7, kLongName + kLongName + kLongName},
+                {39, "660100598214"},
+                {40, kEnglishName},
                 {41, "440305198203154425"}})},
        {{"Chinese salutation", {"LabCustName"}, "", "致：" + kLongName + kLongName + kLongName + " 女士/先生：", true},
         {"certifying paragraph", {"QRRichText1"}, "", ""}}},

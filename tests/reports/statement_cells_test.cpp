@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "text/measure.h"
 #include "layout/line_breaker.h"
 #include "statement_fixture.h"
+#include "text/measure.h"
 
 namespace bp::doctest {
 namespace {
@@ -24,9 +24,9 @@ std::vector<std::string> displayLines(int width, const std::string& utf8Value) {
 
 struct CellCase {
   const char* what;
-  bool fundName;      // else the business type
+  bool fundName;  // else the business type
   const char* value;
-  int lines;          // display lines the value takes in its breaker
+  int lines;  // display lines the value takes in its breaker
 };
 
 struct Cell {
@@ -96,15 +96,15 @@ TEST_P(StatementTwoRowCells, ShowOneCentredLineOrTwoLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, StatementTwoRowCells,
-    ::testing::Values(CellCase{"FundOneLine", true, "澄岳成长混合", 1},
-                      CellCase{"FundTwoLines", true, "澄岳稳健增利债券型证券投资基金", 2},
-                      CellCase{"FundThreeLines", true, "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额", 3},
-                      CellCase{"BusinessOneLine", false, "赎回", 1},
-                      CellCase{"BusinessTwoLines", false, "基金转换转入", 2},
-                      CellCase{"BusinessThreeLines", false, "定期定额投资申购确认业务", 3}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Values, StatementTwoRowCells,
+                         ::testing::Values(CellCase{"FundOneLine", true, "澄岳成长混合", 1},
+                                           CellCase{"FundTwoLines", true, "澄岳稳健增利债券型证券投资基金", 2},
+                                           CellCase{"FundThreeLines", true,
+                                                    "澄岳中证五百指数增强型发起式证券投资基金联接基金A类份额", 3},
+                                           CellCase{"BusinessOneLine", false, "赎回", 1},
+                                           CellCase{"BusinessTwoLines", false, "基金转换转入", 2},
+                                           CellCase{"BusinessThreeLines", false, "定期定额投资申购确认业务", 3}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StatementTest, EmptyTwoRowCellValuePrintsNothing) {
   const engine::PageStore store = prepare(withHeader({}, {record('3', 29, {{7, "20080501"}})}));

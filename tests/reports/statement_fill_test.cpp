@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/failure.h"
-#include "statement_fixture.h"
-#include "pdf/pdf_passes.h"
 #include "common/test_tools.h"
+#include "data/failure.h"
+#include "pdf/pdf_passes.h"
+#include "statement_fixture.h"
 
 namespace bp::doctest {
 namespace {
@@ -41,11 +41,13 @@ TEST_P(StatementDates, PeriodAndClosingDateKeepTheirRightEdges) {
   EXPECT_LT(period->x, 604);  // grown from its design width of 169 px
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Periods, StatementDates,
-    ::testing::Values(DateCase{"20080401", "20080630", "起止日期：2008年04月01日至2008年06月30日", "截止日期：2008年06月30日"},
-                      DateCase{"20071231", "20080101", "起止日期：2007年12月31日至2008年01月01日", "截止日期：2008年01月01日"},
-                      DateCase{"2008", "200806301", "起止日期：2008年月日至2008年06月30日", "截止日期：2008年06月30日"}));
+INSTANTIATE_TEST_SUITE_P(Periods, StatementDates,
+                         ::testing::Values(DateCase{"20080401", "20080630", "起止日期：2008年04月01日至2008年06月30日",
+                                                    "截止日期：2008年06月30日"},
+                                           DateCase{"20071231", "20080101", "起止日期：2007年12月31日至2008年01月01日",
+                                                    "截止日期：2008年01月01日"},
+                                           DateCase{"2008", "200806301", "起止日期：2008年月日至2008年06月30日",
+                                                    "截止日期：2008年06月30日"}));
 
 struct HeaderCase {
   const char* what;
@@ -80,7 +82,9 @@ TEST_P(StatementHeader, FillsInvestorAccountAndMailingBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, StatementHeader,
                          ::testing::Values(HeaderCase{"full", 41}, HeaderCase{"account last", 39}),
-                         [](const auto& info) { return std::string(info.param.fields == 41 ? "Full" : "AccountLast"); });
+                         [](const auto& info) {
+                           return std::string(info.param.fields == 41 ? "Full" : "AccountLast");
+                         });
 
 // Labels the header record fills: without it they print nothing, never the
 // names they carry in the template.
@@ -147,10 +151,9 @@ std::vector<std::string> column(const engine::PageStore& store, const std::strin
 }
 
 TEST_F(StatementTest, InterleavedRecordsKeepFileOrderInTheirOwnTables) {
-  const engine::PageStore store = prepare({transaction(3), holding(2), statementHeader(), transaction(1),
-                                           holding(9), transaction(2), holding(5)});
-  EXPECT_EQ(column(store, "QRBand4", "QRDBText2"),
-            (std::vector<std::string>{"澄岳基金2", "澄岳基金9", "澄岳基金5"}));
+  const engine::PageStore store =
+      prepare({transaction(3), holding(2), statementHeader(), transaction(1), holding(9), transaction(2), holding(5)});
+  EXPECT_EQ(column(store, "QRBand4", "QRDBText2"), (std::vector<std::string>{"澄岳基金2", "澄岳基金9", "澄岳基金5"}));
   EXPECT_EQ(column(store, "QRBand7", "QRDBText11"), (std::vector<std::string>{"成长3", "成长1", "成长2"}));
   EXPECT_EQ(shown(named(store.pages.at(0), "LabCustName")), "张三");
 }
@@ -163,12 +166,12 @@ struct Binding {
 
 TEST_F(StatementTest, EveryDataTextShowsItsColumn) {
   const Binding bindings[] = {
-      {"QRBand4", "QRDBText2", "澄岳基金4"}, {"QRBand4", "QRDBText3", "004"},        {"QRBand4", "QRDBText1", "直销4"},
-      {"QRBand4", "QRDBText4", "4000.00"},   {"QRBand4", "QRDBText5", "1.4"},        {"QRBand4", "QRDBText8", "4100.00"},
-      {"QRBand4", "QRDBText6", "红利再投资"}, {"QRBand4", "QRDBText7", "人民币"},
-      {"QRBand7", "QRDBText9", "20080504"},  {"QRBand7", "QRDBText11", "成长4"},     {"QRBand7", "QRDBText16", "银行4"},
-      {"QRBand7", "QRDBText10", "申购"},     {"QRBand7", "QRDBText12", "40.00"},     {"QRBand7", "QRDBText13", "400.00"},
-      {"QRBand7", "QRDBText15", "1.04"},     {"QRBand7", "QRDBText14", "0.4"},       {"QRBand7", "QRDBText17", "人民币"},
+      {"QRBand4", "QRDBText2", "澄岳基金4"},  {"QRBand4", "QRDBText3", "004"},     {"QRBand4", "QRDBText1", "直销4"},
+      {"QRBand4", "QRDBText4", "4000.00"},    {"QRBand4", "QRDBText5", "1.4"},     {"QRBand4", "QRDBText8", "4100.00"},
+      {"QRBand4", "QRDBText6", "红利再投资"}, {"QRBand4", "QRDBText7", "人民币"},  {"QRBand7", "QRDBText9", "20080504"},
+      {"QRBand7", "QRDBText11", "成长4"},     {"QRBand7", "QRDBText16", "银行4"},  {"QRBand7", "QRDBText10", "申购"},
+      {"QRBand7", "QRDBText12", "40.00"},     {"QRBand7", "QRDBText13", "400.00"}, {"QRBand7", "QRDBText15", "1.04"},
+      {"QRBand7", "QRDBText14", "0.4"},       {"QRBand7", "QRDBText17", "人民币"},
   };
   const engine::PageStore store = prepare(withHeader({holding(4)}, {transaction(4)}));
   for (const Binding& b : bindings) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture.h"
 #include "data/issuer.h"
+#include "engine/picture.h"
 #include "statement_fixture.h"
 
 namespace bp::doctest {
@@ -33,9 +33,11 @@ TEST_F(StatementTest, TypicalJobFillsTwoPages) {
   const engine::PageStore store = bothPasses(withHeader(holdings(3), transactions(12)));
   ASSERT_EQ(store.pages.size(), 2u);
   EXPECT_EQ(store.title, "开放式基金 对账单");
-  EXPECT_EQ(bandsOf(store.pages[0]),
-            join({{"QRBand1", "QRBand2", "QRBand3"}, repeat("QRBand4", 3), {"QRBand5", "QRBand10"},
-                  repeat("QRBand7", 12), {"QRBand9"}}));
+  EXPECT_EQ(bandsOf(store.pages[0]), join({{"QRBand1", "QRBand2", "QRBand3"},
+                                           repeat("QRBand4", 3),
+                                           {"QRBand5", "QRBand10"},
+                                           repeat("QRBand7", 12),
+                                           {"QRBand9"}}));
   // The notes no longer fit on page 1 and follow the page header of page 2.
   EXPECT_EQ(bandsOf(store.pages[1]), (std::vector<std::string>{"QRBand1", "GroupFooterBand1", "QRBand9"}));
   for (const engine::Page& page : store.pages) {
@@ -59,9 +61,14 @@ TEST_F(StatementTest, TypicalJobItemsStandWhereTheTemplatePutsThem) {
   };
   // Page header 17 px, so the title band starts at 17.
   const Expected expected[] = {
-      {"QRImage1", 21, 26, 215, 53},   {"QRLabel27", 3, 217, 788, 27},  {"QRShape26", 23, 256, 125, 28},
-      {"QRShape37", 147, 283, 626, 28}, {"LabCustName", 153, 264, -1, 15}, {"QRImage3", 552, kFooterTop, 193, 120},
-      {"QRLabel44", 332, kFooterTop + 89, -1, 13}, {"labPageCount", 422, kFooterTop + 89, 29, 13},
+      {"QRImage1", 21, 26, 215, 53},
+      {"QRLabel27", 3, 217, 788, 27},
+      {"QRShape26", 23, 256, 125, 28},
+      {"QRShape37", 147, 283, 626, 28},
+      {"LabCustName", 153, 264, -1, 15},
+      {"QRImage3", 552, kFooterTop, 193, 120},
+      {"QRLabel44", 332, kFooterTop + 89, -1, 13},
+      {"labPageCount", 422, kFooterTop + 89, 29, 13},
   };
   for (const Expected& e : expected) {
     const engine::Item* item = named(page, e.name);
@@ -128,8 +135,7 @@ TEST_P(StatementEmptyTables, AnEmptyTablePrintsHeadingOneBlankRowAndFooter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, StatementEmptyTables,
-                         ::testing::Values(EmptyCase{0, 0}, EmptyCase{0, 3}, EmptyCase{3, 0}),
-                         [](const auto& info) {
+                         ::testing::Values(EmptyCase{0, 0}, EmptyCase{0, 3}, EmptyCase{3, 0}), [](const auto& info) {
                            return "Holdings" + std::to_string(info.param.holdings) + "Transactions" +
                                   std::to_string(info.param.transactions);
                          });
@@ -141,7 +147,8 @@ double tenths(double px) { return px * 254.0 / 96.0; }
 // `rows` holdings rows on page 1, worked out from the template's band heights.
 long spaceBeforeTransactions(const reports::TFrmBillPrintDZDZENLOR& doc, int rows) {
   double position = 0;
-  for (const engine::Band* band : {doc.QRBand1, doc.QRBand2, doc.QRBand3}) position += std::nearbyint(tenths(band->height));
+  for (const engine::Band* band : {doc.QRBand1, doc.QRBand2, doc.QRBand3})
+    position += std::nearbyint(tenths(band->height));
   position += rows * std::nearbyint(tenths(doc.QRBand4->height));
   position += std::nearbyint(tenths(doc.QRBand5->height));
   return std::lround(2970 - tenths(doc.QRBand9->height) - position);

@@ -132,8 +132,10 @@ TEST_P(StatementProgram, PrintsTheSampleWithItsPageCountOnEveryPage) {
   const struct {
     const char* name;
     const char* text;
-  } captions[] = {{"LabCustName", sample.investor}, {"LabFundAcco", sample.account},
-                  {"LabZipCode", sample.postcode},   {"LabDate", sample.period},
+  } captions[] = {{"LabCustName", sample.investor},
+                  {"LabFundAcco", sample.account},
+                  {"LabZipCode", sample.postcode},
+                  {"LabDate", sample.period},
                   {"LabDate1", sample.closing}};
   for (const auto& c : captions) EXPECT_EQ(itemNamed(first, c.name)["text"].toString().toStdString(), c.text) << c.name;
   int rows = 0;
@@ -167,16 +169,18 @@ TEST_P(StatementProgram, PrintsTheSampleWithItsPageCountOnEveryPage) {
   EXPECT_NEAR((title->xMin + title->xMax) / 2, (3 + 788 / 2.0) * kPt, 2);
   std::string footer;
   for (const Word& w : words) {
-    if (w.yMin > (1123 - 135 + 85) * kPt && w.yMin < (1123 - 135 + 105) * kPt) footer += (footer.empty() ? "" : " ") + w.text;
+    if (w.yMin > (1123 - 135 + 85) * kPt && w.yMin < (1123 - 135 + 105) * kPt)
+      footer += (footer.empty() ? "" : " ") + w.text;
   }
   EXPECT_EQ(footer, "第 1 页,共 " + std::to_string(sample.pages) + " 页");
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, StatementProgram,
-                         ::testing::Values(Sample{"statement.txt", 2, 12, "王建国", "660100236581", "200030",
-                                                  "起止日期：2008年04月01日至2008年06月30日", "截止日期：2008年06月30日"},
-                                           Sample{"statement-long.txt", 12, 11, "欧阳晓梅", "660100598214", "518057",
-                                                  "起止日期：2008年01月01日至2008年12月31日", "截止日期：2008年12月31日"}),
-                         [](const auto& info) { return std::string(info.param.pages == 2 ? "Typical" : "Long"); });
+INSTANTIATE_TEST_SUITE_P(
+    Samples, StatementProgram,
+    ::testing::Values(Sample{"statement.txt", 2, 12, "王建国", "660100236581", "200030",
+                             "起止日期：2008年04月01日至2008年06月30日", "截止日期：2008年06月30日"},
+                      Sample{"statement-long.txt", 12, 11, "欧阳晓梅", "660100598214", "518057",
+                             "起止日期：2008年01月01日至2008年12月31日", "截止日期：2008年12月31日"}),
+    [](const auto& info) { return std::string(info.param.pages == 2 ? "Typical" : "Long"); });
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace bp::doctest {
 namespace {
 
-const std::string kTwoLines = "定期定额投资申购确认";         // business type: two lines
+const std::string kTwoLines = "定期定额投资申购确认";               // business type: two lines
 const std::string kSpread = std::string(60, 'X') + "证券投资基金";  // fund name: more than two lines at 7 px
 
 TEST_F(ConfirmationTest, TwoRowCellHooksLeaveTheTemplateAsDesigned) {
@@ -42,9 +42,9 @@ TEST_F(ConfirmationTest, AnEmptyValuePrintsInTheWidthTheLastValueLeft) {
   // Row 1's business type is empty: the first pass prints its three texts in
   // their design widths, the second as the last row of the first left them
   // (the one-line text hidden, the two lines shown).
-  const std::vector<std::string> rows = afterHeader(
-      {confirmationRow(1, "短名", ""), confirmationRow(2, "短名", "申购"), confirmationRow(3, "短名", ""),
-       confirmationRow(4, "短名", kTwoLines)});
+  const std::vector<std::string> rows =
+      afterHeader({confirmationRow(1, "短名", ""), confirmationRow(2, "短名", "申购"), confirmationRow(3, "短名", ""),
+                   confirmationRow(4, "短名", kTwoLines)});
   const engine::PageStore first = prepare(rows);
   EXPECT_EQ(rowsWith(first, "QRDBText10"), 3);  // rows 1, 2, 3
   EXPECT_EQ(rowsWith(first, "QRDBText4"), 2);   // rows 1, 4

@@ -11,8 +11,8 @@
 
 #include "common/test_pki.h"
 #include "data/failure.h"
-#include "signing/signer.h"
 #include "signed_pdf.h"
+#include "signing/signer.h"
 
 namespace bp::signing {
 namespace {
@@ -38,7 +38,6 @@ SigningOptions optionsFor(const std::string& key, const std::string& timestampUr
   options.timestampUrl = timestampUrl;
   return options;
 }
-
 
 struct Parsed {
   CMS_ContentInfo* cms = nullptr;

@@ -18,9 +18,8 @@ namespace bp::test {
 namespace {
 
 // GMime and GPGME come with the mailing module, which only a mailing run loads.
-const std::vector<std::string> kWatched = {"libcrypto", "libcurl",  "libp11",     "libssl",
-                                           "libkrb5",   "libldap",  "libgnutls",  "libgmime-3",
-                                           "libgpgme"};
+const std::vector<std::string> kWatched = {"libcrypto", "libcurl",   "libp11",     "libssl",  "libkrb5",
+                                           "libldap",   "libgnutls", "libgmime-3", "libgpgme"};
 
 // The watched libraries the program loaded in a job with these options
 // (the loader writes what it loads to LD_DEBUG_OUTPUT.PID).
@@ -80,9 +79,8 @@ TEST(LibraryLoading, ATimeStampLoadsLibcurlAndItsTls) {
 
 TEST(LibraryLoading, AKeyInATokenLoadsLibp11) {
   const TestPki& pki = TestPki::shared();
-  const std::set<std::string> loaded =
-      loadedBy({"--sign", TestPki::tokenUri("rsa"), "--sign-pin-file", pki.pinFile(), "--sign-chain",
-                pki.path("chain.pem")});
+  const std::set<std::string> loaded = loadedBy(
+      {"--sign", TestPki::tokenUri("rsa"), "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem")});
   EXPECT_TRUE(loaded.count("libp11"));
   EXPECT_FALSE(loaded.count("libcurl"));
 }

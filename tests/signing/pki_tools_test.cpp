@@ -93,7 +93,7 @@ TEST(TestPki, KeyStoresOpenWithThePinOnlyAndHoldKeyCertificateAndChain) {
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(keyOut, EVP_PKEY_free);
     const X509Ptr cert(certOut, X509_free);
     const std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> chain(
-        chainOut, [](STACK_OF(X509)* certs) { sk_X509_pop_free(certs, X509_free); });
+        chainOut, [](STACK_OF(X509) * certs) { sk_X509_pop_free(certs, X509_free); });
     ASSERT_TRUE(key && cert);
     EXPECT_EQ(EVP_PKEY_get_base_id(key.get()), c.keyType);
     EXPECT_EQ(EVP_PKEY_get_bits(key.get()), c.bits);
@@ -230,8 +230,8 @@ class TsaExchange {
   // POSTs the query `count` times in one curl run (one after the other, or
   // side by side); standard output has curl's -w text for each transfer.
   RunResult post(const std::string& url, int count = 1, bool parallel = false, int limitSeconds = 20) const {
-    std::vector<std::string> argv = {"curl", "-sS", "--max-time", std::to_string(limitSeconds), "-w",
-                                     "%{http_code} %{num_connects}\\n"};
+    std::vector<std::string> argv = {
+        "curl", "-sS", "--max-time", std::to_string(limitSeconds), "-w", "%{http_code} %{num_connects}\\n"};
     argv.insert(argv.end(),
                 {"-H", "Content-Type: application/timestamp-query", "--data-binary", "@" + dir_ / "query.tsq"});
     if (parallel) argv.insert(argv.end(), {"--parallel", "--parallel-immediate"});
@@ -267,12 +267,17 @@ TEST(TestTsa, AnswersInEachMode) {
     bool matchesQuery;   // its token verifies for the query (imprint and nonce)
     bool matchesData;    // ... for the data (imprint alone)
   } const cases[] = {
-      {TsaMode::Good, 0, "200", true, true, true},           {TsaMode::Garbage, 0, "200", false, false, false},
-      {TsaMode::Error, 0, "500", false, false, false},       {TsaMode::WrongNonce, 0, "200", true, false, true},
-      {TsaMode::WrongImprint, 0, "200", true, false, false}, {TsaMode::Silent, 28, "000", false, false, false},
-      {TsaMode::Named, 0, "200", true, true, true},          {TsaMode::LongChain, 0, "200", true, true, true},
+      {TsaMode::Good, 0, "200", true, true, true},
+      {TsaMode::Garbage, 0, "200", false, false, false},
+      {TsaMode::Error, 0, "500", false, false, false},
+      {TsaMode::WrongNonce, 0, "200", true, false, true},
+      {TsaMode::WrongImprint, 0, "200", true, false, false},
+      {TsaMode::Silent, 28, "000", false, false, false},
+      {TsaMode::Named, 0, "200", true, true, true},
+      {TsaMode::LongChain, 0, "200", true, true, true},
       // Its signer's certificate is not meant for time-stamps: openssl ts refuses the token.
-      {TsaMode::UnfitSigner, 0, "200", true, false, false},  {TsaMode::Oversized, 0, "200", false, false, false},
+      {TsaMode::UnfitSigner, 0, "200", true, false, false},
+      {TsaMode::Oversized, 0, "200", false, false, false},
   };
   const TsaExchange exchange;
   for (const Case& c : cases) {

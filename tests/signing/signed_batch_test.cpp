@@ -65,7 +65,8 @@ class SignedBatch : public ::testing::Test {
     std::vector<std::string> lines;
     std::string text = fileExists(dir_ / "report.jsonl") ? readFile(dir_ / "report.jsonl") : "";
     for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-      if (text.compare(at, 9, "{\"run\": \"") != 0) lines.push_back(text.substr(at, end - at));  // the data files' lines
+      if (text.compare(at, 9, "{\"run\": \"") != 0)
+        lines.push_back(text.substr(at, end - at));  // the data files' lines
     return lines;
   }
 
@@ -74,8 +75,8 @@ class SignedBatch : public ::testing::Test {
 
 std::vector<std::string> rsaFromFile(const std::string& timestampUrl) {
   const TestPki& pki = TestPki::shared();
-  return {"--sign",        pki.path("rsa.p12"),   "--sign-pin-file", pki.pinFile(),
-          "--sign-chain",  pki.path("chain.pem"), "--timestamp-url", timestampUrl};
+  return {"--sign",       pki.path("rsa.p12"),   "--sign-pin-file", pki.pinFile(),
+          "--sign-chain", pki.path("chain.pem"), "--timestamp-url", timestampUrl};
 }
 
 TEST_F(SignedBatch, FromTheTokenWritesEveryDocumentOnceSigned) {
@@ -155,8 +156,8 @@ TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
   const std::vector<std::string> files = dataFiles(200);
   std::map<std::string, std::string> bytes;
   for (const std::string& file : files) bytes[file] = readFile(file);
-  std::vector<std::string> args{programPath(), "--batch", "--jobs", "2", "--out", dir_ / "out", "--report",
-                                dir_ / "report.jsonl"};
+  std::vector<std::string> args{programPath(), "--batch",    "--jobs",   "2",
+                                "--out",       dir_ / "out", "--report", dir_ / "report.jsonl"};
   const auto runWith = [&](const std::string& url) {
     std::vector<std::string> argv = args;
     for (const std::string& arg : rsaFromFile(url)) argv.push_back(arg);
@@ -227,8 +228,8 @@ TEST_F(SignedBatch, AnAuthorityThatIsDownStopsTheRunBeforeAnything) {
 TEST_F(SignedBatch, NoWorkerHasThePinInItsEnvironment) {
   const TestPki& pki = TestPki::shared();
   const std::vector<std::string> files = dataFiles(60);
-  std::vector<std::string> args{programPath(), "--batch", "--jobs", "2", "--out", dir_ / "out", "--sign",
-                                TestPki::tokenUri("ec")};
+  std::vector<std::string> args{programPath(), "--batch",    "--jobs", "2",
+                                "--out",       dir_ / "out", "--sign", TestPki::tokenUri("ec")};
   args.insert(args.end(), files.begin(), files.end());
   EnvChanges env = signingEnvironment(dir_);
   env["BILLPRINT_SIGN_PIN"] = pki.pin();
@@ -250,9 +251,9 @@ TEST_F(SignedBatch, AKeyThatFailsItsChecksStopsTheRunBeforeAnything) {
   const std::vector<std::string> files = dataFiles(2);
   const RunResult done = run({"--sign", pki.path("expired.p12"), "--sign-pin-file", pki.pinFile()}, files);
   EXPECT_EQ(done.exitCode, 1);
-  EXPECT_NE(done.err.find("BillPrintZENLOR: Cannot sign with " + pki.path("expired.p12") +
-                          ": its certificate expired on "),
-            std::string::npos)
+  EXPECT_NE(
+      done.err.find("BillPrintZENLOR: Cannot sign with " + pki.path("expired.p12") + ": its certificate expired on "),
+      std::string::npos)
       << done.err;
   for (const std::string& file : files) EXPECT_TRUE(fileExists(file)) << file;
   EXPECT_FALSE(fileExists(dir_ / "out")) << "not even the output folder is made";

@@ -46,11 +46,11 @@ std::vector<std::string> tokenKey(const std::string& object) {
 // certificate trusted.
 void expectVerified(const std::string& pdf, const std::string& signer) {
   const RunResult said = pdfsig(pdf);
-  for (const std::string& line : {std::string("Signature Validation: Signature is Valid."),
-                                  std::string("Certificate Validation: Certificate is Trusted."),
-                                  std::string("Signer Certificate Common Name: ") + signer,
-                                  std::string("Signature Type: ETSI.CAdES.detached"),
-                                  std::string("Total document signed")})
+  for (const std::string& line :
+       {std::string("Signature Validation: Signature is Valid."),
+        std::string("Certificate Validation: Certificate is Trusted."),
+        std::string("Signer Certificate Common Name: ") + signer, std::string("Signature Type: ETSI.CAdES.detached"),
+        std::string("Total document signed")})
     EXPECT_NE(said.out.find(line), std::string::npos) << line << " not in\n" << said.out << said.err;
 }
 
@@ -95,17 +95,16 @@ TEST_P(SignedSamples, VerifyDrawTheUnsignedPagesAndBreakWhenChanged) {
   EXPECT_NE(broken.out.find("Signature Validation: "), std::string::npos) << broken.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, SignedSamples,
-    ::testing::Values(SignCase{"statement", "rsa.p12", false, "BillPrint Test Signer RSA"},
-                      SignCase{"confirmation", "rsa.p12", false, "BillPrint Test Signer RSA"},
-                      SignCase{"certificate", "rsa.p12", false, "BillPrint Test Signer RSA"},
-                      SignCase{"statement", "ec", true, "BillPrint Test Signer EC"},
-                      SignCase{"confirmation", "ec", true, "BillPrint Test Signer EC"},
-                      SignCase{"certificate", "ec", true, "BillPrint Test Signer EC"}),
-    [](const ::testing::TestParamInfo<SignCase>& info) {
-      return std::string(info.param.sample) + (info.param.inToken ? "InToken" : "FromFile");
-    });
+INSTANTIATE_TEST_SUITE_P(Samples, SignedSamples,
+                         ::testing::Values(SignCase{"statement", "rsa.p12", false, "BillPrint Test Signer RSA"},
+                                           SignCase{"confirmation", "rsa.p12", false, "BillPrint Test Signer RSA"},
+                                           SignCase{"certificate", "rsa.p12", false, "BillPrint Test Signer RSA"},
+                                           SignCase{"statement", "ec", true, "BillPrint Test Signer EC"},
+                                           SignCase{"confirmation", "ec", true, "BillPrint Test Signer EC"},
+                                           SignCase{"certificate", "ec", true, "BillPrint Test Signer EC"}),
+                         [](const ::testing::TestParamInfo<SignCase>& info) {
+                           return std::string(info.param.sample) + (info.param.inToken ? "InToken" : "FromFile");
+                         });
 
 // Keys as they come from other tools: PKCS#12 files exported by `openssl
 // pkcs12 -export` with an empty password, without a MAC, and with neither a
@@ -141,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutsideKeyCase{"EmptyPassword", "rsa-empty.p12", "BillPrint Test Signer RSA"},
                       OutsideKeyCase{"NoMac", "rsa-nomac.p12", "BillPrint Test Signer RSA"},
                       OutsideKeyCase{"NoPassword", "rsa-nopass.p12", "BillPrint Test Signer RSA"},
-                      OutsideKeyCase{"OnTheSecondTokenAlone", "pkcs11:object=second", "BillPrint Test Signer Second Token"},
+                      OutsideKeyCase{"OnTheSecondTokenAlone", "pkcs11:object=second",
+                                     "BillPrint Test Signer Second Token"},
                       OutsideKeyCase{"OnTheTestTokenAlone", "pkcs11:object=ec", "BillPrint Test Signer EC"}),
     [](const ::testing::TestParamInfo<OutsideKeyCase>& info) { return std::string(info.param.name); });
 

@@ -97,9 +97,9 @@ RunResult verifyWithOpenSsl(const std::string& signature, const std::string& con
   TempDir dir;
   writeFile(dir / "signature.der", signature);
   writeFile(dir / "signed", content);
-  return runProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", dir / "signature.der",
-                     "-content", dir / "signed", "-CAfile", TestPki::shared().path("root.pem"), "-purpose", "any",
-                     "-out", "/dev/null"});
+  return runProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", dir / "signature.der", "-content",
+                     dir / "signed", "-CAfile", TestPki::shared().path("root.pem"), "-purpose", "any", "-out",
+                     "/dev/null"});
 }
 
 RunResult verifyWithOpenSsl(const SignedPdf& pdf) { return verifyWithOpenSsl(pdf.signature, pdf.signedBytes); }

@@ -10,7 +10,7 @@
 namespace bp::test {
 
 struct SignedPdf {
-  bool found = false;  // one /ByteRange with four numbers, /Contents a hex string between the two ranges
+  bool found = false;       // one /ByteRange with four numbers, /Contents a hex string between the two ranges
   std::string signedBytes;  // the bytes the /ByteRange names
   std::string signature;    // the DER in /Contents, without its padding
   std::size_t contentsAt = 0;

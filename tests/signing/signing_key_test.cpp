@@ -67,8 +67,7 @@ TEST_P(SigningKeys, AreOpenedAndCheckedOrRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SigningKeys,
     ::testing::Values(
-        KeyCase{"Rsa2048File", "rsa.p12", PinFrom::Right, ""},
-        KeyCase{"EcP256File", "ec.p12", PinFrom::Right, ""},
+        KeyCase{"Rsa2048File", "rsa.p12", PinFrom::Right, ""}, KeyCase{"EcP256File", "ec.p12", PinFrom::Right, ""},
         KeyCase{"EcP384File", "ec384.p12", PinFrom::Right, ""},
         KeyCase{"Rsa2048InToken", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right, ""},
         KeyCase{"EcP256InToken", "pkcs11:token=BillPrintTest;object=ec", PinFrom::Right, ""},
@@ -86,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeyAndCertificateDiffer", "pkcs11:token=BillPrintTest;object=mismatch", PinFrom::Right,
                 "the key and the certificate do not match"},
         KeyCase{"NoSuchModule", "pkcs11:token=BillPrintTest;object=rsa", PinFrom::Right,
-                "cannot load the PKCS#11 module",
-                "/nonexistent/module.so"}),
+                "cannot load the PKCS#11 module", "/nonexistent/module.so"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // Batch workers open the token at the same moment: each one must find it, and
@@ -145,7 +143,7 @@ TEST(SigningKeys, FromAFileWithTheAbsentPasswordOpenWithoutAPin) {
   const TestPki& pki = TestPki::shared();
   const auto load = [](const std::string& path, bool key) {
     BIO* bio = BIO_new_file(path.c_str(), "r");
-    void* read = !bio ? nullptr
+    void* read = !bio  ? nullptr
                  : key ? static_cast<void*>(PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr))
                        : static_cast<void*>(PEM_read_bio_X509(bio, nullptr, nullptr, nullptr));
     BIO_free(bio);

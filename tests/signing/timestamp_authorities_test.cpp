@@ -31,8 +31,9 @@ TEST_P(TimeStampingAuthorities, AreTakenOrRefusedAtTheCheck) {
   const std::string data = dir / "bill.txt", pdf = dir / "out.pdf";
   const std::string bytes = readFile(BP_SOURCE_DIR "/examples/certificate.txt");
   writeFile(data, bytes);
-  std::vector<std::string> args{"--pdf",          pdf,           "--sign",     pki.path("rsa.p12"), "--sign-pin-file",
-                                pki.pinFile(),    "--sign-chain", pki.path("chain.pem"), "--timestamp-url", tsa.url()};
+  std::vector<std::string> args{"--pdf",           pdf,           "--sign",       pki.path("rsa.p12"),
+                                "--sign-pin-file", pki.pinFile(), "--sign-chain", pki.path("chain.pem"),
+                                "--timestamp-url", tsa.url()};
   if (*c.ca) args.insert(args.end(), {"--timestamp-ca", pki.path(c.ca)});
   args.push_back(data);
   const RunResult run = runApp(args, signingEnvironment(dir));

@@ -139,13 +139,14 @@ TEST(ManualChapters, EveryRelativeLinkPointsAtAFileThatExists) {
       ++links;
       const std::string target = link.substr(0, link.find('#'));
       const std::string anchor = link.find('#') == std::string::npos ? "" : link.substr(link.find('#') + 1);
-      const std::string path =
-          target.empty() ? file.name : (folder / target).lexically_normal().string();
+      const std::string path = target.empty() ? file.name : (folder / target).lexically_normal().string();
       ASSERT_TRUE(fileExists(kSource + "/" + path)) << "no file " << path;
       if (anchor.empty()) continue;
       std::vector<std::string> anchors;
-      for (const std::string& heading : headingsOf(readFile(kSource + "/" + path))) anchors.push_back(anchorOf(heading));
-      EXPECT_NE(std::find(anchors.begin(), anchors.end(), anchor), anchors.end()) << "no heading of " << path << " is #" << anchor;
+      for (const std::string& heading : headingsOf(readFile(kSource + "/" + path)))
+        anchors.push_back(anchorOf(heading));
+      EXPECT_NE(std::find(anchors.begin(), anchors.end(), anchor), anchors.end())
+          << "no heading of " << path << " is #" << anchor;
     }
   }
   EXPECT_GE(links, 30u);
@@ -161,8 +162,7 @@ TEST(ManualChapters, RelativeLinksAreReadOutsideCode) {
 // doc/images/make, run on this build, makes the very pictures the README shows.
 TEST(ManualChapters, ThePicturesAreThoseTheScriptMakes) {
   TempDir dir;
-  const RunResult run = runProgram({kSource + "/doc/images/make", dir.path()},
-                                   {{"BUILD_DIR", BP_BINARY_DIR}}, 120);
+  const RunResult run = runProgram({kSource + "/doc/images/make", dir.path()}, {{"BUILD_DIR", BP_BINARY_DIR}}, 120);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::vector<std::string> made = filesIn(dir.path());
   EXPECT_EQ(made, (std::vector<std::string>{"certificate.png", "confirmation.png", "statement.png"}));

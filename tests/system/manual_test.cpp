@@ -96,7 +96,7 @@ TEST(ManualPage, NamesEveryOptionOfTheProgramsTable) {
   ASSERT_EQ(help.exitCode, 0);
   const std::vector<std::string> inHelp = longOptionsIn(help.out);
   const std::set<std::string> helpSet(inHelp.begin(), inHelp.end()), guideSet = readmeOptions(),
-                              manualSet = manualOptions();
+                                                                     manualSet = manualOptions();
   ASSERT_GE(app::options().size(), 14u);
   for (const app::Option& option : app::options()) {
     const std::string name(option.name);
@@ -106,8 +106,7 @@ TEST(ManualPage, NamesEveryOptionOfTheProgramsTable) {
     EXPECT_EQ(option.value.empty(), !option.takesValue()) << name << ": a value in --help is a value taken";
     if (option.part != app::HelpPart::kNone) {
       const std::string entry = name + (option.value.empty() ? "" : " " + std::string(option.value));
-      EXPECT_TRUE(help.out.find("\n  " + entry) != std::string::npos ||
-                  help.out.find(", " + entry) != std::string::npos)
+      EXPECT_TRUE(help.out.find("\n  " + entry) != std::string::npos || help.out.find(", " + entry) != std::string::npos)
           << entry << " begins no entry of --help";
     }
     for (const std::string_view need : option.needs)
@@ -127,9 +126,8 @@ TEST(ManualPage, SaysWhatTheGuidesTablesAndArgumentsSay) {
     const std::vector<ManualParagraph> paragraphs = taggedAs(entry.name);
     EXPECT_FALSE(paragraphs.empty()) << "no paragraph of the manual is tagged " << entry.name;
     if (paragraphs.empty()) continue;
-    EXPECT_TRUE(saysAll(paragraphs, entry.texts))
-        << entry.name << ": the manual says\n  " << paragraphs.front().body << "\nthe guide\n  "
-        << ::testing::PrintToString(entry.texts);
+    EXPECT_TRUE(saysAll(paragraphs, entry.texts)) << entry.name << ": the manual says\n  " << paragraphs.front().body
+                                                  << "\nthe guide\n  " << ::testing::PrintToString(entry.texts);
   }
 }
 

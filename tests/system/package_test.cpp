@@ -100,7 +100,8 @@ TEST_F(Package, HoldsTheProgramItsManualPageAndItsDocumentation) {
   };
   for (const auto& [folder, ending] : guideFolders())
     for (const std::string& name : filesIn(BP_SOURCE_DIR "/" + folder))
-      if (name.ends_with(ending)) expected["./usr/share/doc/billprintzenlor/" + folder + "/" + name] = "-rw-r--r-- root/root";
+      if (name.ends_with(ending))
+        expected["./usr/share/doc/billprintzenlor/" + folder + "/" + name] = "-rw-r--r-- root/root";
   EXPECT_EQ(files, expected);
 
   // The documentation as it is in the sources, the manual page and the
@@ -171,7 +172,8 @@ TEST_F(Package, ExtractedCheckerChecksWhatEachFileDeclares) {
   const std::string root = dir.folder("root");
   ASSERT_EQ(runProgram({"dpkg-deb", "-x", kPackage, root}).exitCode, 0);
   for (const char* name : {"check-pdfa.py", "check-tagged.py", "qpdf_objects.py"})
-    EXPECT_EQ(readFile(root + "/usr/share/billprintzenlor/check/" + name), readFile(std::string(BP_SOURCE_DIR "/check/") + name))
+    EXPECT_EQ(readFile(root + "/usr/share/billprintzenlor/check/" + name),
+              readFile(std::string(BP_SOURCE_DIR "/check/") + name))
         << name;
   EXPECT_NE(dependedOn(packageField("Depends")).count("python3"), 0u);
   const std::set<std::string> recommends = dependedOn(packageField("Recommends"));

@@ -119,7 +119,10 @@ const std::vector<Recipe> kRecipes = {
     {"mkdir nssdb", Kind::Run, "signing", "", {"Certificate Validation: Certificate is Trusted."}},
     {"python3 - signed.pdf <<'EOF'", Kind::Run, "signing", "", {"CMS Verification successful"}},
     {"BillPrintZENLOR --pdfa --pdf PATH [--sign KEY ...] [options] DATAFILE ...", Kind::Shown, "", "a synopsis"},
-    {"mkdir -p out", Kind::Run, "files", "",
+    {"mkdir -p out",
+     Kind::Run,
+     "files",
+     "",
      {"out/statement-archival.pdf: structure: qpdf --check found no fault",
       "out/statement-archival.pdf: PDF/A-2a checks passed", "out/statement-archival.pdf: tagged PDF checks passed",
       "out/statement-encrypted.pdf: encrypted: opened with the password given",
@@ -132,14 +135,23 @@ const std::vector<Recipe> kRecipes = {
     {"mkdir -p mailtest/bills && cp examples/*.txt mailtest/bills/ && cd mailtest", Kind::Run, "mail"},
     {"Postfix 14233 listens on 127.0.0.1:38945", Kind::Prints, "mail"},
     {"$ grep statement.txt mail.jsonl", Kind::Transcript, "mail"},
-    {"python3 - postfix/mail/inbox/new/* <<'PY'", Kind::Run, "mail", "",
+    {"python3 - postfix/mail/inbox/new/* <<'PY'",
+     Kind::Run,
+     "mail",
+     "",
      {"Subject: 澄岳基金 基金账户余额证明 截至2008年06月30日",
-      "Message-Id: <279608d8edecb7775b9cf1d75dd1f91b.2@example.org>",
-      "application/pdf 基金账户余额证明_20080630.pdf", "基金账户余额证明\nCertificate of Fund Account"}},
-    {"cp ../examples/*.txt bills/", Kind::Run, "mail", "",
+      "Message-Id: <279608d8edecb7775b9cf1d75dd1f91b.2@example.org>", "application/pdf 基金账户余额证明_20080630.pdf",
+      "基金账户余额证明\nCertificate of Fund Account"}},
+    {"cp ../examples/*.txt bills/",
+     Kind::Run,
+     "mail",
+     "",
      {"BillPrintZENLOR: 4 of 4 data files: 4 written", "certificate.eml", "statement-long.txt"}},
     {"../tests/tools/private-postfix stop postfix", Kind::Run, "mail"},
-    {"mkdir -p out && BillPrintZENLOR --keep --pdf out/statement.pdf examples/statement.txt", Kind::Run, "files", "",
+    {"mkdir -p out && BillPrintZENLOR --keep --pdf out/statement.pdf examples/statement.txt",
+     Kind::Run,
+     "files",
+     "",
      {"Document\n  Figure", "tagged PDF checks passed", "  Figure Alt=澄岳基金标志（ZENLOR FUND）",
       "tagged PDF checks passed"}},
     {"doc/examples/print-to-folder.sh", Kind::Run, "print"},
@@ -337,7 +349,9 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
       case Kind::Run:
         ran = i;
         for (const std::string& said : recipe->says)
-          EXPECT_TRUE(printsInOrder(outputs[i], said)) << said << "\nnot printed by\n" << text << "\n---\n" << outputs[i];
+          EXPECT_TRUE(printsInOrder(outputs[i], said)) << said << "\nnot printed by\n"
+                                                       << text << "\n---\n"
+                                                       << outputs[i];
         break;
       case Kind::Transcript: {
         ran = i;
@@ -352,8 +366,7 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
         last = recipe->note[0] ? run.out : out;
         EXPECT_TRUE(printsInOrder(last, text)) << text << "\nnot printed, but\n" << last;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   // Nothing left running that the session started.

@@ -27,12 +27,12 @@ TEST_P(Blanks, AreTheRunsOfUnderscoresReadAsToBeFilledIn) {
   EXPECT_EQ(readAloud(gb).toStdString(), GetParam().read);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Blanks,
-    ::testing::Values(Case{"基金账号：______", {{10, 6}}, "基金账号：待填写"},
-                      Case{"____年__月__日", {{0, 4}, {6, 2}, {10, 2}}, "待填写年待填写月待填写日"},
-                      Case{"A_B __", {{4, 2}}, "A_B 待填写"},  // one underscore is a character
-                      Case{"没有空白", {}, "没有空白"}));
+INSTANTIATE_TEST_SUITE_P(Texts, Blanks,
+                         ::testing::Values(Case{"基金账号：______", {{10, 6}}, "基金账号：待填写"},
+                                           Case{
+                                               "____年__月__日", {{0, 4}, {6, 2}, {10, 2}}, "待填写年待填写月待填写日"},
+                                           Case{"A_B __", {{4, 2}}, "A_B 待填写"},  // one underscore is a character
+                                           Case{"没有空白", {}, "没有空白"}));
 
 TEST(BlanksInGbk, AnUnderscoreByteInsideATwoByteCharacterIsNoBlank) {
   const std::string gb = "\x81\x5f_x";  // a GBK character whose second byte is 0x5F, then one underscore

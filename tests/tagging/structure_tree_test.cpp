@@ -31,9 +31,7 @@ const CompiledPlan& plan() {
     p.title = "Title";
     Part both = paragraph({"Rich"});
     both.paragraphLangs = {"", "en-US"};
-    p.bands = {{"Head",
-                {heading({"Title"}), paragraph({"Caption", "Value"}), both},
-                {}},
+    p.bands = {{"Head", {heading({"Title"}), paragraph({"Caption", "Value"}), both}, {}},
                {"Foot", {figure("Seal", "seal", true)}, {"PageNo"}}};
     p.tables = {{"Heading", "Row", {{"H1"}, {"H2"}}, {{"A"}, {"B1", "B2"}}}};
     return p;
@@ -86,7 +84,7 @@ TEST(StructureTree, ReadsTheBandsByThePlanAndOneTableAcrossPages) {
   // The rich text's item: two paragraphs, "ab c" wrapped onto two lines and "de".
   first.items[4].text = "ab c\r\nde";
   const std::vector<ItemMarking> marks = tree.addPage(first);
-  EXPECT_EQ(marks[5].marking, Marking::Artifact);    // a box
+  EXPECT_EQ(marks[5].marking, Marking::Artifact);     // a box
   EXPECT_EQ(marks[10].marking, Marking::Pagination);  // the page number
   EXPECT_EQ(marks[11].marking, Marking::Artifact);    // the seal before the last page
   EXPECT_EQ(tree.lineNodes()[marks[4].lines.index()], tree.lineNodes()[marks[4].lines.index() + 1]);

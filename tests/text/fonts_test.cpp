@@ -7,8 +7,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "text/fonts.h"
 #include "text/codec.h"
+#include "text/fonts.h"
 #include "text/measure.h"
 
 namespace bp::text {
@@ -74,15 +74,15 @@ TEST(TextFonts, LatinFacesKeepTheirDesignAdvances) {
       {{"Times New Roman", 16, false}, "0123456789", 80.0},  // digits 0.5 em
       {{"Times New Roman", 16, false}, " ", 4.0},            // space 0.25 em
       {{"Times New Roman", 15, false}, kHan, 15.0},          // Chinese comes from the Song face
-      {{"MS Sans Serif", 11, false}, "abcdef", 33.0},
-      {{"MS Sans Serif", 11, false}, "0123456789", 60.0},
+      {{"MS Sans Serif", 11, false}, "abcdef", 33.0},       {{"MS Sans Serif", 11, false}, "0123456789", 60.0},
       {{"MS Sans Serif", 11, false}, "m w", 19.0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(textWidth(c.font, c.text), c.width) << c.font.family << " " << c.text;
 }
 
 TEST(TextFonts, WidthIsTheWidthQtDrawsWithoutKerningOrLigatures) {
-  for (const Font& font : {Font{"Times New Roman", 13, false}, Font{"Times New Roman", 16, true}, Font{"宋体", 15, false}}) {
+  for (const Font& font :
+       {Font{"Times New Roman", 13, false}, Font{"Times New Roman", 16, true}, Font{"宋体", 15, false}}) {
     const std::string text = "AVAWAY fi ffl To. " + kHan;
     EXPECT_NEAR(textWidth(font, text), QFontMetricsF(qfont(font)).horizontalAdvance(toUnicode(text)), 1e-9)
         << font.family << font.px;

@@ -12,8 +12,8 @@ using Lines = std::vector<std::string>;
 
 const Font kSong{"宋体", 12, false};
 const std::string kZhong = "\xD6\xD0", kWen = "\xCE\xC4", kZi = "\xD7\xD6";  // 中 文 字
-const std::string kComma = "\xA3\xAC", kOpen = "\xA3\xA8";               // ，（
-const std::string kFour = "\x81\x30\x86\x38";                               // À, a four-byte code
+const std::string kComma = "\xA3\xAC", kOpen = "\xA3\xA8";                   // ，（
+const std::string kFour = "\x81\x30\x86\x38";                                // À, a four-byte code
 
 struct WrapCase {
   const char* what;

@@ -82,7 +82,7 @@ constexpr size_t kMaxBody = 1024 * 1024;
 struct Signer {
   X509* cert = nullptr;
   EVP_PKEY* key = nullptr;
-  STACK_OF(X509)* chain = nullptr;
+  STACK_OF(X509) * chain = nullptr;
   X509* otherCert = nullptr;  // other-signer: who signs the tokens instead
   EVP_PKEY* otherKey = nullptr;
 };
@@ -338,8 +338,8 @@ void serve(int fd, const Signer& signer, Mode givenMode, long goodFirst) {
     const Mode mode = ++requestsSeen <= goodFirst ? Mode::Good : givenMode;
     if (mode == Mode::Silent) return connection.drain();
     const std::string connectionHeader = lower(request->header("connection"));
-    const bool keepOpen =
-        request->version == "HTTP/1.0" ? connectionHeader == "keep-alive" : connectionHeader != "close";
+    const bool keepOpen = request->version == "HTTP/1.0" ? connectionHeader == "keep-alive"
+                                                         : connectionHeader != "close";
     const std::string contentType = request->header("content-type");
     const std::string type = lower(trimmed(contentType.substr(0, contentType.find(';'))));
     std::string status = "200 OK", replyType = "application/timestamp-reply", body;

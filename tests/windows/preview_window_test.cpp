@@ -49,11 +49,16 @@ TEST_P(NavigationTest, StaysWithinThePages) {
   const NavigationCase& c = GetParam();
   PreviewWindow window(pagesOf(c.pages), {});
   for (const std::string& step : c.steps) {
-    if (step == "next") window.nextPage();
-    else if (step == "previous") window.previousPage();
-    else if (step == "first") window.firstPage();
-    else if (step == "last") window.lastPage();
-    else window.showPage(std::stoi(step));
+    if (step == "next")
+      window.nextPage();
+    else if (step == "previous")
+      window.previousPage();
+    else if (step == "first")
+      window.firstPage();
+    else if (step == "last")
+      window.lastPage();
+    else
+      window.showPage(std::stoi(step));
   }
   EXPECT_EQ(window.currentPage(), c.expected);
   EXPECT_EQ(window.pageText(), QString::fromUtf8(c.text.c_str()));
