@@ -21,7 +21,7 @@ std::string pdfDateNow();
 // The document information dictionary; its strings made by `objects` (encrypted when the file is).
 std::string infoDictionary(const PdfObjects& objects, const DocumentInfo& info);
 // Its entries, for a dictionary with more.
-void infoEntries(const PdfObjects& objects, const DocumentInfo& info, syntax::Writer& dictionary);
+void infoEntries(const PdfObjects& objects, const DocumentInfo& info, syntax::Writer& body);
 // "D:20240131120000Z" as XMP writes it: "2024-01-31T12:00:00Z".
 std::string xmpDate(const std::string& pdfDate);
 // Text with XML's &, < and > escaped.

@@ -70,7 +70,7 @@ class PdfFaces {
     std::unordered_map<std::uint32_t, std::vector<PdfGlyph>> byChar;  // the character's bytes, big-endian
   };
   FontGlyphs& of(const text::Font& font);
-  PdfFace* faceOf(const FontFace* face, const QRawFont& raw);
+  PdfFace* faceOf(const FontFace* source, const QRawFont& raw);
 
   int newFont(std::string& resource);
   std::uint16_t codeOf(PdfFace& face, std::uint32_t glyph, const std::u16string& text);

@@ -67,7 +67,7 @@ FixedItems::FixedItems(const engine::PageStore& pagesWithoutData) {
   for (const engine::Page& page : pagesWithoutData.pages) {
     for (std::size_t k = 0; k < page.bands.size(); ++k) {
       const engine::PlacedBand& band = page.bands[k];
-      if (bands_.count(band.name)) continue;
+      if (bands_.contains(band.name)) continue;
       std::vector<Item>& fixed = bands_[band.name];
       for (const Item& item : page.items)
         if (item.occurrence == k && item.band == band.name && mayBeFixed(item)) fixed.push_back(shifted(item, band.y));

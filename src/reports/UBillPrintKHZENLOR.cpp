@@ -163,6 +163,7 @@ void TFrmBillPrintKHZENLOR::bindTransactionTable(const data::RecordTable* table)
 
 // Without transactions the heading, the blank row and the rule take no room;
 // with them the template sizes hold again (the document lives across passes).
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the template the document draws
 void TFrmBillPrintKHZENLOR::applyHideTransactionsRule() {
   const bool empty = mdtTemp3->rowCount() == 0;
   line2->width = empty ? 0 : kRuleWidth;

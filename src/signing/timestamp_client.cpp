@@ -17,7 +17,7 @@ constexpr long kConnectSeconds = 5;
 constexpr long kAnswerSeconds = 20;
 // The most bytes an answer may have: a token with a long chain is a few
 // kilobytes; more is no answer of an authority.
-constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+constexpr std::size_t kMaxAnswerBytes = std::size_t{64} * 1024;
 
 // The answer as it comes, refused past its limit.
 struct Answer {

@@ -154,7 +154,8 @@ Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBu
   // The server's refusal where it gave one, else libcurl's reason.
   const bool refused = status >= 400 && status < 600 && reply.text.rfind(std::to_string(status) + " ", 0) == 0;
   if (!refused) {
-    reply.text = errorBuffer.c_str();
+    // libcurl wrote a C string into the buffer: up to its first NUL.
+    reply.text = errorBuffer.c_str();  // NOLINT(readability-redundant-string-cstr)
     if (reply.text.empty()) reply.text = curl::library().easyStrerror(code);
   }
   if (unusable(code))

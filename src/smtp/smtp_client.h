@@ -68,9 +68,9 @@ class SmtpClient {
  private:
   // libcurl's call once the connection is made or taken again, before the
   // message's first command: whether it may begin.
-  static int onPrereq(void* client, char*, char*, int, int);
-  bool prepare(void* curl, std::string& errorBuffer);
-  Reply outcomeOf(void* curl, int code, const std::string& errorBuffer, bool messageWent) const;
+  static int onPrereq(void* into, char*, char*, int, int);
+  bool prepare(void* handle, std::string& errorBuffer);
+  Reply outcomeOf(void* handle, int result, const std::string& errorBuffer, bool messageWent) const;
   Reply noLogin() const;
   void dropConnection();
 
