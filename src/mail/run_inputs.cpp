@@ -10,7 +10,7 @@ namespace bp::mail {
 
 namespace {
 
-constexpr std::size_t kMaxTextBytes = 64 * 1024;
+constexpr std::size_t kMaxTextBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -47,12 +47,12 @@ FontSubset fontSubset(const FontFile& font, const std::vector<std::uint32_t>& gl
     hb_blob_destroy(blob);
     hb_face_destroy(subset);
     const hb_map_t* numbers = hb_subset_plan_old_to_new_glyph_mapping(plan);
-    out.cidToGidMap.assign(2 * (glyphs.empty() ? 1 : glyphs.back() + 1), '\0');
+    out.cidToGidMap.assign(std::size_t{2} * (glyphs.empty() ? 1 : glyphs.back() + 1), '\0');
     for (const std::uint32_t g : glyphs) {
       const hb_codepoint_t number = hb_map_get(numbers, g);
       if (number == HB_MAP_VALUE_INVALID) continue;
-      out.cidToGidMap[2 * g] = static_cast<char>(number >> 8 & 0xFF);
-      out.cidToGidMap[2 * g + 1] = static_cast<char>(number & 0xFF);
+      out.cidToGidMap[std::size_t{2} * g] = static_cast<char>(number >> 8 & 0xFF);
+      out.cidToGidMap[std::size_t{2} * g + 1] = static_cast<char>(number & 0xFF);
     }
   }
   hb_subset_plan_destroy(plan);

@@ -118,10 +118,10 @@ FontParts fontParts(const FontFile& file, const std::map<std::uint16_t, std::u16
   FontSubset subset = fontSubset(file, cut);
   if (!glyphOfCode.empty()) {
     // The subset's map is by glyph: the font's is by code.
-    std::string byCode(2 * (codes.empty() ? 1 : codes.back() + 1), '\0');
+    std::string byCode(std::size_t{2} * (codes.empty() ? 1 : codes.back() + 1), '\0');
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      byCode[2 * codes[i]] = subset.cidToGidMap[2 * glyphs[i]];
-      byCode[2 * codes[i] + 1] = subset.cidToGidMap[2 * glyphs[i] + 1];
+      byCode[std::size_t{2} * codes[i]] = subset.cidToGidMap[std::size_t{2} * glyphs[i]];
+      byCode[std::size_t{2} * codes[i] + 1] = subset.cidToGidMap[std::size_t{2} * glyphs[i] + 1];
     }
     subset.cidToGidMap = std::move(byCode);
   }

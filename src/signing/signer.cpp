@@ -19,7 +19,7 @@ constexpr std::size_t kSignatureSlack = 64;
 constexpr std::size_t kTimestampSlack = 1024;
 
 // Bytes read from the file at a time, for its digest.
-constexpr std::size_t kReadPiece = 256 * 1024;
+constexpr std::size_t kReadPiece = std::size_t{256} * 1024;
 
 }  // namespace
 

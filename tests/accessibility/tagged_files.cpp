@@ -76,8 +76,8 @@ void readNode(const nlohmann::json& node, PdfJsReading& reading, int& rowsOnPage
   if (role == "TR") {
     std::map<std::string, int> cells;
     for (const auto& kid : node.value("children", nlohmann::json::array())) ++cells[kid.value("role", "?")];
-    if (cells.size() == 1 && cells.count("TD")) ++reading.dataRows, ++rowsOnPage;
-    if (cells.size() == 1 && cells.count("TH")) ++reading.headerRows;
+    if (cells.size() == 1 && cells.contains("TD")) ++reading.dataRows, ++rowsOnPage;
+    if (cells.size() == 1 && cells.contains("TH")) ++reading.headerRows;
   }
   for (const auto& kid : node.value("children", nlohmann::json::array()))
     readNode(kid, reading, rowsOnPage, inEnglish || english);

@@ -45,7 +45,7 @@ struct StructNode {
   // Its text and its descendants' in reading order.
   std::string allText() const;
   // It and its descendants with this role, in reading order.
-  std::vector<const StructNode*> all(const std::string& role) const;
+  std::vector<const StructNode*> all(const std::string& wanted) const;
   bool has(const std::string& attribute) const;
 };
 StructNode structTree(const std::string& pdf);

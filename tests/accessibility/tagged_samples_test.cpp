@@ -80,9 +80,9 @@ TableShape shapeOf(const StructNode& table) {
     std::istringstream cells(row);
     std::map<std::string, int> roles;
     for (std::string cell; cells >> cell;) ++roles[cell];
-    if (roles.size() == 1 && roles.count("TH"))
+    if (roles.size() == 1 && roles.contains("TH"))
       ++shape.headerRows;
-    else if (roles.size() == 1 && roles.count("TD"))
+    else if (roles.size() == 1 && roles.contains("TD"))
       ++shape.dataRows;
     else
       ++shape.otherRows;

@@ -24,7 +24,7 @@ TEST_P(FullDiskTest, FailsWithTheSystemsReasonAndLeavesNoPartialFile) {
   TempDir dir;
   const std::string data = dir / "bill.txt";
   writeFile(data, BillFile().bytes());
-  const SmallFileSystem disk(dir.folder("disk"), 256 * 1024);
+  const SmallFileSystem disk(dir.folder("disk"), std::size_t{256} * 1024);
   disk.fill("filler");
   const auto expand = [&](const std::string& text) {
     return substituted(substituted(text, "%f", disk.folder()), "%d", dir.path());

@@ -26,8 +26,8 @@ struct InputCase {
   const char* name;
   std::function<std::string()> bytes = [] { return BillFile().bytes(); };
   Place place = Place::File;
-  std::string message = "";             // the one line on standard error ("%p" = argument 1); "" = none
-  std::string document = "";            // the document made; "" = none
+  std::string message = {};             // the one line on standard error ("%p" = argument 1); "" = none
+  std::string document = {};            // the document made; "" = none
   std::vector<std::string> shows = {};  // texts on its pages (UTF-8)
   std::vector<std::string> hides = {};  // texts not on them
 };
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, InputFaultTest,
     ::testing::Values(
         InputCase{.name = "empty_file", .bytes = [] { return std::string(); }},
-        InputCase{.name = "binary_garbage", .bytes = [] { return scrambled(256 * 1024, everyByte(), 1); }},
+        InputCase{.name = "binary_garbage", .bytes = [] { return scrambled(std::size_t{256} * 1024, everyByte(), 1); }},
         InputCase{.name = "utf8_byte_order_mark", .bytes = [] { return "\xEF\xBB\xBF" + kind("2").bytes(); }},
         InputCase{.name = "utf16_byte_order_mark", .bytes = [] { return "\xFF\xFE" + kind("2").bytes(); }},
         InputCase{.name = "kind_3", .bytes = [] { return kind("3").bytes(); }},

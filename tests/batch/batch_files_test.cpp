@@ -19,7 +19,7 @@ namespace {
 struct Expected {
   std::string status;
   std::string kind;        // "-" = not read
-  std::string error = "";  // the report's error text; the same stands on standard error for a failure
+  std::string error = {};  // the report's error text; the same stands on standard error for a failure
   bool kept = false;       // the data file is still there afterwards
   bool pdf = false;        // DIR/NAME.pdf is written
 };

@@ -82,11 +82,11 @@ TEST(BatchRuns, AnInterruptedRunLeavesNoPartialPdfAndTheNextDoesTheRest) {
   const auto written = writtenCounts({dir / "first.jsonl", dir / "second.jsonl"});
   EXPECT_EQ(written.size(), paths.size());
   for (const std::string& path : paths) {
-    EXPECT_EQ(written.count(path) ? written.at(path) : 0, 1) << path;
+    EXPECT_EQ(written.contains(path) ? written.at(path) : 0, 1) << path;
     EXPECT_FALSE(fileExists(path)) << path;
   }
   for (const auto& [path, lines] : readReport(dir / "second.jsonl"))
-    EXPECT_EQ(lines[0].status, firstWritten.count(path) ? "missing" : "written") << path;
+    EXPECT_EQ(lines[0].status, firstWritten.contains(path) ? "missing" : "written") << path;
   EXPECT_EQ(filesIn(dir / "out").size(), paths.size());
   expectOnlyWholePdfs(dir / "out");
 }
@@ -180,7 +180,7 @@ TEST(BatchRuns, TwoRunsOverOneListMakeEveryDocumentOnce) {
 
   const auto written = writtenCounts({dir / "a.jsonl", dir / "b.jsonl"});
   EXPECT_EQ(written.size(), paths.size());
-  for (const std::string& path : paths) EXPECT_EQ(written.count(path) ? written.at(path) : 0, 1) << path;
+  for (const std::string& path : paths) EXPECT_EQ(written.contains(path) ? written.at(path) : 0, 1) << path;
   EXPECT_EQ(filesIn(dir / "out-a").size() + filesIn(dir / "out-b").size(), paths.size());
   // What a run did not write, the other had claimed or finished.
   for (const std::string run : {"a", "b"})

@@ -94,8 +94,8 @@ std::map<std::string, std::vector<Row>> printFilesIn(const std::string& folder, 
     const std::filesystem::path file(name);
     EXPECT_TRUE(file.extension() == ".pdf" || file.extension() == ".csv") << "left in the folder: " << name;
     const std::string other = file.stem().string() + (file.extension() == ".pdf" ? ".csv" : ".pdf");
-    EXPECT_TRUE(names.count(other)) << name << " without " << other;
-    if (file.extension() == ".pdf" && names.count(other))
+    EXPECT_TRUE(names.contains(other)) << name << " without " << other;
+    if (file.extension() == ".pdf" && names.contains(other))
       files[folder + "/" + name] = readManifest(folder + "/" + other);
   }
   return files;
@@ -281,7 +281,7 @@ TEST(PrintFiles, ManifestsReportAndRecordsAgreeWithTheDataFilesAndABadFileIsKept
     const Row& row = byFile.at(path);
     EXPECT_FALSE(fileExists(path));
     EXPECT_EQ(row.kind, bill.kind == "0" ? "confirmation" : bill.kind == "1" ? "statement" : "certificate");
-    EXPECT_EQ(row.account, bill.kind == "0" ? "ZL0001234567" : "ZL0001234567");
+    EXPECT_EQ(row.account, "ZL0001234567");  // the one account of every test bill
     EXPECT_EQ(row.postcode, bill.postcode);
     EXPECT_EQ(row.recipient, bill.recipient.empty() ? "" : bill.recipient + "  收");
     EXPECT_EQ(row.sheets, row.pages);
@@ -435,7 +435,7 @@ TEST(PrintFiles, ARunKilledMidFileThenTheSameCommandAgainMakesEveryDocumentOnce)
   const auto counts = mailpieceCounts(files);
   EXPECT_EQ(counts.size(), paths.size());
   for (const std::string& path : paths) {
-    EXPECT_EQ(counts.count(path) ? counts.at(path) : 0, 1) << path;
+    EXPECT_EQ(counts.contains(path) ? counts.at(path) : 0, 1) << path;
     EXPECT_FALSE(fileExists(path)) << path;
   }
   expectControlTotals(files, {dir / "r.jsonl"});
@@ -467,7 +467,7 @@ TEST(PrintFiles, TwoShardsAndAnOverlappingRunPutEveryDocumentInOnePrintFile) {
   const auto counts = mailpieceCounts(files);
   EXPECT_EQ(counts.size(), paths.size());
   for (const std::string& path : paths) {
-    EXPECT_EQ(counts.count(path) ? counts.at(path) : 0, 1) << path;
+    EXPECT_EQ(counts.contains(path) ? counts.at(path) : 0, 1) << path;
     EXPECT_FALSE(fileExists(path)) << path;
   }
   const std::vector<std::string> reports = {dir / "r0.jsonl", dir / "r1.jsonl", dir / "r2.jsonl"};
@@ -502,7 +502,7 @@ TEST(PrintFiles, APrintFileWhoseLinesCannotBeWrittenGoesAndItsDataFilesStay) {
   const auto lines = readReport(report);
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    if (placed.count(path)) {
+    if (placed.contains(path)) {
       ASSERT_TRUE(lines.count(path)) << "in a print file without its line";
       EXPECT_EQ(lines.at(path)[0].status, "in-print-file");
       EXPECT_FALSE(fileExists(path));
@@ -517,7 +517,7 @@ TEST(PrintFiles, APrintFileWhoseLinesCannotBeWrittenGoesAndItsDataFilesStay) {
   EXPECT_EQ(rest.exitCode, 0) << rest.err;
   const auto counts = mailpieceCounts(printFilesIn(dir / "pf"));
   for (const std::string& path : paths) {
-    EXPECT_EQ(counts.count(path) ? counts.at(path) : 0, 1) << path;
+    EXPECT_EQ(counts.contains(path) ? counts.at(path) : 0, 1) << path;
     EXPECT_FALSE(fileExists(path)) << path;
   }
 }

@@ -103,7 +103,7 @@ std::string PageDump::documentName() const {
   if (title != kCertificateTitle) return "";
   // The statement and the certificate share their title; only the statement
   // has a transactions section.
-  return bands.count("GroupFooterBand1") ? "statement" : "certificate";
+  return bands.contains("GroupFooterBand1") ? "statement" : "certificate";
 }
 
 PageDump readDump(const std::string& path) {

@@ -13,8 +13,6 @@
 
 #include "common/temp_dir.h"
 
-extern char** environ;
-
 namespace bp::test {
 
 namespace {
@@ -24,7 +22,7 @@ std::vector<std::string> environmentWith(const EnvChanges& changes) {
   for (char** entry = environ; *entry; ++entry) {
     const std::string item(*entry);
     const std::string name = item.substr(0, item.find('='));
-    if (!changes.count(name)) result.push_back(item);
+    if (!changes.contains(name)) result.push_back(item);
   }
   for (const auto& [name, value] : changes)
     if (value) result.push_back(name + "=" + *value);

@@ -76,7 +76,7 @@ namespace {
 // bp_test_tsa's command line for the mode.
 std::vector<std::string> tsaCommand(TsaMode mode, const TestPki& pki, const std::string& portFile, int goodFirst) {
   const std::string name = mode == TsaMode::LongChain ? "tsa-long" : "tsa";
-  std::vector<std::string> command = {BP_BINARY_DIR "/tests/tools/bp_test_tsa",
+  std::vector<std::string> command = {std::string(BP_BINARY_DIR) + "/tests/tools/bp_test_tsa",
                                       "--cert",
                                       pki.path(name + ".pem"),
                                       "--key",

@@ -38,7 +38,7 @@ mode_t modeOf(const std::string& path) {
 // Larger than the write buffer, so that both the buffered and the direct writes show.
 std::string bigBytes() {
   std::string bytes;
-  for (int i = 0; bytes.size() < 200 * 1024; ++i) bytes += std::to_string(i) + ' ';
+  for (int i = 0; bytes.size() < std::size_t{200} * 1024; ++i) bytes += std::to_string(i) + ' ';
   return bytes;
 }
 

@@ -26,7 +26,7 @@ TEST(UniqueFd, AMoveHandsTheDescriptorOnAndReleaseLetsItGo) {
   UniqueFd first(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   const int fd = first.get();
   UniqueFd second(std::move(first));
-  EXPECT_FALSE(first.valid());
+  EXPECT_FALSE(first.valid());  // NOLINT(bugprone-use-after-move): a moved-from UniqueFd holds no descriptor
   EXPECT_EQ(second.get(), fd);
   UniqueFd third;
   third = std::move(second);

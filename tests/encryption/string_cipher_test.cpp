@@ -27,7 +27,7 @@ std::string opened(const std::string& sealed) {
                   EVP_DecryptFinal_ex(context, o + written, &last) == 1;
   EVP_CIPHER_CTX_free(context);
   if (!ok) return "(does not decrypt)";
-  out.resize(static_cast<std::size_t>(written + last));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
   return out;
 }
 

@@ -31,7 +31,7 @@ class Sample {
     row->footerBand = footer;
   }
   std::vector<PagePlan> run() {
-    return paginate(report, [this](const Band& b) { return rows.count(&b) ? rows.at(&b) : 0; });
+    return paginate(report, [this](const Band& b) { return rows.contains(&b) ? rows.at(&b) : 0; });
   }
 
   Report report;

@@ -110,7 +110,7 @@ std::vector<std::string> sampleValues() {
                         "x                                       y"})
     values.push_back(gb(v));
   const std::string hanzi = gb("华夏南方易方达嘉实博时富国招商广发中欧汇添富工银瑞信成长价值精选混合指数证券投资基金");
-  for (int n = 1; n <= 40; ++n) values.push_back(hanzi.substr(0, static_cast<std::size_t>(2 * n)));
+  for (int n = 1; n <= 40; ++n) values.push_back(hanzi.substr(0, 2 * static_cast<std::size_t>(n)));
   for (int n = 1; n <= 40; ++n) values.push_back(times("l", n));
   for (int n = 1; n <= 30; ++n) values.push_back(times(gb("中i"), n));
 

@@ -41,7 +41,7 @@ const std::string kSuffix = "  \xCA\xD5";  // two spaces and 收
 
 // An address of m characters, all different within a display line.
 std::string address(int m) {
-  return times(gb("北京市海淀区中关村南大街甲五号院"), 20).substr(0, static_cast<std::size_t>(2 * m));
+  return times(gb("北京市海淀区中关村南大街甲五号院"), 20).substr(0, 2 * static_cast<std::size_t>(m));
 }
 
 class MailingBlock : public ::testing::TestWithParam<Template> {
@@ -109,9 +109,9 @@ TEST_P(MailingBlock, RecipientFollowsTheLastAddressLine) {
     fill(gb("张三"), addr, "100080");
 
     std::array<std::string, 3> expected;
+    const std::size_t lineBytes = 2 * static_cast<std::size_t>(c.perLine);
     for (int i = 0; i < std::min(c.lines, 3); ++i)
-      expected[static_cast<std::size_t>(i)] =
-          addr.substr(static_cast<std::size_t>(2 * c.perLine * i), static_cast<std::size_t>(2 * c.perLine));
+      expected[static_cast<std::size_t>(i)] = addr.substr(lineBytes * static_cast<std::size_t>(i), lineBytes);
     EXPECT_EQ(addressCaptions(), expected);
     EXPECT_EQ(addressSizes(), (std::array<double, 3>{c.px, c.px, c.px}));
     // An auto-size label is as wide as its caption in that size.

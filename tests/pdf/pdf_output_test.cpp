@@ -71,7 +71,7 @@ void expectSameOutline(const QRawFont& a, quint32 ga, const QRawFont& b, quint32
 // The subset's number of each glyph, from its CID-to-glyph map.
 quint32 numberIn(const FontSubset& subset, std::uint32_t glyph) {
   const auto byte = [&subset](std::size_t at) { return static_cast<unsigned char>(subset.cidToGidMap.at(at)); };
-  return static_cast<quint32>(byte(2 * glyph) << 8 | byte(2 * glyph + 1));
+  return static_cast<quint32>(byte(std::size_t{2} * glyph) << 8 | byte(std::size_t{2} * glyph + 1));
 }
 
 int glyphCountOf(const std::string& file) {

@@ -62,7 +62,7 @@ TEST(Samples, LayOutAsDesignedWhereverTheirValuesFit) {
         // Only values that the template's boxes would have cut.
         EXPECT_EQ(e->kind(), engine::ElementKind::DataText) << item.name;
         const auto twoRow = kTwoRowTexts.find(bytes[0]);
-        if (twoRow != kTwoRowTexts.end() && twoRow->second.count(item.name)) {
+        if (twoRow != kTwoRowTexts.end() && twoRow->second.contains(item.name)) {
           EXPECT_LT(item.font.px, e->font.px) << item.name;  // a value of three or more display lines
         } else {
           const std::vector<std::string> lines = text::wrapText(e->font, item.text, e->width);

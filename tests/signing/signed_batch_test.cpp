@@ -193,7 +193,7 @@ TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
   EXPECT_GE(failedInARow, 5);
   EXPECT_LE(failedInARow, 6) << "after the fifth, only the other worker's document in progress";
   for (const std::string& file : files) {
-    if (done.count(file)) {
+    if (done.contains(file)) {
       EXPECT_FALSE(fileExists(file)) << file;
     } else {
       ASSERT_TRUE(fileExists(file)) << file;

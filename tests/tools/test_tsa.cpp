@@ -68,8 +68,8 @@ const std::map<std::string, Mode> kModes = {{"good", Mode::Good},
                                             {"wrong-imprint", Mode::WrongImprint},
                                             {"silent", Mode::Silent}};
 
-constexpr size_t kMaxHeader = 16 * 1024;
-constexpr size_t kMaxBody = 1024 * 1024;
+constexpr size_t kMaxHeader = size_t{16} * 1024;
+constexpr size_t kMaxBody = size_t{1024} * 1024;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "bp_test_tsa: %s\n", what.c_str());
@@ -298,7 +298,7 @@ class Connection {
     return request;
   }
 
-  bool answer(const std::string& status, const std::string& type, const std::string& body, bool keepOpen) {
+  bool answer(const std::string& status, const std::string& type, const std::string& body, bool keepOpen) const {
     std::string text = "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
     if (!keepOpen) text += "Connection: close\r\n";
@@ -319,7 +319,7 @@ class Connection {
     return true;
   }
 
-  std::optional<Request> refuse(const std::string& status) {
+  std::optional<Request> refuse(const std::string& status) const {
     answer(status, "text/plain", status + "\n", false);
     return std::nullopt;
   }
@@ -399,14 +399,14 @@ int main(int argc, char** argv) {
       usage();
     options[name] = argv[i + 1];
   }
-  if (!options.count("--cert") || !options.count("--key") || !options.count("--port-file") ||
-      !kModes.count(options["--mode"]))
+  if (!options.contains("--cert") || !options.contains("--key") || !options.contains("--port-file") ||
+      !kModes.contains(options["--mode"]))
     usage();
   const Mode mode = kModes.at(options["--mode"]);
-  const long goodFirst = options.count("--good-first") ? std::atol(options["--good-first"].c_str()) : 0;
+  const long goodFirst = options.contains("--good-first") ? std::atol(options["--good-first"].c_str()) : 0;
   Signer signer = loadSigner(options["--cert"], options["--key"], options["--chain"]);
   if (mode == Mode::OtherSigner) {
-    if (!options.count("--other-cert") || !options.count("--other-key")) usage();
+    if (!options.contains("--other-cert") || !options.contains("--other-key")) usage();
     loadPair(options["--other-cert"], options["--other-key"], signer.otherCert, signer.otherKey);
   }
 
