@@ -65,11 +65,15 @@ trap 'kill "$scheduler" 2>/dev/null; wait "$scheduler" 2>/dev/null || true' EXIT
 # Every client (lpadmin, lpstat, the program) finds this scheduler and no other.
 export CUPS_SERVER=$cups/cups.sock CUPS_SERVERROOT=$cups/client HOME=$cups
 unset PRINTER LPDEST
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# Wait (up to 30 s, a busy machine's start) until it answers. lpstat -r exits
+# with 0 whether it runs or not: its words tell.
+listening() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+for _ in $(seq 600); do
+  listening && break
   kill -0 "$scheduler" 2>/dev/null || { cat "$cups/log/cupsd.out" >&2; exit 1; }
   sleep 0.05
 done
+listening || { echo "the scheduler does not answer on $cups/cups.sock" >&2; exit 1; }
 echo "scheduler $scheduler on ${1:-printed}/cups/cups.sock"
 
 # The queue "folder", the default, keeps what it receives in $out.
@@ -82,11 +86,14 @@ for sample in statement confirmation certificate; do
   BillPrintZENLOR --keep "examples/$sample.txt"
 done
 
-# Done when the scheduler has no job left that is not completed.
-for _ in $(seq 200); do
-  [ -z "$(lpstat -o folder)" ] && break
+# Done when the scheduler says it has no job left that is not completed (up
+# to 60 s); an lpstat that fails says nothing.
+completed() { pending=$(lpstat -o folder) && [ -z "$pending" ]; }
+for _ in $(seq 1200); do
+  completed && break
   sleep 0.05
 done
+completed || { echo "jobs not completed: ${pending:-the scheduler does not answer}" >&2; exit 1; }
 for record in "$out"/job-*.txt; do
   job=${record%.txt}
   echo "$(basename "$job").pdf: $(head -1 "$record"), pages=$(pdfinfo "$job.pdf" | sed -n "s/^Pages: *//p")"

@@ -74,7 +74,8 @@ std::string tsaModeName(TsaMode mode) {
 namespace {
 
 // bp_test_tsa's command line for the mode.
-std::vector<std::string> tsaCommand(TsaMode mode, const TestPki& pki, const std::string& portFile, int goodFirst) {
+std::vector<std::string> tsaCommand(TsaMode mode, const TestPki& pki, const std::string& portFile, int goodFirst,
+                                    int goodImprints) {
   const std::string name = mode == TsaMode::LongChain ? "tsa-long" : "tsa";
   std::vector<std::string> command = {std::string(BP_BINARY_DIR) + "/tests/tools/bp_test_tsa",
                                       "--cert",
@@ -91,13 +92,14 @@ std::vector<std::string> tsaCommand(TsaMode mode, const TestPki& pki, const std:
     command.insert(command.end(),
                    {"--other-cert", pki.path("tsa-noeku.pem"), "--other-key", pki.path("tsa-noeku.key")});
   if (goodFirst > 0) command.insert(command.end(), {"--good-first", std::to_string(goodFirst)});
+  if (goodImprints > 0) command.insert(command.end(), {"--good-imprints", std::to_string(goodImprints)});
   return command;
 }
 
 }  // namespace
 
-TestTsa::TestTsa(TsaMode mode, const TestPki& pki, int goodFirst)
-    : child_(tsaCommand(mode, pki, dir_ / "port", goodFirst), {}, "", dir_ / "err") {
+TestTsa::TestTsa(TsaMode mode, const TestPki& pki, int goodFirst, int goodImprints)
+    : child_(tsaCommand(mode, pki, dir_ / "port", goodFirst, goodImprints), {}, "", dir_ / "err") {
   // The port file appears whole (written beside it, then renamed).
   const bool listening = waitUntil([&] { return fileExists(dir_ / "port") || !child_.running(); }, 10);
   if (listening && fileExists(dir_ / "port")) port_ = std::atoi(readFile(dir_ / "port").c_str());

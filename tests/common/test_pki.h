@@ -56,8 +56,11 @@ class TestTsa {
   // Starts bp_test_tsa with the PKI's TSA certificate and waits (at most 10 s)
   // until it listens; throws std::runtime_error with its standard error when
   // it does not. The first `goodFirst` requests are answered as in Good
-  // (the program's check of the key asks for one token).
-  explicit TestTsa(TsaMode mode = TsaMode::Good, const TestPki& pki = TestPki::shared(), int goodFirst = 0);
+  // (the program's check of the key asks for one token). So are the first
+  // `goodImprints` and every later one for an imprint that they asked for
+  // (the checks of one RSA key time-stamp the same value, in every process).
+  explicit TestTsa(TsaMode mode = TsaMode::Good, const TestPki& pki = TestPki::shared(), int goodFirst = 0,
+                   int goodImprints = 0);
   TestTsa(const TestTsa&) = delete;
   TestTsa& operator=(const TestTsa&) = delete;
 

@@ -220,8 +220,8 @@ TEST(TestPki, TokenKeysSignForTheirCertificatesExceptTheMismatch) {
 // checks of a reply to it.
 class TsaExchange {
  public:
-  TsaExchange() {
-    writeFile(dir_ / "data", "bytes to time-stamp\n");
+  explicit TsaExchange(const std::string& data = "bytes to time-stamp\n") {
+    writeFile(dir_ / "data", data);
     const RunResult query =
         runProgram({"openssl", "ts", "-query", "-data", dir_ / "data", "-sha256", "-cert", "-out", dir_ / "query.tsq"});
     if (query.exitCode != 0) ADD_FAILURE() << shown(query);
@@ -327,6 +327,20 @@ TEST(TestTsa, ServesClientsSideBySide) {
   EXPECT_EQ(std::count(posted.out.begin(), posted.out.end(), '\n'), clients) << posted.out;
   EXPECT_EQ(posted.out.find("000"), std::string::npos) << posted.out;
   EXPECT_EQ(verifiedSerials(exchange, clients).size(), static_cast<size_t>(clients));
+}
+
+// With goodImprints, a request for the imprint of one of the first is
+// answered again whatever the mode; one for another imprint is not.
+TEST(TestTsa, AnswersTheImprintsOfItsFirstRequestsAgainInAnyMode) {
+  const TsaExchange first, other("other bytes to time-stamp\n");
+  const TestTsa tsa(TsaMode::Silent, pki(), 0, 1);
+  EXPECT_EQ(first.post(tsa.url()).out, "200 1\n");
+  const RunResult otherPosted = other.post(tsa.url(), 1, false, 1);
+  EXPECT_EQ(otherPosted.exitCode, 28) << shown(otherPosted);  // curl gave up waiting
+  const RunResult again = first.post(tsa.url(), 2);
+  ASSERT_EQ(again.exitCode, 0) << shown(again);
+  EXPECT_EQ(again.out, "200 1\n200 0\n");
+  EXPECT_EQ(verifiedSerials(first, 2).size(), 2u);
 }
 
 TEST(TestTsa, StoppedTsaRefusesConnections) {

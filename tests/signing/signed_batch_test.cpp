@@ -147,11 +147,11 @@ TEST_F(SignedBatch, AnAuthorityThatFailsAfterTheCheckFailsEveryDocumentAndKeepsI
   }
 }
 
-// An authority that hangs (it answers its first request, then takes requests
-// and never answers): each document costs the client's timeout, so the run
-// stops after 5 failures of the authority in a row instead of trying every
-// document. Every data file not done stays as it was, and the same run with an
-// authority that works does the rest.
+// An authority that hangs (it answers the checks of the key, then takes
+// requests and never answers): each document costs the client's timeout, so
+// the run stops after 5 failures of the authority in a row instead of trying
+// every document. Every data file stays as it was, and the same run with an
+// authority that works does them all.
 TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
   const std::vector<std::string> files = dataFiles(200);
   std::map<std::string, std::string> bytes;
@@ -166,8 +166,11 @@ TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
     return runProgram(argv, signingEnvironment(dir_), 150);
   };
   {
-    // The run's check of the key and each worker's own ask one token each.
-    const TestTsa hung(TsaMode::Silent, TestPki::shared(), 3);
+    // The run's check of the key and each worker's own ask a token over the
+    // same value: each is answered, whichever worker asks first, even after
+    // the other's first document. (A count of answers would give one
+    // worker's document the other's token, and that worker none.)
+    const TestTsa hung(TsaMode::Silent, TestPki::shared(), 0, 1);
     const RunResult stopped = runWith(hung.url());
     EXPECT_EQ(stopped.exitCode, 1) << stopped.err;
     const std::string url = hung.url();
@@ -177,30 +180,23 @@ TEST_F(SignedBatch, AnAuthorityThatHangsStopsTheRunAfterFiveFailuresInARow) {
         << stopped.err;
     EXPECT_NE(stopped.err.find("; stopped, the rest not started"), std::string::npos) << stopped.err;
   }
-  std::set<std::string> done;
-  int failedInARow = 0;  // since the last document done
-  for (const std::string& line : reportLines()) {
-    std::smatch path;
-    ASSERT_TRUE(std::regex_search(line, path, std::regex("\"path\": \"([^\"]*)\""))) << line;
-    if (line.find("\"status\": \"written\"") != std::string::npos) {
-      done.insert(path[1].str());
-      failedInARow = 0;
-    } else {
-      EXPECT_NE(line.find("Timeout was reached"), std::string::npos) << line;
-      ++failedInARow;
-    }
+  const std::string report = fileExists(dir_ / "report.jsonl") ? readFile(dir_ / "report.jsonl") : "";
+  const std::vector<std::string> lines = reportLines();
+  EXPECT_GE(lines.size(), 5u) << report;
+  EXPECT_LE(lines.size(), 6u) << "after the fifth, only the other worker's document in progress\n" << report;
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find("\"status\": \"failed\""), std::string::npos) << line;
+    EXPECT_NE(line.find("Timeout was reached"), std::string::npos) << line;
+    // Each one waited for the authority, none failed at once for another's timeout.
+    std::smatch ms;
+    ASSERT_TRUE(std::regex_search(line, ms, std::regex("\"ms\": ([0-9]+)"))) << line;
+    EXPECT_GE(std::stol(ms[1].str()), 20000) << line;
   }
-  EXPECT_GE(failedInARow, 5);
-  EXPECT_LE(failedInARow, 6) << "after the fifth, only the other worker's document in progress";
   for (const std::string& file : files) {
-    if (done.contains(file)) {
-      EXPECT_FALSE(fileExists(file)) << file;
-    } else {
-      ASSERT_TRUE(fileExists(file)) << file;
-      EXPECT_EQ(readFile(file), bytes[file]) << file;
-    }
+    ASSERT_TRUE(fileExists(file)) << file;
+    EXPECT_EQ(readFile(file), bytes[file]) << file;
   }
-  EXPECT_EQ(filesIn(dir_ / "out").size(), done.size()) << "only the documents done are written";
+  EXPECT_EQ(filesIn(dir_ / "out").size(), 0u) << "no document is written";
 
   const TestTsa working;
   const RunResult rest = runWith(working.url());

@@ -5,6 +5,7 @@
 // out as the repository's), and their output holds what the text says they
 // print.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <regex>
@@ -313,20 +314,25 @@ struct SessionCase {
 
 void PrintTo(const SessionCase& session, std::ostream* out) { *out << session.name; }
 
-class RecipeSession : public ::testing::TestWithParam<SessionCase> {};
-
-TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
-  const SessionCase& param = GetParam();
-  if (param.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "the " << param.name << " recipe runs as root";
-  TempDir dir;
-  // The repository's folders the recipes use; the samples copied, since
-  // recipes delete data files.
+// The folder laid out as the repository: the folders the recipes use, and
+// the samples copied, since recipes delete data files.
+void layOutAsTheRepository(const TempDir& dir) {
   for (const char* folder : {"doc", "tests", "check"})
     ASSERT_EQ(::symlink((std::string(BP_SOURCE_DIR "/") + folder).c_str(), (dir / folder).c_str()), 0);
   ASSERT_EQ(::symlink(BP_BINARY_DIR, (dir / "build").c_str()), 0);
   const std::string examples = dir.folder("examples");
   for (const std::string& sample : filesIn(BP_SOURCE_DIR "/examples"))
     writeFile(examples + "/" + sample, readFile(BP_SOURCE_DIR "/examples/" + sample));
+}
+
+class RecipeSession : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
+  const SessionCase& param = GetParam();
+  if (param.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "the " << param.name << " recipe runs as root";
+  TempDir dir;
+  layOutAsTheRepository(dir);
+  if (HasFatalFailure()) return;
 
   const Session session = sessionOf(param.name);
   ASSERT_GT(session.steps.size(), 1u);
@@ -370,6 +376,34 @@ TEST_P(RecipeSession, RunsAsWrittenAndPrintsWhatTheManualSays) {
     }
   }
   // Nothing left running that the session started.
+  EXPECT_EQ(runProgram({"pgrep", "-a", "-f", dir.path()}).out, "");
+}
+
+// On a busy machine the print recipe's scheduler takes a while before it
+// listens: the script waits for it to answer (here a second late), and for
+// every job to be completed, before it lists them.
+TEST(PrintToFolder, WaitsForASchedulerThatListensLate) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the print recipe runs as root";
+  TempDir dir;
+  layOutAsTheRepository(dir);
+  if (HasFatalFailure()) return;
+  const std::string slow = dir.folder("slow");
+  writeFile(slow + "/cupsd", "#!/bin/sh\nsleep 1\nexec /usr/sbin/cupsd \"$@\"\n");
+  ASSERT_EQ(::chmod((slow + "/cupsd").c_str(), 0755), 0);
+  EnvChanges env = headlessEnvironment(dir);
+  env["PATH"] = slow + ":" BP_BINARY_DIR "/src/app:" + getenv("PATH") + ":/usr/sbin:/sbin";
+  const RunResult run =
+      runProgram({"/bin/bash", "-c", "cd " + dir.path() + " && doc/examples/print-to-folder.sh"}, env, 120);
+  runProgram({"/bin/bash", "-c",
+              "cd " + dir.path() +
+                  " && [ ! -f printed/cups/cupsd.pid ] || kill \"$(cat "
+                  "printed/cups/cupsd.pid)\" 2>/dev/null || true"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(printsInOrder(run.out,
+                            "system default destination: folder\njob-1.pdf: title=开放式基金 对账单, pages=2\n"
+                            "job-2.pdf: title=开放式基金 开户确认书, pages=1\n"
+                            "job-3.pdf: title=开放式基金 对账单, pages=1\n"))
+      << run.out;
   EXPECT_EQ(runProgram({"pgrep", "-a", "-f", dir.path()}).out, "");
 }
 

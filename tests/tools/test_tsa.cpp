@@ -2,7 +2,7 @@
 // loopback interface, for the signing tests and benchmarks.
 //
 //   bp_test_tsa --cert tsa.pem --key tsa.key --chain root.pem --port-file FILE [--mode MODE]
-//               [--other-cert PEM --other-key PEM] [--good-first N]
+//               [--other-cert PEM --other-key PEM] [--good-first N] [--good-imprints N]
 //
 // Listens on 127.0.0.1 at a port the kernel chooses and writes its number to
 // FILE (whole: written beside it, then renamed). Answers each POST of an
@@ -24,7 +24,11 @@
 //   wrong-imprint  a valid token over another imprint (first byte inverted)
 //   silent         accepts connections and never answers
 // With --good-first N, the first N requests (over all connections) are
-// answered as in good, and only the later ones as the mode says.
+// answered as in good, and only the later ones as the mode says. With
+// --good-imprints N, so are the first N and every later request for an
+// imprint that one of them asked for: a program whose processes each check
+// their key with a token over the same fixed value has each check answered,
+// whichever of its processes asks first and whatever it asks between.
 // Ends on SIGTERM or SIGINT.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -50,7 +54,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -190,6 +196,21 @@ std::string reply(TS_RESP_CTX* ctx, const std::string& query, const Signer* resi
   return result;
 }
 
+std::string bytesOf(const ASN1_STRING* string) {
+  return std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(string)),
+                     static_cast<size_t>(ASN1_STRING_length(string)));
+}
+
+// The hash the query asks a token over; "" when it is no TS request.
+std::string imprintOf(const std::string& query) {
+  const auto* p = reinterpret_cast<const unsigned char*>(query.data());
+  TS_REQ* request = d2i_TS_REQ(nullptr, &p, static_cast<long>(query.size()));
+  if (!request) return "";
+  std::string imprint = bytesOf(TS_MSG_IMPRINT_get_msg(TS_REQ_get_msg_imprint(request)));
+  TS_REQ_free(request);
+  return imprint;
+}
+
 // The query with its nonce or its imprint changed; unchanged when it is no TS request.
 std::string altered(const std::string& query, Mode mode) {
   const auto* p = reinterpret_cast<const unsigned char*>(query.data());
@@ -205,9 +226,7 @@ std::string altered(const std::string& query, Mode mode) {
     BN_free(number);
   } else {
     TS_MSG_IMPRINT* imprint = TS_REQ_get_msg_imprint(request);
-    const ASN1_OCTET_STRING* digest = TS_MSG_IMPRINT_get_msg(imprint);
-    std::string bytes(reinterpret_cast<const char*>(ASN1_STRING_get0_data(digest)),
-                      static_cast<size_t>(ASN1_STRING_length(digest)));
+    std::string bytes = bytesOf(TS_MSG_IMPRINT_get_msg(imprint));
     if (!bytes.empty()) bytes[0] = static_cast<char>(~bytes[0]);
     TS_MSG_IMPRINT_set_msg(imprint, reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
   }
@@ -328,14 +347,36 @@ class Connection {
   std::string buffer_;
 };
 
-std::atomic<long> requestsSeen{0};
+// The requests answered as in good whatever the mode (--good-first, --good-imprints).
+struct GoodAnswers {
+  long first = 0;
+  long imprints = 0;
+  bool any() const { return first > 0 || imprints > 0; }
+};
 
-void serve(int fd, const Signer& signer, Mode givenMode, long goodFirst) {
+std::atomic<long> requestsSeen{0};
+std::mutex goodImprintsMutex;
+std::set<std::string> goodImprints;  // those of the first --good-imprints requests
+
+bool answeredAsGood(const std::string& query, const GoodAnswers& good) {
+  const long seen = ++requestsSeen;
+  if (seen <= good.first) return true;
+  if (good.imprints == 0) return false;
+  const std::string imprint = imprintOf(query);
+  const std::lock_guard<std::mutex> lock(goodImprintsMutex);
+  if (seen <= good.imprints) {
+    goodImprints.insert(imprint);
+    return true;
+  }
+  return !imprint.empty() && goodImprints.contains(imprint);
+}
+
+void serve(int fd, const Signer& signer, Mode givenMode, GoodAnswers good) {
   Connection connection(fd);
-  if (givenMode == Mode::Silent && goodFirst == 0) return connection.drain();
+  if (givenMode == Mode::Silent && !good.any()) return connection.drain();
   ContextPtr ctx = makeContext(signer, givenMode == Mode::Named);
   while (std::optional<Request> request = connection.next()) {
-    const Mode mode = ++requestsSeen <= goodFirst ? Mode::Good : givenMode;
+    const Mode mode = answeredAsGood(request->body, good) ? Mode::Good : givenMode;
     if (mode == Mode::Silent) return connection.drain();
     const std::string connectionHeader = lower(request->header("connection"));
     const bool keepOpen = request->version == "HTTP/1.0" ? connectionHeader == "keep-alive"
@@ -383,7 +424,7 @@ void writePortFile(const std::string& path, int port) {
   std::fprintf(stderr,
                "usage: bp_test_tsa --cert PEM --key PEM [--chain PEM] --port-file FILE "
                "[--mode good|named|other-signer|garbage|oversized|error|wrong-nonce|wrong-imprint|silent] "
-               "[--other-cert PEM --other-key PEM] [--good-first N]\n");
+               "[--other-cert PEM --other-key PEM] [--good-first N] [--good-imprints N]\n");
   std::exit(2);
 }
 
@@ -395,7 +436,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[i];
     if (i + 1 >= argc ||
         (name != "--cert" && name != "--key" && name != "--chain" && name != "--port-file" && name != "--mode" &&
-         name != "--other-cert" && name != "--other-key" && name != "--good-first"))
+         name != "--other-cert" && name != "--other-key" && name != "--good-first" && name != "--good-imprints"))
       usage();
     options[name] = argv[i + 1];
   }
@@ -403,7 +444,9 @@ int main(int argc, char** argv) {
       !kModes.contains(options["--mode"]))
     usage();
   const Mode mode = kModes.at(options["--mode"]);
-  const long goodFirst = options.contains("--good-first") ? std::atol(options["--good-first"].c_str()) : 0;
+  GoodAnswers good;
+  if (options.contains("--good-first")) good.first = std::atol(options["--good-first"].c_str());
+  if (options.contains("--good-imprints")) good.imprints = std::atol(options["--good-imprints"].c_str());
   Signer signer = loadSigner(options["--cert"], options["--key"], options["--chain"]);
   if (mode == Mode::OtherSigner) {
     if (!options.contains("--other-cert") || !options.contains("--other-key")) usage();
@@ -429,7 +472,7 @@ int main(int argc, char** argv) {
     fail(std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno));
   writePortFile(options["--port-file"], ntohs(address.sin_port));
 
-  std::thread([listener, &signer, mode, goodFirst] {
+  std::thread([listener, &signer, mode, good] {
     while (true) {
       const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) {  // out of descriptors, say: try again a little later
@@ -438,7 +481,7 @@ int main(int argc, char** argv) {
       }
       const int one = 1;
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      std::thread(serve, fd, std::cref(signer), mode, goodFirst).detach();
+      std::thread(serve, fd, std::cref(signer), mode, good).detach();
     }
   }).detach();
 
