@@ -27,11 +27,12 @@ void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb co
   const std::vector<std::pair<std::size_t, std::size_t>> blanks = tagging::blanksIn(text);
   auto inForm = blanks.begin();
   double x = line.x;
+  const PdfFaces::Lookup lookUp = faces_.lookup(line.font);
   for (std::size_t i = 0; i < text.size();) {
     while (inForm != blanks.end() && inForm->first + inForm->second <= i) ++inForm;
     const bool inBlank = inForm != blanks.end() && inForm->first <= i;
     const std::size_t n = text::gbCharLength(text, i);
-    for (const PdfGlyph& g : faces_.glyphs(line.font, text.substr(i, n))) {
+    for (const PdfGlyph& g : lookUp(text.substr(i, n))) {
       if (runs_.empty() || runs_.back().face != g.face || runs_.back().fixed != g.fixed ||
           runs_.back().blank != inBlank)
         runs_.push_back({g.face, g.fixed, x, glyphs_.size(), glyphs_.size(), inBlank});

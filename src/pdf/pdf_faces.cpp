@@ -66,7 +66,10 @@ std::span<PdfGlyph> PdfFaces::keep(std::size_t count) {
 }
 
 std::span<const PdfGlyph> PdfFaces::glyphs(const text::Font& font, std::string_view gbChar) {
-  FontGlyphs& f = of(font);
+  return glyphs(of(font), font, gbChar);
+}
+
+std::span<const PdfGlyph> PdfFaces::glyphs(FontGlyphs& f, const text::Font& font, std::string_view gbChar) {
   const std::uint32_t key = charKey(gbChar);
   if (const std::span<const PdfGlyph>* found = f.byChar.find(key)) return *found;
   const std::vector<FoundGlyph>& found = cache_.glyphs(font, gbChar);

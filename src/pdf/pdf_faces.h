@@ -65,6 +65,27 @@ class PdfFaces {
   // last: a page's runs of text point at them.
   std::span<const PdfGlyph> glyphs(const text::Font& font, std::string_view gbChar);
 
+ private:
+  struct FontGlyphs;
+
+ public:
+  // The glyphs of characters of one font looked up one after another (a
+  // line's), the font found once for all of them.
+  class Lookup {
+   public:
+    std::span<const PdfGlyph> operator()(std::string_view gbChar) const {
+      return faces_.glyphs(glyphs_, font_, gbChar);
+    }
+
+   private:
+    friend class PdfFaces;
+    Lookup(PdfFaces& faces, FontGlyphs& glyphs, const text::Font& font) : faces_(faces), glyphs_(glyphs), font_(font) {}
+    PdfFaces& faces_;
+    FontGlyphs& glyphs_;
+    const text::Font& font_;
+  };
+  Lookup lookup(const text::Font& font) { return Lookup(*this, of(font), font); }
+
   // In the order the document met them.
   const std::vector<std::unique_ptr<PdfFace>>& faces() const { return faces_; }
 
@@ -73,6 +94,7 @@ class PdfFaces {
     text::CharMap<std::span<const PdfGlyph>> byChar;
   };
   FontGlyphs& of(const text::Font& font);
+  std::span<const PdfGlyph> glyphs(FontGlyphs& f, const text::Font& font, std::string_view gbChar);
   // Room for `count` glyphs, in blocks of many: a document meets a few
   // hundred characters in each font.
   std::span<PdfGlyph> keep(std::size_t count);
