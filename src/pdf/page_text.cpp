@@ -20,21 +20,24 @@ namespace bp::pdf {
 void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb colour, MarkedContent& marks,
                     bool blank) {
   runs_.clear();
+  glyphs_.clear();
   text_.assign(line.text);
   if (blank) text_ += ' ';
   const std::string_view text = text_;
   const std::vector<std::pair<std::size_t, std::size_t>> blanks = tagging::blanksIn(text);
   auto inForm = blanks.begin();
   double x = line.x;
+  const PdfFaces::Lookup lookUp = faces_.lookup(line.font);
   for (std::size_t i = 0; i < text.size();) {
     while (inForm != blanks.end() && inForm->first + inForm->second <= i) ++inForm;
     const bool inBlank = inForm != blanks.end() && inForm->first <= i;
     const std::size_t n = text::gbCharLength(text, i);
-    for (const PdfGlyph& g : faces_.glyphs(line.font, text.substr(i, n))) {
+    for (const PdfGlyph& g : lookUp(text.substr(i, n))) {
       if (runs_.empty() || runs_.back().face != g.face || runs_.back().fixed != g.fixed ||
           runs_.back().blank != inBlank)
-        runs_.push_back({g.face, g.fixed, x, {}, inBlank});
-      runs_.back().glyphs.push_back(&g);
+        runs_.push_back({g.face, g.fixed, x, glyphs_.size(), glyphs_.size(), inBlank});
+      glyphs_.push_back(&g);
+      runs_.back().end = glyphs_.size();
       x += g.advance;
     }
     i += n;
@@ -48,7 +51,7 @@ void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb co
     else
       marks.draw();
     if (!first.face->file) {
-      outline(c, first, px, line.baseline);
+      outline(c, first, glyphsOf(first), px, line.baseline);
       ++i;
       continue;
     }
@@ -66,7 +69,7 @@ void PageText::line(std::string& c, const engine::TextLine& line, engine::Rgb co
     begin(c, first, px, first.x, line.baseline);
     for (std::size_t k = i; k < end; ++k) {
       if (k > i) font(c, runs_[k], px);
-      glyphs(c, runs_[k], px);
+      glyphs(c, glyphsOf(runs_[k]), px);
     }
     c += "ET\n";
     if (bold) c += "Q\n";
@@ -89,9 +92,9 @@ void PageText::font(std::string& c, const Run& run, double px) {
   c += "Tf ";
 }
 
-void PageText::glyphs(std::string& c, const Run& run, double px) {
+void PageText::glyphs(std::string& c, std::span<const PdfGlyph* const> glyphs, double px) {
   c += "[<";
-  for (const PdfGlyph* g : run.glyphs) {
+  for (const PdfGlyph* g : glyphs) {
     syntax::appendHex16(c, g->code);
     // The face's own advance may differ from the layout's: correct it.
     const double adjust = g->own - g->advance * 1000.0 / px;
@@ -104,11 +107,12 @@ void PageText::glyphs(std::string& c, const Run& run, double px) {
   c += ">] TJ ";
 }
 
-void PageText::outline(std::string& c, const Run& run, double px, double baseline) {
+void PageText::outline(std::string& c, const Run& run, std::span<const PdfGlyph* const> glyphs, double px,
+                       double baseline) {
   const QRawFont& raw = run.face->raw;
   const double scale = raw.pixelSize() > 0 ? px / raw.pixelSize() : 1;
   double x = run.x;
-  for (const PdfGlyph* g : run.glyphs) {
+  for (const PdfGlyph* g : glyphs) {
     const QPainterPath path = raw.pathForGlyph(g->glyph);
     for (int i = 0; i < path.elementCount(); ++i) {
       const QPainterPath::Element e = path.elementAt(i);

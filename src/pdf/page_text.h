@@ -4,6 +4,7 @@
 // advances set to the layout's. A face that is not embedded is drawn as the
 // outlines of its glyphs.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,22 @@ class PageText {
     PdfFace* face;
     bool fixed;  // drawn with the face's fixed font
     double x;
-    std::vector<const PdfGlyph*> glyphs;
-    bool blank = false;  // a blank of a form: decoration
+    std::size_t first, end;  // its glyphs in glyphs_
+    bool blank = false;      // a blank of a form: decoration
   };
+  std::span<const PdfGlyph* const> glyphsOf(const Run& run) const {
+    return std::span<const PdfGlyph* const>(glyphs_).subspan(run.first, run.end - run.first);
+  }
   static void begin(std::string& c, const Run& run, double px, double x, double baseline);
   static void font(std::string& c, const Run& run, double px);
-  static void glyphs(std::string& c, const Run& run, double px);
-  static void outline(std::string& c, const Run& run, double px, double baseline);
+  static void glyphs(std::string& c, std::span<const PdfGlyph* const> glyphs, double px);
+  static void outline(std::string& c, const Run& run, std::span<const PdfGlyph* const> glyphs, double px,
+                      double baseline);
 
   PdfFaces& faces_;
-  std::vector<Run> runs_;  // of the line being drawn
-  std::string text_;       // its text
+  std::vector<Run> runs_;                // of the line being drawn
+  std::vector<const PdfGlyph*> glyphs_;  // theirs, one run after another
+  std::string text_;                     // its text
 };
 
 }  // namespace bp::pdf

@@ -1,5 +1,7 @@
 #include "pdf/pdf_faces.h"
 
+#include <algorithm>
+
 #include "pdf/fixed_fonts.h"
 
 namespace bp::pdf {
@@ -51,12 +53,29 @@ std::uint16_t PdfFaces::codeOf(PdfFace& face, std::uint32_t glyph, const std::u1
   return at->second;
 }
 
-const std::vector<PdfGlyph>& PdfFaces::glyphs(const text::Font& font, std::string_view gbChar) {
-  FontGlyphs& f = of(font);
+std::span<PdfGlyph> PdfFaces::keep(std::size_t count) {
+  constexpr std::size_t kBlock = 256;
+  if (count == 0) return {};
+  if (count > blockRoom_) {
+    blockSize_ = blockRoom_ = std::max(kBlock, count);
+    blocks_.push_back(std::make_unique<PdfGlyph[]>(blockSize_));
+  }
+  PdfGlyph* at = blocks_.back().get() + (blockSize_ - blockRoom_);
+  blockRoom_ -= count;
+  return {at, count};
+}
+
+std::span<const PdfGlyph> PdfFaces::glyphs(const text::Font& font, std::string_view gbChar) {
+  return glyphs(of(font), font, gbChar);
+}
+
+std::span<const PdfGlyph> PdfFaces::glyphs(FontGlyphs& f, const text::Font& font, std::string_view gbChar) {
   const std::uint32_t key = charKey(gbChar);
-  if (const auto found = f.byChar.find(key); found != f.byChar.end()) return found->second;
-  std::vector<PdfGlyph> out;
-  for (const FoundGlyph& g : cache_.glyphs(font, gbChar)) {
+  if (const std::span<const PdfGlyph>* found = f.byChar.find(key)) return *found;
+  const std::vector<FoundGlyph>& found = cache_.glyphs(font, gbChar);
+  const std::span<PdfGlyph> out = keep(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const FoundGlyph& g = found[i];
     PdfFace* face = faceOf(g.face, g.raw);
     const bool fixed = face->fixed && face->fixed->holds(g.glyph);
     if (fixed && !face->fixedObject) face->fixedObject = newFont(face->fixedResource);
@@ -65,9 +84,9 @@ const std::vector<PdfGlyph>& PdfFaces::glyphs(const text::Font& font, std::strin
       if (!face->object) face->object = newFont(face->resource);
       code = codeOf(*face, g.glyph, g.text);
     }
-    out.push_back({face, g.glyph, code, g.advance, g.own, fixed});
+    out[i] = {face, g.glyph, code, g.advance, g.own, fixed};
   }
-  return f.byChar.emplace(key, std::move(out)).first->second;
+  return f.byChar.add(key, out);
 }
 
 }  // namespace bp::pdf

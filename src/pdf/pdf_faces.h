@@ -11,12 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "pdf/glyph_cache.h"
+#include "text/char_map.h"
 
 namespace bp::pdf {
 
@@ -59,17 +61,43 @@ class PdfFaces {
       : newObject_(std::move(newObject)), fixed_(fixed) {}
 
   // The glyphs of one character (a GB code, gbCharLength bytes) in the font;
-  // control characters have none.
-  const std::vector<PdfGlyph>& glyphs(const text::Font& font, std::string_view gbChar);
+  // control characters have none. They stay where they are while the faces
+  // last: a page's runs of text point at them.
+  std::span<const PdfGlyph> glyphs(const text::Font& font, std::string_view gbChar);
+
+ private:
+  struct FontGlyphs;
+
+ public:
+  // The glyphs of characters of one font looked up one after another (a
+  // line's), the font found once for all of them.
+  class Lookup {
+   public:
+    std::span<const PdfGlyph> operator()(std::string_view gbChar) const {
+      return faces_.glyphs(glyphs_, font_, gbChar);
+    }
+
+   private:
+    friend class PdfFaces;
+    Lookup(PdfFaces& faces, FontGlyphs& glyphs, const text::Font& font) : faces_(faces), glyphs_(glyphs), font_(font) {}
+    PdfFaces& faces_;
+    FontGlyphs& glyphs_;
+    const text::Font& font_;
+  };
+  Lookup lookup(const text::Font& font) { return Lookup(*this, of(font), font); }
 
   // In the order the document met them.
   const std::vector<std::unique_ptr<PdfFace>>& faces() const { return faces_; }
 
  private:
   struct FontGlyphs {
-    std::unordered_map<std::uint32_t, std::vector<PdfGlyph>> byChar;  // the character's bytes, big-endian
+    text::CharMap<std::span<const PdfGlyph>> byChar;
   };
   FontGlyphs& of(const text::Font& font);
+  std::span<const PdfGlyph> glyphs(FontGlyphs& f, const text::Font& font, std::string_view gbChar);
+  // Room for `count` glyphs, in blocks of many: a document meets a few
+  // hundred characters in each font.
+  std::span<PdfGlyph> keep(std::size_t count);
   PdfFace* faceOf(const FontFace* source, const QRawFont& raw);
 
   int newFont(std::string& resource);
@@ -81,7 +109,9 @@ class PdfFaces {
   std::vector<std::unique_ptr<PdfFace>> faces_;
   std::unordered_map<const FontFace*, PdfFace*> faceBySource_;
   std::unordered_map<const FoundFont*, FontGlyphs> fonts_;
-  const FoundFont* lastFound_ = nullptr;  // the font of the last call, and its glyphs
+  std::vector<std::unique_ptr<PdfGlyph[]>> blocks_;
+  std::size_t blockSize_ = 0, blockRoom_ = 0;  // the last block's glyphs, and those left
+  const FoundFont* lastFound_ = nullptr;       // the font of the last call, and its glyphs
   FontGlyphs* last_ = nullptr;
 };
 

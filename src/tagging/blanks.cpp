@@ -7,6 +7,9 @@ namespace bp::tagging {
 
 std::vector<std::pair<std::size_t, std::size_t>> blanksIn(std::string_view gb) {
   std::vector<std::pair<std::size_t, std::size_t>> blanks;
+  // A blank is two underscores or more: a text without two in a row has none
+  // (most texts), and needs no walk through its characters.
+  if (gb.find("__") == std::string_view::npos) return blanks;
   std::size_t run = 0;  // underscores just before `at`
   for (std::size_t at = 0; at <= gb.size();) {
     if (at < gb.size() && gb[at] == '_') {

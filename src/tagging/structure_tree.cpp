@@ -203,14 +203,16 @@ void StructureTree::addText(NodeId node, std::string_view gb, bool blank) {
 std::string StructureTree::readInstead(NodeId element) const {
   const Node& node = this->node(element);
   bool differs = node.blanks || node.brokenAtBlank;
-  QString read = readAloud(node.text);
   for (NodeId c = node.firstChild; c; c = this->node(c).next) {
     const Node& child = this->node(c);
     if (!child.slot) return {};
-    differs |= child.blanks || child.brokenAtBlank;
-    read += readAloud(child.text);
+    differs = differs || child.blanks || child.brokenAtBlank;
   }
-  return differs ? read.toStdString() : std::string();
+  // Most elements read as they are drawn: only the others' texts are converted.
+  if (!differs) return {};
+  QString read = readAloud(node.text);
+  for (NodeId c = node.firstChild; c; c = this->node(c).next) read += readAloud(this->node(c).text);
+  return read.toStdString();
 }
 
 std::vector<bool> StructureTree::kept() const {

@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 
+#include "text/char_map.h"
 #include "text/chars.h"
 #include "text/codec.h"
 #include "text/fonts.h"
@@ -38,11 +38,8 @@ class FontMetrics {
     }
     std::uint32_t key = 0;
     for (const char c : ch) key = key << 8 | static_cast<unsigned char>(c);
-    const auto found = other_.find(key);
-    if (found != other_.end()) return found->second;
-    const double width = measure(ch);
-    other_.emplace(key, width);
-    return width;
+    if (const double* found = other_.find(key)) return *found;
+    return other_.add(key, measure(ch));
   }
 
   double ascent() const { return ascent_; }
@@ -72,7 +69,7 @@ class FontMetrics {
   double scale_;
   double ascent_;
   std::array<double, 128> ascii_;
-  std::unordered_map<std::uint32_t, double> other_;  // the character's bytes, big-endian
+  CharMap<double> other_;
 };
 
 FontMetrics& metricsOf(const Font& font) {

@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, Blanks,
 TEST(BlanksInGbk, AnUnderscoreByteInsideATwoByteCharacterIsNoBlank) {
   const std::string gb = "\x81\x5f_x";  // a GBK character whose second byte is 0x5F, then one underscore
   EXPECT_TRUE(blanksIn(gb).empty());
+  // Its second byte and two underscores: the two underscores are the blank.
+  const std::vector<std::pair<std::size_t, std::size_t>> after = {{2, 2}};
+  EXPECT_EQ(blanksIn(std::string("\x81\x5f__")), after);
 }
 
 }  // namespace
