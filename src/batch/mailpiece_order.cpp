@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "batch/message_pack.h"
+
 namespace bp::batch {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SortKey, place, mailingBlock, postcode, sheets)
@@ -18,18 +20,8 @@ void sortForThePost(std::vector<SortKey>& keys) {
   });
 }
 
-std::string encodeSortKey(const SortKey& key) {
-  std::string bytes;
-  nlohmann::json::to_msgpack(nlohmann::json(key), bytes);
-  return bytes;
-}
+std::string encodeSortKey(const SortKey& key) { return toMessagePack(key); }
 
-SortKey decodeSortKey(const std::string& bytes) {
-  try {
-    return nlohmann::json::from_msgpack(bytes.begin(), bytes.end()).get<SortKey>();
-  } catch (const nlohmann::json::exception&) {
-  }
-  return SortKey{};
-}
+SortKey decodeSortKey(const std::string& bytes) { return fromMessagePack<SortKey>(bytes).value_or(SortKey{}); }
 
 }  // namespace bp::batch

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "batch/message_pack.h"
 #include "data/failure.h"
 
 // A file's identity as its five numbers, each as its type holds it; null for none.
@@ -52,20 +53,11 @@ Outcome failedWith(const std::exception& failure) {
   return outcome;
 }
 
-// MessagePack keeps a string's bytes as they are: a kind or an error may
-// quote a data file's GB bytes.
-std::string encodeOutcome(const Outcome& outcome) {
-  std::string bytes;
-  nlohmann::json::to_msgpack(nlohmann::json(outcome), bytes);
-  return bytes;
-}
+std::string encodeOutcome(const Outcome& outcome) { return toMessagePack(outcome); }
 
 Outcome decodeOutcome(std::string_view bytes) {
-  try {
-    Outcome outcome = nlohmann::json::from_msgpack(bytes.begin(), bytes.end()).get<Outcome>();
-    if (static_cast<std::size_t>(outcome.status) < kNames.size()) return outcome;
-  } catch (const nlohmann::json::exception&) {
-  }
+  std::optional<Outcome> outcome = fromMessagePack<Outcome>(bytes);
+  if (outcome && static_cast<std::size_t>(outcome->status) < kNames.size()) return *std::move(outcome);
   return failedWith("The worker process answered with an unreadable outcome");
 }
 

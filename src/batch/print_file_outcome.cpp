@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "batch/message_pack.h"
 #include "data/failure.h"
 #include "json/json_line.h"
 #include "text/codec.h"
@@ -29,17 +30,10 @@ std::string printFileLine(const PrintFileOutcome& outcome) {
   return json::oneLine(line);
 }
 
-std::string encodePrintFileOutcome(const PrintFileOutcome& outcome) {
-  std::string bytes;
-  nlohmann::json::to_msgpack(nlohmann::json(outcome), bytes);
-  return bytes;
-}
+std::string encodePrintFileOutcome(const PrintFileOutcome& outcome) { return toMessagePack(outcome); }
 
 PrintFileOutcome decodePrintFileOutcome(std::string_view bytes) {
-  try {
-    return nlohmann::json::from_msgpack(bytes.begin(), bytes.end()).get<PrintFileOutcome>();
-  } catch (const nlohmann::json::exception&) {
-  }
+  if (std::optional<PrintFileOutcome> outcome = fromMessagePack<PrintFileOutcome>(bytes)) return *std::move(outcome);
   PrintFileOutcome broken;
   broken.error = "The worker process answered with an unreadable print file outcome";
   return broken;
