@@ -43,9 +43,12 @@ void writeFileIdentifier(Writer& trailer) {
 // (with the pictures they show first, and their content marked in the
 // structure tree), then the fonts, the resources all pages share, the page
 // tree, the structure tree, the metadata, the catalog and the document
-// information, and the cross-reference table. The file is written beside its place and put there
-// whole at the end. An encrypted file passes each stream and string through
-// the cipher as it is written.
+// information, and the cross-reference stream. The file is written beside its
+// place and put there whole at the end. Every object but the streams, the
+// encryption dictionary and the signature's value goes into object streams
+// (compressed, a few hundred objects each). An encrypted file passes each
+// stream, and each string of an object outside them, through the cipher as it
+// is written.
 //
 // A file to be signed holds back each page's object until the next page comes,
 // since the last page carries the signature's widget; the signature's objects
@@ -67,6 +70,7 @@ struct PdfFile::Impl {
         pictures(objects),
         tree(options.structure),
         content(faces, pictures, tree) {
+    objects.packObjects();
     if (options.encryption) {
       encryption = *options.encryption;
       objects.encryptWith(encryption->encrypt);
@@ -158,7 +162,7 @@ struct PdfFile::Impl {
     writeFileIdentifier(trailer);
     if (encryption) {
       const int dictionary = objects.add();
-      objects.object(dictionary, encryption->dictionary);
+      objects.topLevelObject(dictionary, encryption->dictionary);
       trailer.name("Encrypt").reference(dictionary);
     }
     return entries;

@@ -89,8 +89,8 @@ void SignatureField::write(int lastPage, const std::string& date, int structPare
   const std::size_t byteRangeAt = body.size();
   body += byteRange(0, 0, 0) + " /Contents ";
   const std::size_t contentsAt = body.size();
-  body += "<" + std::string(2 * signing_.signatureBytes, '0') + "> /M " + objects_.literal(date) + " >>";
-  const std::size_t bodyAt = objects_.object(value, body);
+  body += "<" + std::string(2 * signing_.signatureBytes, '0') + "> /M " + objects_.topLiteral(date) + " >>";
+  const std::size_t bodyAt = objects_.topLevelObject(value, body);
   byteRangeAt_ = bodyAt + byteRangeAt;
   contentsAt_ = bodyAt + contentsAt;
 }

@@ -69,12 +69,21 @@ bool unusable(CURLcode code) {
   }
 }
 
+// A handle with the upload buffer of kUploadBufferBytes, set when it is made:
+// setting it again lets the buffer go.
+CURL* newHandle() {
+  const curl::CurlLibrary& c = curl::library();
+  CURL* curl = c.easyInit();
+  if (curl) c.easySetopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
+  return curl;
+}
+
 }  // namespace
 
 SmtpClient::SmtpClient(ServerSettings settings) : settings_(std::move(settings)) {
   const mail::ServerUrl& server = settings_.server;
   url_ = server.text() + "/" + settings_.heloDomain;
-  curl_ = curl::library().easyInit();
+  curl_ = newHandle();
   if (!curl_) throw data::Failure("The mail client cannot be started");
 }
 
@@ -86,7 +95,7 @@ void SmtpClient::dropConnection() {
   // The handle goes with every connection it holds; the next message makes one afresh.
   const curl::CurlLibrary& c = curl::library();
   if (curl_) c.easyCleanup(static_cast<CURL*>(curl_));
-  curl_ = c.easyInit();
+  curl_ = newHandle();
   connectionLoggedIn_ = false;
 }
 

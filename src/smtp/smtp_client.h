@@ -40,6 +40,10 @@ struct Reply {
 };
 
 inline constexpr long kConnectSeconds = 10;
+// libcurl's upload buffer (its largest): a message of the usual size is read,
+// looked through for lines that begin with a dot and handed to the connection
+// in one piece, not in pieces of 64 KB.
+inline constexpr long kUploadBufferBytes = 2L * 1024 * 1024;
 
 class SmtpClient {
  public:

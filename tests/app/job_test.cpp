@@ -175,9 +175,9 @@ TEST(JobRun, SameFileGivesTheSamePdf) {
   for (const std::string& pdf : pdfs) {
     const RunResult run = runApp({data, "--keep", "--pdf", pdf}, headlessEnvironment(dir));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_NE(readFile(pdf).find("/CreationDate (D:"), std::string::npos);
+    ASSERT_NE(openedPdf(pdf).find("/CreationDate (D:"), std::string::npos);
   }
-  ASSERT_NE(readFile(pdfs[0]).find("/Im"), std::string::npos) << "the document has pictures";
+  ASSERT_NE(openedPdf(pdfs[0]).find("/Im"), std::string::npos) << "the document has pictures";
   EXPECT_TRUE(samePdf(pdfs[0], pdfs[1]));
 }
 

@@ -19,11 +19,19 @@ QString runTool(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+std::string openedPdf(const std::string& path) {
+  QProcess qpdf;
+  qpdf.start("qpdf", {"--qdf", "--object-streams=disable", "--static-id", QString::fromStdString(path), "-"});
+  EXPECT_TRUE(qpdf.waitForFinished(30000)) << path;
+  EXPECT_EQ(qpdf.exitCode(), 0) << "qpdf --qdf " << path << "\n" << qpdf.readAllStandardError().toStdString();
+  return qpdf.readAllStandardOutput().toStdString();
+}
+
 bool samePdf(const std::string& a, const std::string& b) {
   // The times the file was made, in the document information and in the XMP metadata.
   static const std::regex created(
       R"(/(CreationDate|ModDate) \(D:\d+Z\)|<xmp:(CreateDate|ModifyDate)>[^<]*</xmp:(CreateDate|ModifyDate)>)");
-  return std::regex_replace(readFile(a), created, "") == std::regex_replace(readFile(b), created, "");
+  return std::regex_replace(openedPdf(a), created, "") == std::regex_replace(openedPdf(b), created, "");
 }
 
 void expectSoundPdf(const std::string& path) {

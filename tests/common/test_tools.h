@@ -15,7 +15,13 @@ class TempDir;
 // does not end in 30 s or ends with another code than 0 fails the test.
 QString runTool(const QString& program, const QStringList& arguments);
 
-// The two PDF files are the same but for their creation time.
+// The PDF's objects as qpdf writes them out of their object streams, each
+// stream's data uncompressed (qpdf --qdf), the identifier qpdf gives a file it
+// writes the same for all: what a search of its bytes finds.
+std::string openedPdf(const std::string& path);
+
+// The two PDF files are the same but for their creation time: their objects
+// and streams, opened, are.
 bool samePdf(const std::string& a, const std::string& b);
 
 // Fails the test when `qpdf --check` finds a fault or warns about the PDF.
