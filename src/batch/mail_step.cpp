@@ -9,6 +9,8 @@ namespace bp::batch {
 
 namespace {
 
+constexpr const char* kRunStopped = "The run stopped before the document was mailed; it is mailed by the next run";
+
 // The document is written, not mailed: it stays for the next run.
 void keepUnmailed(Outcome& outcome, const Outcome& failure) {
   outcome.status = Status::Failed;
@@ -19,7 +21,8 @@ void keepUnmailed(Outcome& outcome, const Outcome& failure) {
 
 }  // namespace
 
-void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& mailer, bool runStops) {
+void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& mailer, bool runStops,
+                  const std::function<bool()>& mayEnd) {
   if (outcome.status != Status::Written) return;
   // The document's time includes its mailing.
   const struct Timed {
@@ -37,12 +40,17 @@ void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& maile
     return;
   }
   if (runStops) {
-    keepUnmailed(outcome, failedWith("The run stopped before the document was mailed; it is mailed by the next run"));
+    keepUnmailed(outcome, failedWith(kRunStopped));
     return;
   }
+  bool stopped = false;  // the message was given up before its end
+  const std::function<bool()> beforeTheEnd = [&mayEnd, &stopped] {
+    stopped = mayEnd && !mayEnd();
+    return !stopped;
+  };
   try {
     const std::string name = std::filesystem::path(outcome.output).stem().string();
-    const mailing::Sent sent = mailer.mail(*made.letter, made.message, name);
+    const mailing::Sent sent = mailer.mail(*made.letter, made.message, name, beforeTheEnd);
     if (sent.previewed) {
       outcome.mailPreview = sent.text;
     } else {
@@ -53,7 +61,7 @@ void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& maile
     keepUnmailed(outcome, failedWith(e));
     outcome.mailUncertain = true;
   } catch (const std::exception& e) {
-    keepUnmailed(outcome, failedWith(e));
+    keepUnmailed(outcome, stopped ? failedWith(kRunStopped) : failedWith(e));
   } catch (...) {
     keepUnmailed(outcome, failedWith("Unknown failure"));
   }

@@ -10,7 +10,11 @@ namespace bp::batch {
 
 // Mails the document whose outcome is `outcome` (the one finishDataFiles gave
 // for `made`), unless it was not written or the run stops; the outcome then
-// says what became of it. Never throws.
-void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& mailer, bool runStops);
+// says what became of it. The message ends only once `mayEnd` (when given)
+// says so: it waits for the run to record the worker's last outcome, and
+// false (the run records no more) keeps the document unmailed as when the
+// run stops before it. Never throws.
+void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& mailer, bool runStops,
+                  const std::function<bool()>& mayEnd = {});
 
 }  // namespace bp::batch

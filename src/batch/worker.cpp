@@ -169,16 +169,26 @@ class Session {
       report(outcomes.data(), outcomes.size());
       return;
     }
-    // One message at a time, each one recorded before the next is sent:
-    // a run cut short sends at most one message of this worker again.
+    // One message at a time, each one recorded before the next one ends: a
+    // run cut short sends at most one message of this worker again. The next
+    // message goes to the server while the last one's outcome is recorded,
+    // and its end waits for the run's word: a run that stops (after a last
+    // outcome that ended a streak of failures, say) ends no further message.
+    const std::function<bool()> lastRecorded = [this] { return awaitRecorded() && !stopTaking; };
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-      mailDocument(files[i], outcomes[i], *services_.mailer, stopTaking || runGone_);
-      report(&outcomes[i], 1);
+      mailDocument(files[i], outcomes[i], *services_.mailer, stopTaking || runGone_, lastRecorded);
+      sendOutcomes(&outcomes[i], 1);
     }
+    awaitRecorded();
   }
 
   // Sends outcomes to the run and waits for its word that they are recorded.
   void report(const Outcome* first, std::size_t count) {
+    sendOutcomes(first, count);
+    awaitRecorded();
+  }
+
+  void sendOutcomes(const Outcome* first, std::size_t count) {
     std::string bytes;
     for (std::size_t i = 0; i < count; ++i) appendFrame(bytes, encodeOutcome(first[i]));
     if (runGone_ || !data::writeAll(ends_.results, bytes)) {
@@ -186,10 +196,17 @@ class Session {
       return;
     }
     sent_ += count;
+  }
+
+  // Waits for the run's word that every outcome sent is recorded; false when
+  // they are not and will not be (the run is gone or records no more).
+  bool awaitRecorded() {
+    if (runGone_) return false;
     if (recording_ && !word_.awaitRecorded(sent_)) {
       recording_ = false;
       stopTaking = true;
     }
+    return recording_;
   }
 
   const WorkerEnds ends_;

@@ -4,6 +4,7 @@
 // does not mail should start.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,12 @@ class Mailer {
   // preview file (NAME.eml). Throws data::ServiceFailure when the server
   // cannot be used or keeps failing, mail::MaybeDelivered (a ServiceFailure)
   // when the server may have the message but did not say so in time,
-  // data::Failure when it refuses the message.
-  virtual Sent mail(const mail::Letter& letter, const std::string& message, const std::string& name) = 0;
+  // data::Failure when it refuses the message. `beforeTheEnd`, when given,
+  // is asked before the message is complete (the server has it only once its
+  // end has gone, a preview file only once it is in place): false gives the
+  // message up, with a data::Failure, and it may wait.
+  virtual Sent mail(const mail::Letter& letter, const std::string& message, const std::string& name,
+                    const std::function<bool()>& beforeTheEnd) = 0;
 };
 
 // What a worker's mailer is made of.

@@ -40,8 +40,9 @@ class ServerMailer : public Mailer {
     rules_.stopping = setup.stopping;
   }
 
-  Sent mail(const mail::Letter& letter, const std::string& message, const std::string&) override {
-    return {false, smtp::deliver(client_, shownServer_, options_.from, letter.to, message, rules_)};
+  Sent mail(const mail::Letter& letter, const std::string& message, const std::string&,
+            const std::function<bool()>& beforeTheEnd) override {
+    return {false, smtp::deliver(client_, shownServer_, options_.from, letter.to, message, rules_, beforeTheEnd)};
   }
 
  private:
@@ -57,10 +58,14 @@ class PreviewMailer : public Mailer {
  public:
   explicit PreviewMailer(const MailerSetup& setup) : options_(setup.options) {}
 
-  Sent mail(const mail::Letter&, const std::string& message, const std::string& name) override {
+  Sent mail(const mail::Letter&, const std::string& message, const std::string& name,
+            const std::function<bool()>& beforeTheEnd) override {
     const std::string path = options_.previewDir + "/" + name + ".eml";
     data::PlacedFile file(path);
-    if (!file.isOpen() || !file.write(message) || !file.complete() || !file.placeDurably())
+    if (!file.isOpen() || !file.write(message) || !file.complete())
+      throw data::Failure(data::withSystemReason("Cannot write the message preview " + path, file.error()));
+    if (beforeTheEnd && !beforeTheEnd()) throw data::Failure("The message preview " + path + " was given up");
+    if (!file.placeDurably())
       throw data::Failure(data::withSystemReason("Cannot write the message preview " + path, file.error()));
     return {true, path};
   }

@@ -12,16 +12,17 @@ std::chrono::milliseconds pauseBefore(int next) { return std::chrono::millisecon
 std::string serviceName(const std::string& shownServer) { return "the mail server at " + shownServer; }
 
 std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from, const std::string& to,
-                    std::string_view message, const DeliveryRules& rules) {
+                    std::string_view message, const DeliveryRules& rules, const BeforeTheEnd& beforeTheEnd) {
   const std::string cannot = "Cannot mail the document to " + to + " through " + shownServer;
   Reply reply;
   int tries = 0;
   while (true) {
     if (rules.gate) rules.gate->pass();
-    reply = client.send(from, to, message);
+    reply = client.send(from, to, message, beforeTheEnd);
     ++tries;
     if (reply.verdict == Verdict::Accepted) return reply.text;
-    if (reply.verdict == Verdict::Permanent) throw data::Failure(cannot + ": " + reply.text);
+    if (reply.verdict == Verdict::Permanent || reply.verdict == Verdict::Withheld)
+      throw data::Failure(cannot + ": " + reply.text);
     if (reply.verdict == Verdict::Unusable)
       throw data::ServiceFailure(serviceName(shownServer), cannot + ": " + reply.text);
     if (reply.verdict == Verdict::Unanswered)

@@ -28,10 +28,11 @@ std::chrono::milliseconds pauseBefore(int next);
 // server cannot be used or answered only with temporary failures,
 // mail::MaybeDelivered (a ServiceFailure too, never tried again) when the
 // message went whole and its reply did not come, and data::Failure when it
-// refused the message for good; each names `to`, the server and its last
+// refused the message for good, or when `beforeTheEnd` gave it up before
+// its end (never tried again); each names `to`, the server and its last
 // reply.
 std::string deliver(SmtpClient& client, const std::string& shownServer, const std::string& from, const std::string& to,
-                    std::string_view message, const DeliveryRules& rules);
+                    std::string_view message, const DeliveryRules& rules, const BeforeTheEnd& beforeTheEnd = {});
 
 // The service's name as a run reports it.
 std::string serviceName(const std::string& shownServer);

@@ -9,15 +9,26 @@ namespace bp::smtp {
 
 namespace {
 
-// The message as libcurl reads it.
+// The message as libcurl reads it. With a word to wait for, libcurl is not
+// told the message's size: it ends the data only when a read gives nothing
+// more, and that read first waits for the word (the server has every byte
+// of the message by then, and no message until its end).
 struct Upload {
   std::string_view bytes;
+  const BeforeTheEnd* beforeTheEnd = nullptr;
   std::size_t at = 0;
+  bool asked = false;
+  bool withheld = false;
 };
 
 std::size_t readUpload(char* into, std::size_t size, std::size_t count, void* from) {
   Upload& upload = *static_cast<Upload*>(from);
   const std::size_t n = std::min(size * count, upload.bytes.size() - upload.at);
+  if (n == 0 && upload.beforeTheEnd && !upload.asked) {
+    upload.asked = true;
+    upload.withheld = !(*upload.beforeTheEnd)();
+    if (upload.withheld) return CURL_READFUNC_ABORT;
+  }
   std::memcpy(into, upload.bytes.data() + upload.at, n);
   upload.at += n;
   return n;
@@ -176,15 +187,17 @@ Reply SmtpClient::outcomeOf(void* handle, int result, const std::string& errorBu
   return reply;
 }
 
-Reply SmtpClient::send(const std::string& from, const std::string& to, std::string_view message) {
+Reply SmtpClient::send(const std::string& from, const std::string& to, std::string_view message,
+                       const BeforeTheEnd& beforeTheEnd) {
   if (!curl_) dropConnection();
   if (!curl_) return {Verdict::Unusable, "the mail client cannot be started"};
   CURL* curl = static_cast<CURL*>(curl_);
   const curl::CurlLibrary& c = curl::library();
   std::string errorBuffer;
   heard_ = {};
-  Upload upload{message};
+  Upload upload{message, beforeTheEnd ? &beforeTheEnd : nullptr};
   const std::string sender = "<" + from + ">", recipient = "<" + to + ">";
+  const curl_off_t size = beforeTheEnd ? -1 : static_cast<curl_off_t>(message.size());  // -1: read to the end
   curl_slist* recipients = c.slistAppend(nullptr, recipient.c_str());
   bool set = recipients && prepare(curl, errorBuffer) &&
              c.easySetopt(curl, CURLOPT_MAIL_FROM, sender.c_str()) == CURLE_OK &&
@@ -192,13 +205,14 @@ Reply SmtpClient::send(const std::string& from, const std::string& to, std::stri
              c.easySetopt(curl, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_READFUNCTION, readUpload) == CURLE_OK &&
              c.easySetopt(curl, CURLOPT_READDATA, &upload) == CURLE_OK &&
-             c.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size())) == CURLE_OK;
+             c.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, size) == CURLE_OK;
   Reply reply;
   if (!set) {
     reply = {Verdict::Unusable, "the mail client cannot be set up"};
   } else {
     const int code = c.easyPerform(curl);
-    reply = outcomeOf(curl, code, errorBuffer, !message.empty() && upload.at == message.size());
+    reply = upload.withheld ? Reply{Verdict::Withheld, "the message was given up before its end"}
+                            : outcomeOf(curl, code, errorBuffer, !message.empty() && upload.at == message.size());
   }
   // Nothing of this message stays with the handle.
   c.easySetopt(curl, CURLOPT_MAIL_RCPT, static_cast<curl_slist*>(nullptr));

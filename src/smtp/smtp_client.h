@@ -7,6 +7,7 @@
 // failed is never used again: a reply it still owes cannot be read as the
 // reply to a later command.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,13 @@ enum class Verdict {
   Permanent,   // 5xx: the server will not take this message
   Unusable,    // the server cannot be used at all: TLS, its certificate, the login
   Unanswered,  // the message went whole and its reply did not come in time: the server may have it
+  Withheld,    // its end was held back (BeforeTheEnd said no): the server keeps nothing of it
 };
+
+// Asked once the message but its last byte has gone to the server, before
+// that byte and the end of the data go: true lets the message end (and the
+// server take it), false gives it up unended. It may wait.
+using BeforeTheEnd = std::function<bool()>;
 
 struct Reply {
   Verdict verdict = Verdict::Temporary;
@@ -63,7 +70,9 @@ class SmtpClient {
 
   // One message from `from` to `to`. With a user named, a connection that
   // did not log in sends nothing (not even MAIL FROM): the reply is Unusable.
-  Reply send(const std::string& from, const std::string& to, std::string_view message);
+  // With `beforeTheEnd`, the message's end waits for its word.
+  Reply send(const std::string& from, const std::string& to, std::string_view message,
+             const BeforeTheEnd& beforeTheEnd = {});
   // Connects, makes the connection private and logs in, without a message.
   // With a user named, a server that does not take the login (libcurl would
   // send without one when none is offered) is unusable.

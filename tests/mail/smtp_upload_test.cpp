@@ -93,5 +93,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmtpUpload,
                                            Upload{"TwoBuffersAndABit", 2 * kBuffer + 77, {kBuffer + 1, 2 * kBuffer}}),
                          [](const ::testing::TestParamInfo<Upload>& info) { return std::string(info.param.name); });
 
+// The word before the end: asked once every byte of the message has gone,
+// while the server still has no message; yes ends it whole, no gives it up
+// (the server keeps nothing) and the next message goes on a new connection.
+// The messages have lines that begin with a dot, which libcurl doubles.
+TEST_F(SmtpUpload, TheMessageEndsOnlyOnTheWordAskedBeforeItsEnd) {
+  const FaultSmtp server;
+  smtp::ServerSettings settings;
+  settings.server = *mail::parseServerUrl(server.url());
+  settings.heloDomain = "zenlor.example";
+  smtp::SmtpClient client(settings);
+  for (const std::size_t size : {std::size_t{200}, kBuffer + 100}) {
+    SCOPED_TRACE(size);
+    const std::string message = messageOf(size, {});
+    const std::size_t before = server.received().size();
+    int asked = 0;
+    const smtp::Reply withheld = client.send("registrar@zenlor.example", "investor@example.com", message, [&] {
+      ++asked;
+      return false;
+    });
+    EXPECT_EQ(withheld.verdict, smtp::Verdict::Withheld) << withheld.text;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(server.received().size(), before) << "a message given up before its end";
+    asked = 0;
+    const smtp::Reply ended = client.send("registrar@zenlor.example", "investor@example.com", message, [&] {
+      ++asked;
+      EXPECT_EQ(server.received().size(), before) << "asked before the end";
+      return true;
+    });
+    ASSERT_EQ(ended.verdict, smtp::Verdict::Accepted) << ended.text;
+    EXPECT_EQ(asked, 1);
+    const std::vector<std::string> received = server.received();
+    ASSERT_EQ(received.size(), before + 1);
+    EXPECT_TRUE(readFile(received.back()) == message);
+  }
+  // The first connection, and one more after each message given up (its connection is left).
+  EXPECT_EQ(server.events("connect").size(), 3U);
+}
+
 }  // namespace
 }  // namespace bp::test
