@@ -46,6 +46,14 @@ std::string messageOf(std::size_t size, const std::vector<std::size_t>& dotLines
   return message;
 }
 
+// The client's settings for the test server.
+smtp::ServerSettings settingsFor(const FaultSmtp& server) {
+  smtp::ServerSettings settings;
+  settings.server = *mail::parseServerUrl(server.url());
+  settings.heloDomain = "zenlor.example";
+  return settings;
+}
+
 struct Upload {
   const char* name;
   std::size_t size;
@@ -61,10 +69,7 @@ class SmtpUpload : public ::testing::TestWithParam<Upload> {
 
 TEST_P(SmtpUpload, TheServerReceivesTheMessageWholeAndOnce) {
   const FaultSmtp server;
-  smtp::ServerSettings settings;
-  settings.server = *mail::parseServerUrl(server.url());
-  settings.heloDomain = "zenlor.example";
-  smtp::SmtpClient client(settings);
+  smtp::SmtpClient client(settingsFor(server));
   const std::string message = messageOf(GetParam().size, GetParam().dotLinesAt);
   ASSERT_EQ(message.size(), GetParam().size);
   // Twice over the kept connection: nothing of the first upload is left for the second.
@@ -99,10 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SmtpUpload,
 // The messages have lines that begin with a dot, which libcurl doubles.
 TEST_F(SmtpUpload, TheMessageEndsOnlyOnTheWordAskedBeforeItsEnd) {
   const FaultSmtp server;
-  smtp::ServerSettings settings;
-  settings.server = *mail::parseServerUrl(server.url());
-  settings.heloDomain = "zenlor.example";
-  smtp::SmtpClient client(settings);
+  smtp::SmtpClient client(settingsFor(server));
   for (const std::size_t size : {std::size_t{200}, kBuffer + 100}) {
     SCOPED_TRACE(size);
     const std::string message = messageOf(size, {});
