@@ -44,10 +44,12 @@ void mailDocument(const MadeFile& made, Outcome& outcome, mailing::Mailer& maile
     return;
   }
   bool stopped = false;  // the message was given up before its end
-  const std::function<bool()> beforeTheEnd = [&mayEnd, &stopped] {
-    stopped = mayEnd && !mayEnd();
-    return !stopped;
-  };
+  std::function<bool()> beforeTheEnd;
+  if (mayEnd)
+    beforeTheEnd = [&mayEnd, &stopped] {
+      stopped = !mayEnd();
+      return !stopped;
+    };
   try {
     const std::string name = std::filesystem::path(outcome.output).stem().string();
     const mailing::Sent sent = mailer.mail(*made.letter, made.message, name, beforeTheEnd);

@@ -62,11 +62,12 @@ class PreviewMailer : public Mailer {
             const std::function<bool()>& beforeTheEnd) override {
     const std::string path = options_.previewDir + "/" + name + ".eml";
     data::PlacedFile file(path);
-    if (!file.isOpen() || !file.write(message) || !file.complete())
-      throw data::Failure(data::withSystemReason("Cannot write the message preview " + path, file.error()));
+    const auto cannotWrite = [&] {
+      return data::Failure(data::withSystemReason("Cannot write the message preview " + path, file.error()));
+    };
+    if (!file.isOpen() || !file.write(message) || !file.complete()) throw cannotWrite();
     if (beforeTheEnd && !beforeTheEnd()) throw data::Failure("The message preview " + path + " was given up");
-    if (!file.placeDurably())
-      throw data::Failure(data::withSystemReason("Cannot write the message preview " + path, file.error()));
+    if (!file.placeDurably()) throw cannotWrite();
     return {true, path};
   }
 

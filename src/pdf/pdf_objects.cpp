@@ -43,34 +43,31 @@ void PdfObjects::object(int number, std::string_view body) {
     topLevelObject(number, body);
     return;
   }
-  packedNumbers_.push_back(number);
-  packedStarts_.push_back(packedBodies_.size());
+  packed_.push_back({number, packedBodies_.size()});
   packedBodies_ += body;
   packedBodies_ += '\n';
-  if (packedNumbers_.size() >= kPackedObjects || packedBodies_.size() >= kPackedBytes) writePacked();
+  if (packed_.size() >= kPackedObjects || packedBodies_.size() >= kPackedBytes) writePacked();
 }
 
 // The objects packed so far as one object stream: the numbers and offsets
 // of its objects, then their bodies.
 void PdfObjects::writePacked() {
-  if (packedNumbers_.empty()) return;
+  if (packed_.empty()) return;
   const int stream = add();
   std::string data;
   syntax::Writer head(data);
-  for (std::size_t i = 0; i < packedNumbers_.size(); ++i) {
-    head.number(packedNumbers_[i]).number(packedStarts_[i]);
-    locations_[static_cast<std::size_t>(packedNumbers_[i])] = {0, stream, static_cast<int>(i)};
+  for (std::size_t i = 0; i < packed_.size(); ++i) {
+    head.number(packed_[i].number).number(packed_[i].start);
+    locations_[static_cast<std::size_t>(packed_[i].number)] = {0, stream, static_cast<int>(i)};
   }
   data += '\n';
   const std::size_t first = data.size();
   data += packedBodies_;
   std::string dictionary;
-  syntax::Writer(dictionary).name("Type").name("ObjStm").name("N").number(packedNumbers_.size());
+  syntax::Writer(dictionary).name("Type").name("ObjStm").name("N").number(packed_.size());
   syntax::Writer(dictionary).name("First").number(first).raw(" ");
   deflated(stream, dictionary, data, kPackedLevel);
-  packedAny_ = true;
-  packedNumbers_.clear();
-  packedStarts_.clear();
+  packed_.clear();
   packedBodies_.clear();
 }
 
@@ -130,7 +127,7 @@ void PdfObjects::deflated(int number, const std::string& dictionary, std::string
 
 void PdfObjects::finish(int root, int info, const std::string& trailerEntries) {
   writePacked();
-  if (packedAny_)
+  if (packing_)
     crossReferenceStream(root, info, trailerEntries);
   else
     crossReferenceTable(root, info, trailerEntries);

@@ -94,9 +94,11 @@ class PdfObjects {
   std::size_t written_ = 0;
   std::vector<Location> locations_;  // by object number; number 0 is the head of the free list
   bool packing_ = false;
-  bool packedAny_ = false;
-  std::vector<int> packedNumbers_;  // the objects waiting for the next object stream
-  std::vector<std::size_t> packedStarts_;
+  struct Packed {
+    int number = 0;
+    std::size_t start = 0;  // in packedBodies_
+  };
+  std::vector<Packed> packed_;  // the objects waiting for the next object stream
   std::string packedBodies_;
 };
 

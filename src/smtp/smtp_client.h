@@ -36,9 +36,9 @@ enum class Verdict {
   Withheld,    // its end was held back (BeforeTheEnd said no): the server keeps nothing of it
 };
 
-// Asked once the message but its last byte has gone to the server, before
-// that byte and the end of the data go: true lets the message end (and the
-// server take it), false gives it up unended. It may wait.
+// Asked once every byte of the message has gone to the server, before the
+// end of the data goes: true lets the message end (and the server take it),
+// false gives it up unended. It may wait.
 using BeforeTheEnd = std::function<bool()>;
 
 struct Reply {

@@ -11,20 +11,22 @@
 
 namespace bp::test {
 
-QString runTool(const QString& program, const QStringList& arguments) {
+QByteArray runToolForBytes(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
   EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
   EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return process.readAllStandardOutput();
+}
+
+QString runTool(const QString& program, const QStringList& arguments) {
+  return QString::fromUtf8(runToolForBytes(program, arguments));
 }
 
 std::string openedPdf(const std::string& path) {
-  QProcess qpdf;
-  qpdf.start("qpdf", {"--qdf", "--object-streams=disable", "--static-id", QString::fromStdString(path), "-"});
-  EXPECT_TRUE(qpdf.waitForFinished(30000)) << path;
-  EXPECT_EQ(qpdf.exitCode(), 0) << "qpdf --qdf " << path << "\n" << qpdf.readAllStandardError().toStdString();
-  return qpdf.readAllStandardOutput().toStdString();
+  return runToolForBytes("qpdf",
+                         {"--qdf", "--object-streams=disable", "--static-id", QString::fromStdString(path), "-"})
+      .toStdString();
 }
 
 bool samePdf(const std::string& a, const std::string& b) {

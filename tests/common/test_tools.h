@@ -1,6 +1,7 @@
 // Helpers the tests share: running the poppler tools on a PDF, comparing two
 // PDFs, checking a PDF with qpdf, and making JPEG files from images.
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ class TempDir;
 // Runs a program to its end and returns its standard output; a program that
 // does not end in 30 s or ends with another code than 0 fails the test.
 QString runTool(const QString& program, const QStringList& arguments);
+// The same, its standard output as the bytes it wrote.
+QByteArray runToolForBytes(const QString& program, const QStringList& arguments);
 
 // The PDF's objects as qpdf writes them out of their object streams, each
 // stream's data uncompressed (qpdf --qdf), the identifier qpdf gives a file it
